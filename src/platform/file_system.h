@@ -1,0 +1,43 @@
+// Files by name in the current working directory: what the song file needs, with the system's error codes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// 0 means success; any other value is the system's error code (errno or GetLastError()).
+using SystemError = std::uint32_t;
+
+class File {
+ public:
+  virtual ~File() = default;
+  virtual SystemError size(std::uint64_t& bytes) = 0;
+  virtual SystemError seek(std::uint64_t offset) = 0;
+  // Reads up to `count` bytes; `got` tells how many arrived (fewer at the end of the file).
+  virtual SystemError read(void* buffer, std::size_t count, std::size_t& got) = 0;
+  virtual SystemError write(const void* buffer, std::size_t count) = 0;
+  // Flushes what was written to the disk.
+  virtual SystemError flush() = 0;
+  // Closes the file; a file not closed explicitly is closed by its destructor.
+  virtual SystemError close() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Opens an existing file with read and write access, shared with other handles for reading,
+  // writing and replacing it. Never creates the file.
+  virtual SystemError openExisting(const std::string& name, std::unique_ptr<File>& file) = 0;
+  // Creates a file, empty, with read and write access and the same sharing; an existing file
+  // of that name is truncated.
+  virtual SystemError create(const std::string& name, std::unique_ptr<File>& file) = 0;
+  // Renames `from` over `to` in one step: afterwards `to` holds either its old or its new
+  // contents, never a mix, also while other handles hold `to` open.
+  virtual SystemError replace(const std::string& from, const std::string& to) = 0;
+  virtual SystemError remove(const std::string& name) = 0;
+};
+
+}  // namespace platform

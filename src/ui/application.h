@@ -1,0 +1,89 @@
+// The toolkit's one dispatcher: forms, timers, raw host input into control events, the error report.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/geometry.h"
+#include "ui/shift_state.h"
+
+namespace ui {
+
+class Clock;
+class Control;
+class FontEngine;
+class Form;
+class Host;
+class Timer;
+
+class Application {
+ public:
+  Application(Host& host, Clock& clock, FontEngine& fonts);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  Host& host() { return host_; }
+  Clock& clock() { return clock_; }
+  FontEngine& fonts() { return fonts_; }
+  // The caption of the error report.
+  const std::string& title() const { return title_; }
+  void setTitle(const std::string& title) { title_ = title; }
+  Form* mainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
+  const std::vector<Form*>& forms() const { return forms_; }
+  bool quitRequested() const { return quit_; }
+
+  // Raw input from the host, positions in the form's client area. The shift state is the one
+  // the system reports with the event: a press includes the pressed button, a release no
+  // longer holds the released one. With `detectDoubleClicks` on, a second left press within
+  // `doubleClickMs` and 4 pixels of the first on the same form counts as a double click;
+  // hosts whose system marks double clicks itself pass Shift::Double instead.
+  void mouseDown(Form& form, MouseButton button, ShiftState shift, Point at);
+  void mouseMove(Form& form, ShiftState shift, Point at);
+  void mouseUp(Form& form, MouseButton button, ShiftState shift, Point at);
+  void mouseLeave(Form& form);
+  // A key went down: a Windows virtual-key code with the modifier keys held.
+  void keyDown(Form& form, std::uint16_t key, ShiftState shift);
+  // A typed character (Windows-1252), Backspace 8, Enter 13, Ctrl+A 1, Ctrl+C 3, Ctrl+V 22, Ctrl+X 24.
+  void character(Form& form, char key);
+  // The close box, the system menu's Close or Alt+F4.
+  void closeRequested(Form& form);
+
+  // Fires each enabled timer whose deadline has come (once, then the next deadline is a whole
+  // interval later, skipping periods missed) and shows a pending hint; never while a handler runs.
+  void runDueTimers();
+  // The earliest moment runDueTimers has work, on the clock; INT64_MAX when none.
+  std::int64_t nextDeadline() const;
+
+  // Runs a handler; an exception ends it and is shown by the general error report.
+  void guarded(const std::function<void()>& handler);
+
+  bool detectDoubleClicks = true;
+  int doubleClickMs = 500;
+  int hintPauseMs = 500;
+  int hintHideMs = 2500;
+
+ private:
+  friend class Form;
+  friend class Timer;
+  void addForm(Form& form);
+  void removeForm(Form& form);
+  void addTimer(Timer& timer);
+  void removeTimer(Timer& timer);
+
+  Host& host_;
+  Clock& clock_;
+  FontEngine& fonts_;
+  std::string title_ = "Corvane";
+  std::vector<Form*> forms_;
+  std::vector<Timer*> timers_;
+  bool quit_ = false;
+  bool busy_ = false;
+  // Dispatcher state (capture, double clicks, hover, hints) is the implementation's own.
+  struct Dispatch;
+  Dispatch* dispatch_ = nullptr;
+};
+
+}  // namespace ui

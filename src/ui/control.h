@@ -1,0 +1,152 @@
+// The base of every control: place, looks, state and the events the dispatcher raises.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/color.h"
+#include "ui/font_engine.h"
+#include "ui/geometry.h"
+#include "ui/host.h"
+#include "ui/shift_state.h"
+
+namespace ui {
+
+class Canvas;
+class Container;
+class Control;
+class Form;
+
+enum class Alignment : std::uint8_t { Left, Right, Center };
+
+// A control's font: face, character height, weight and colour.
+struct Font {
+  FontSpec spec;
+  Color color = colors::WindowText;
+  friend bool operator==(const Font&, const Font&) = default;
+};
+
+using NotifyEvent = std::function<void(Control& sender)>;
+using MouseEvent =
+    std::function<void(Control& sender, MouseButton button, ShiftState shift, int x, int y)>;
+using MouseMoveEvent = std::function<void(Control& sender, ShiftState shift, int x, int y)>;
+// `key` is a Windows virtual-key code; a handler sets it to 0 to stop it going further.
+using KeyEvent = std::function<void(Control& sender, std::uint16_t& key, ShiftState shift)>;
+// `key` is the typed 8-bit character; a handler sets it to 0 to swallow it.
+using KeyPressEvent = std::function<void(Control& sender, char& key)>;
+
+class Control {
+ public:
+  explicit Control(std::string name);
+  virtual ~Control();
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  const std::string& name() const { return name_; }
+  Container* parent() const { return parent_; }
+  // The form the control lies on; a form answers itself.
+  virtual Form* form();
+  // Windowed controls (panels, buttons, edit boxes, up-downs, group boxes) lie above the
+  // graphic ones (labels, images) of the same parent and get the mouse first.
+  virtual bool windowed() const = 0;
+
+  // Place and size in the parent's client area, in pixels.
+  int left() const { return bounds_.left; }
+  int top() const { return bounds_.top; }
+  int width() const { return bounds_.width; }
+  int height() const { return bounds_.height; }
+  const Rect& bounds() const { return bounds_; }
+  void setLeft(int left);
+  void setTop(int top);
+  void setWidth(int width);
+  void setHeight(int height);
+  void setBounds(const Rect& bounds);
+  // The control's rectangle in its form's client area.
+  Rect boundsInForm() const;
+  // True when the control and every parent up to its form are visible.
+  bool showing() const;
+
+  bool visible() const { return visible_; }
+  void setVisible(bool visible);
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  std::int32_t tag() const { return tag_; }
+  void setTag(std::int32_t tag) { tag_ = tag; }
+
+  // Caption of labels, panels, buttons and group boxes; the text of an edit box.
+  const std::string& caption() const { return caption_; }
+  void setCaption(const std::string& caption);
+  Color color() const { return color_; }
+  void setColor(Color color);
+  const Font& font() const { return font_; }
+  void setFont(const Font& font);
+  void setFontColor(Color color);
+  Alignment alignment() const { return alignment_; }
+  void setAlignment(Alignment alignment);
+
+  const std::string& hint() const { return hint_; }
+  void setHint(const std::string& hint);
+  Cursor cursor() const { return cursor_; }
+  void setCursor(Cursor cursor) { cursor_ = cursor; }
+
+  NotifyEvent OnClick;
+  NotifyEvent OnDblClick;
+  MouseEvent OnMouseDown;
+  MouseMoveEvent OnMouseMove;
+  MouseEvent OnMouseUp;
+
+  // Paints the control at its place; `canvas` is clipped and has its origin at the control's
+  // top-left corner. Called by the form's paint pass only.
+  virtual void paint(Canvas& canvas) = 0;
+
+ protected:
+  // Marks the control's rectangle (as it is now) for repainting.
+  void invalidate();
+  // Called when the caption or font changed, before repainting: auto-size labels resize.
+  virtual void contentChanged() {}
+
+ private:
+  friend class Container;
+
+  std::string name_;
+  Container* parent_ = nullptr;
+  Rect bounds_;
+  bool visible_ = true;
+  bool enabled_ = true;
+  std::int32_t tag_ = 0;
+  std::string caption_;
+  Color color_ = colors::ButtonFace;
+  Font font_;
+  Alignment alignment_ = Alignment::Left;
+  std::string hint_;
+  Cursor cursor_ = Cursor::Default;
+};
+
+// A control that holds children: forms, panels and group boxes. Children are kept in the order
+// they were added, which is their drawing order within their layer (graphic or windowed).
+class Container : public Control {
+ public:
+  using Control::Control;
+
+  // Adds a child, which the container owns; returns a reference to it.
+  template <typename T, typename... Args>
+  T& add(Args&&... args) {
+    auto child = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *child;
+    adopt(std::move(child));
+    return ref;
+  }
+  const std::vector<std::unique_ptr<Control>>& children() const { return children_; }
+  // Looks a control up by name in this container and below; nullptr if none.
+  Control* find(const std::string& name);
+
+ private:
+  void adopt(std::unique_ptr<Control> child);
+
+  std::vector<std::unique_ptr<Control>> children_;
+};
+
+}  // namespace ui

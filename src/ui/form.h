@@ -1,0 +1,107 @@
+// A top-level window: client area, border, surface (framebuffer), focus and keyboard routing.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "ui/bitmap.h"
+#include "ui/control.h"
+
+namespace ui {
+
+class Application;
+
+enum class BorderStyle : std::uint8_t {
+  SingleFixed,  // fixed size, title bar with system menu and minimise box, no maximise box
+  Sizeable,
+  None,         // no title bar and no frame
+};
+
+// Marks drawn straight onto a form's surface (the button frames): they skip pixels covered by
+// windowed children and vanish when their region is repainted.
+class SurfacePen {
+ public:
+  explicit SurfacePen(Form& form) : form_(form) {}
+  void setColor(Color color) { color_ = color; }
+  void moveTo(int x, int y) { at_ = {x, y}; }
+  // Draws a one-pixel line that covers its start point and stops one pixel short of (x, y),
+  // then moves there.
+  void lineTo(int x, int y);
+
+ private:
+  Form& form_;
+  Color color_ = colors::Black;
+  Point at_;
+};
+
+class Form : public Container {
+ public:
+  // The first form created becomes the application's main form.
+  Form(Application& app, std::string name);
+  ~Form() override;
+
+  bool windowed() const override { return true; }
+  Form* form() override { return this; }
+  Application& application() { return app_; }
+
+  // The client area is the form's width and height; left and top are its place on the screen.
+  void setClientSize(int width, int height);
+  BorderStyle border() const { return border_; }
+  void setBorder(BorderStyle border) { border_ = border; }
+  bool centred() const { return centred_; }
+  void setCentred(bool centred) { centred_ = centred; }
+  bool keyPreview() const { return keyPreview_; }
+  void setKeyPreview(bool keyPreview) { keyPreview_ = keyPreview; }
+  bool showHints() const { return showHints_; }
+  void setShowHints(bool showHints) { showHints_ = showHints; }
+  const std::shared_ptr<const Bitmap>& icon() const { return icon_; }
+  void setIcon(std::shared_ptr<const Bitmap> icon) { icon_ = std::move(icon); }
+
+  // Shows the form (OnShow runs each time it becomes visible); a visible form comes to the front.
+  void show();
+  void hide();
+  // Closes as the close box does: OnClose, then hidden; closing the main form ends the program.
+  void close();
+
+  // Keyboard focus: an edit box, push button or up-down of this form, or none.
+  Control* focused() const { return focused_; }
+  void setFocus(Control* control);
+  // The order in which Tab moves the focus; controls out of the tab order are skipped.
+  void setTabOrder(std::vector<Control*> order) { tabOrder_ = std::move(order); }
+  const std::vector<Control*>& tabOrder() const { return tabOrder_; }
+
+  // The framebuffer, client-sized.
+  const Bitmap& surface() const { return surface_; }
+  SurfacePen pen() { return SurfacePen(*this); }
+  // Marks a region for repainting.
+  void invalidate(const Rect& region);
+  // Repaints every invalid region into the surface and returns the rectangles the host must
+  // present: those repainted and those touched by marks since the last call.
+  std::vector<Rect> paintInvalid();
+  bool needsPresent() const;
+
+  NotifyEvent OnShow;
+  NotifyEvent OnClose;
+  KeyEvent OnKeyDown;
+  KeyPressEvent OnKeyPress;
+
+  void paint(Canvas& canvas) override;
+
+ private:
+  friend class SurfacePen;
+  void markPixel(int x, int y, Color color);
+
+  Application& app_;
+  BorderStyle border_ = BorderStyle::SingleFixed;
+  bool centred_ = false;
+  bool keyPreview_ = false;
+  bool showHints_ = true;
+  std::shared_ptr<const Bitmap> icon_;
+  Control* focused_ = nullptr;
+  std::vector<Control*> tabOrder_;
+  Bitmap surface_;
+  std::vector<Rect> invalid_;
+  std::vector<Rect> marked_;
+};
+
+}  // namespace ui
