@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: Linux unit, scenario and Xvfb runs, then the Windows
+# program and its stand-ins under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+jobs=$(nproc)
+
+cmake --preset linux-debug
+cmake --build --preset linux-debug -j "$jobs"
+ctest --preset linux-debug -j "$jobs"
+
+cmake --preset linux-release
+cmake --build --preset linux-release -j "$jobs"
+
+cmake --preset windows-i686
+cmake --build --preset windows-i686 -j "$jobs"
+bash scripts/wine-e2e.sh build/windows-i686
