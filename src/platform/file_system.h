@@ -16,8 +16,11 @@ class File {
   virtual ~File() = default;
   virtual SystemError size(std::uint64_t& bytes) = 0;
   virtual SystemError seek(std::uint64_t offset) = 0;
-  // Reads up to `count` bytes; `got` tells how many arrived (fewer at the end of the file).
+  // Reads exactly `count` bytes; when the file ends first it fails with the system's code for
+  // a read past the end (ERROR_HANDLE_EOF on Windows, EIO on POSIX). `got` tells how many
+  // arrived either way.
   virtual SystemError read(void* buffer, std::size_t count, std::size_t& got) = 0;
+  // Writes all `count` bytes or fails.
   virtual SystemError write(const void* buffer, std::size_t count) = 0;
   // Flushes what was written to the disk.
   virtual SystemError flush() = 0;
@@ -34,8 +37,11 @@ class FileSystem {
   // Creates a file, empty, with read and write access and the same sharing; an existing file
   // of that name is truncated.
   virtual SystemError create(const std::string& name, std::unique_ptr<File>& file) = 0;
+  // Creates a new, empty file like `create`, but fails when a file of that name exists: it
+  // never truncates one.
+  virtual SystemError createNew(const std::string& name, std::unique_ptr<File>& file) = 0;
   // Renames `from` over `to` in one step: afterwards `to` holds either its old or its new
-  // contents, never a mix, also while other handles hold `to` open.
+  // contents, never a mix, also while other handles hold `to` open. `from` must be closed.
   virtual SystemError replace(const std::string& from, const std::string& to) = 0;
   virtual SystemError remove(const std::string& name) = 0;
 };

@@ -1,0 +1,189 @@
+// The song file's lookup and insertion.
+//
+// An insertion never rewrites the song file in place. The slot is found with the binary search
+// on the song file itself; then the new contents (the records below the slot, the new record,
+// then the records from the slot on, or from the one after it when the record at the slot has
+// the same title) are written to "<name>.tmp" beside it, flushed, closed, and renamed over the
+// song file in one step. Whatever file action fails, the song file holds either its old bytes
+// or the complete new ones, and the new ones are exactly those that moving the records up one
+// at a time in place would leave.
+#include "library/song_file.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "ui/errors.h"
+
+namespace library {
+namespace {
+
+constexpr const char* TempSuffix = ".tmp";
+// Records are copied in blocks of this many bytes, a whole number of records.
+constexpr std::size_t CopyBlockBytes = 4096 * RecordSize;
+
+void check(platform::SystemError error, const char* action) {
+  if (error != 0) throw ui::IoError(error, action);
+}
+
+std::uint64_t sizeOf(platform::File& file) {
+  std::uint64_t bytes = 0;
+  check(file.size(bytes), "size");
+  return bytes;
+}
+
+void seekTo(platform::File& file, std::uint64_t offset) { check(file.seek(offset), "seek"); }
+
+void readExactly(platform::File& file, void* buffer, std::size_t count) {
+  std::size_t got = 0;
+  check(file.read(buffer, count, got), "read");
+}
+
+void writeAll(platform::File& file, const void* buffer, std::size_t count) {
+  check(file.write(buffer, count), "write");
+}
+
+void closeFile(platform::File& file) { check(file.close(), "close"); }
+
+RecordBytes readRecord(platform::File& file) {
+  RecordBytes bytes{};
+  readExactly(file, bytes.data(), bytes.size());
+  return bytes;
+}
+
+RecordBytes readRecordAt(platform::File& file, std::uint64_t index) {
+  seekTo(file, index * RecordSize);
+  return readRecord(file);
+}
+
+// Copies the bytes [from, to) of `source` to the end of what was written to `target`.
+void copyRange(platform::File& source, platform::File& target, std::uint64_t from,
+               std::uint64_t to, std::vector<std::uint8_t>& buffer) {
+  if (from >= to) return;
+  seekTo(source, from);
+  for (std::uint64_t left = to - from; left > 0;) {
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
+    readExactly(source, buffer.data(), count);
+    writeAll(target, buffer.data(), count);
+    left -= count;
+  }
+}
+
+// The bytes of the old file that surround the new record: [0, headEnd) before it and
+// [tailBegin, tailEnd) after it.
+struct Splice {
+  std::uint64_t headEnd = 0;
+  std::uint64_t tailBegin = 0;
+  std::uint64_t tailEnd = 0;
+};
+
+// Where the record goes in a file of `length` bytes holding at least one record.
+Splice spliceFor(platform::File& file, std::uint64_t length, const SongRecord& record) {
+  const std::uint64_t count = length / RecordSize;
+  const std::uint64_t slot = SeekSongSlot(file, count, record);
+  // The record at the slot is read whole, also when it is a partial one at the end, which
+  // fails the read.
+  bool sameTitle = false;
+  if (slot * RecordSize < length) sameTitle = titleOf(readRecord(file)) == record.titleText();
+  // Moving the records up reads every one of them up to the end, and a partial record there
+  // fails that read: it is read here, before anything is written.
+  if (!sameTitle && length % RecordSize != 0) readRecordAt(file, count);
+  const std::uint64_t slotOffset = slot * RecordSize;
+  return {slotOffset, sameTitle ? slotOffset + RecordSize : slotOffset, length};
+}
+
+// Writes the new contents to the temporary file and renames it over the song file.
+void rewrite(platform::FileSystem& files, const std::string& name,
+             std::unique_ptr<platform::File> original, const Splice& splice,
+             const RecordBytes& record) {
+  const std::string tempName = name + TempSuffix;
+  std::unique_ptr<platform::File> temp;
+  check(files.create(tempName, temp), "create");
+  try {
+    std::vector<std::uint8_t> buffer(CopyBlockBytes);
+    copyRange(*original, *temp, 0, splice.headEnd, buffer);
+    writeAll(*temp, record.data(), record.size());
+    copyRange(*original, *temp, splice.tailBegin, splice.tailEnd, buffer);
+    check(temp->flush(), "flush");
+    closeFile(*temp);
+    closeFile(*original);
+    check(files.replace(tempName, name), "replace");
+  } catch (const ui::IoError&) {
+    // The handles go first so the temporary file can be removed; a failure to remove it is
+    // not reported over the first error, and the next insertion truncates it anyway.
+    temp.reset();
+    original.reset();
+    files.remove(tempName);
+    throw;
+  }
+}
+
+}  // namespace
+
+std::uint64_t SeekSongSlot(platform::File& file, std::uint64_t count, const SongRecord& probe) {
+  const std::string title = probe.titleText();
+  std::uint64_t lo = 0;
+  std::uint64_t hi = count;
+  std::uint64_t mid = (lo + hi) / 2;
+  int order = compareTitles(titleOf(readRecordAt(file, mid)), title);
+  while (hi - lo >= 2 && order != 0) {
+    if (order < 0) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+    mid = (lo + hi) / 2;
+    order = compareTitles(titleOf(readRecordAt(file, mid)), title);
+  }
+  if (order < 0 && mid < count) ++mid;
+  seekTo(file, mid * RecordSize);
+  return mid;
+}
+
+SongFile::SongFile(platform::FileSystem& files, std::string name)
+    : files_(files), name_(std::move(name)) {}
+
+std::unique_ptr<platform::File> SongFile::openExisting() {
+  std::unique_ptr<platform::File> file;
+  check(files_.openExisting(name_, file), "open");
+  return file;
+}
+
+SongRecord SongFile::FindSong(const std::string& key) {
+  SongRecord result;
+  const auto file = openExisting();
+  const std::uint64_t count = sizeOf(*file) / RecordSize;
+  if (count > 0) {
+    SongRecord probe;
+    probe.setTitle(key);
+    if (SeekSongSlot(*file, count, probe) < count) {
+      const RecordBytes stored = readRecord(*file);
+      if (titleOf(stored) == key) result = decodeRecord(stored);
+    }
+  }
+  closeFile(*file);
+  return result;
+}
+
+void SongFile::InsertSong(const SongRecord& record) {
+  auto file = openExisting();
+  const std::uint64_t length = sizeOf(*file);
+  // A file without a whole record gets the new record alone: written at index 0 it covers
+  // any partial record.
+  const Splice splice = length < RecordSize ? Splice{} : spliceFor(*file, length, record);
+  rewrite(files_, name_, std::move(file), splice, encodeRecord(record));
+}
+
+std::unique_ptr<platform::File> SongFile::OpenOrCreate() {
+  std::unique_ptr<platform::File> file;
+  if (files_.openExisting(name_, file) == 0) return file;
+  // Only a new file is created: an open that failed for another reason than a missing file
+  // must not empty the songs stored in it.
+  check(files_.createNew(name_, file), "create");
+  return file;
+}
+
+void SongFile::EnsureExists() { closeFile(*OpenOrCreate()); }
+
+}  // namespace library
