@@ -1,0 +1,59 @@
+// The transport controls: play, pause and its blinking, cue point, 5-second steps, skip, seek.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "player/deck_controls.h"
+#include "player/player_link.h"
+#include "ui/shift_state.h"
+
+namespace ui {
+class Control;
+}  // namespace ui
+
+namespace player {
+
+// The handlers only command the players and change controls; the next poll tick shows what
+// the players really do. Shared handlers find the deck by comparing the sender with its controls.
+class Transport {
+ public:
+  // `clearHover` erases the standing hover frame, as a move over the bare window does.
+  Transport(PlayerLink& link, const PlayerControls& controls, std::function<void()> clearHover);
+
+  // OnClick of PlayButton1 / PlayButton2.
+  void Play(ui::Control& sender);
+  // OnClick of Pause_button1 (deck 1) and of Pause_button2 (deck 2); also run by the keyboard.
+  void Pause(ui::Control& sender);
+  void Pause_button2Click(ui::Control& sender);
+  // OnTimer of Pause_blinken: toggles the play indicator of each paused deck.
+  void Blinken(ui::Timer& sender);
+  // A press with exactly the right button on Cue_button1 / Cue_button2 (after its press frame).
+  void Set_Cue(ui::Control& sender);
+  // OnClick of Cue_button1 / Cue_button2: jump to the cue point.
+  void Cue_buttonClick(ui::Control& sender);
+  // OnClick of Cue1_vor, Cue1_rueck, Cue2_vor, Cue2_rueck: the cue point by 10 ms.
+  void Cue_verstellen(ui::Control& sender);
+  // OnClick of Vorlauf1/2 and Ruecklauf1/2: 5 seconds forward or back.
+  void Spulen_Click(ui::Control& sender);
+  // OnClick of Skip_fw1/2 and Skip_bw1/2: next or previous song, paused at its start.
+  void Skip(ui::Control& sender);
+  // OnMouseMove of the position bars (track and fill): the time under the pointer as the hint.
+  void Zeitmerken(ui::Control& sender, ui::ShiftState shift, int x, int y);
+  // OnMouseDown of the position bars: with exactly the left button, seek to the time there.
+  void Goto_Zeit(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x, int y);
+
+ private:
+  const DeckControls* deckOf(const ui::Control& sender, ui::Panel& DeckControls::*button) const;
+  const DeckControls* barDeckOf(const ui::Control& sender) const;
+  void pauseDeck(PlayerLink::Run& run, const DeckControls& deck);
+  void setCuePoint(const DeckControls& deck, std::int32_t ms);
+  std::int32_t timeAt(PlayerLink::Run& run, const DeckControls& deck, int x) const;
+  bool anyPaused() const;
+
+  PlayerLink& link_;
+  PlayerControls controls_;
+  std::function<void()> clearHover_;
+};
+
+}  // namespace player
