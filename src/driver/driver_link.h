@@ -1,0 +1,46 @@
+// The driver link: the card's messages and the parameter blocks they carry in 16-bit memory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/driver_system.h"
+
+namespace driver {
+
+constexpr const char* DriverName = "ewsaudio.drv";
+constexpr std::uint32_t CardQuery = 0x42BF;     // lParam1 1; answers the card id
+constexpr std::uint32_t VersionQuery = 0x42BC;  // lParam1 0; answers 0xMMmm0000
+constexpr std::uint32_t ChannelParamMessage = 0x42F3;
+constexpr std::uint32_t MixerParamMessage = 0x42F0;
+
+// Channel parameter numbers and mixer control numbers in use.
+constexpr std::uint16_t ChannelWordParam = 0;
+constexpr std::uint16_t RateParam = 4;  // 16.16 fixed point, 0x10000 = normal speed
+constexpr std::uint16_t MonitorVolumeControl = 53;
+constexpr std::uint16_t MasterVolumeControl = 55;
+
+constexpr std::uint32_t ChannelParamBlockSize = 10;
+constexpr std::uint32_t MixerParamBlockSize = 8;
+// Zero-filled 16-bit global memory.
+constexpr std::uint16_t BlockAllocFlags = 0x40;
+
+using ChannelParamBlock = std::array<std::uint8_t, ChannelParamBlockSize>;
+using MixerParamBlock = std::array<std::uint8_t, MixerParamBlockSize>;
+
+// Packed little-endian: offset 0 u16 channel (0 = deck 1), 2 u32 parameter (widened), 6 u32 value.
+ChannelParamBlock encodeChannelParamBlock(std::uint16_t channel, std::uint16_t param,
+                                          std::uint32_t value);
+// Packed little-endian: offset 0 u32 control (widened), 4 i32 value.
+MixerParamBlock encodeMixerParamBlock(std::uint16_t control, std::int32_t value);
+
+// Each call puts a new block in 16-bit memory, sends it by its 16:16 address and frees it.
+// Returns the driver's answer; 0 when the block could not be allocated or mapped, in which
+// case nothing is written or sent.
+std::int32_t SendChannelParam(platform::DriverSystem& system, platform::DriverHandle driver,
+                              std::int32_t cardId, std::uint16_t channel, std::uint16_t param,
+                              std::uint32_t value);
+std::int32_t SendMixerParam(platform::DriverSystem& system, platform::DriverHandle driver,
+                            std::int32_t cardId, std::uint16_t control, std::int32_t value);
+
+}  // namespace driver
