@@ -60,8 +60,8 @@ class PlayerLink {
     std::string titleRead(platform::WindowHandle window);
 
    private:
-    std::int32_t request(platform::WindowHandle window, std::uint32_t message,
-                         std::uint32_t wParam, std::int32_t lParam);
+    std::int32_t request(platform::WindowHandle window, std::uint32_t message, std::uint32_t wParam,
+                         std::int32_t lParam);
     void command(platform::WindowHandle window, std::uint32_t id, std::int32_t lParam = 0);
 
     PlayerLink& link_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "player/deck_controls.h"
 #include "player/player_link.h"

@@ -15,8 +15,8 @@ class PlayerLink;
 class PlayerSearch {
  public:
   // `window1` and `window2` are PlayerWindow1 and PlayerWindow2 of the deck state.
-  PlayerSearch(PlayerLink& link, platform::WindowHandle& window1,
-               platform::WindowHandle& window2, ui::PushButton& scan);
+  PlayerSearch(PlayerLink& link, platform::WindowHandle& window1, platform::WindowHandle& window2,
+               ui::PushButton& scan);
 
   // True while Scan is visible: the players are still being searched for.
   bool searching() const;

@@ -44,7 +44,9 @@ class Transport {
   void Goto_Zeit(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x, int y);
 
  private:
-  const DeckControls* deckOf(const ui::Control& sender, ui::Panel& DeckControls::*button) const;
+  // The deck whose control the sender is: deck 1 for `ofDeck1`, deck 2 for `ofDeck2`, else none.
+  const DeckControls* deckOf(const ui::Control& sender, const ui::Control& ofDeck1,
+                             const ui::Control& ofDeck2) const;
   const DeckControls* barDeckOf(const ui::Control& sender) const;
   void pauseDeck(PlayerLink::Run& run, const DeckControls& deck);
   void setCuePoint(const DeckControls& deck, std::int32_t ms);

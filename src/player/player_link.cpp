@@ -1,0 +1,141 @@
+// The player link: requests with bounded waits, the player search, the deck swap.
+#include "player/player_link.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace player {
+namespace {
+
+// The query selectors (lParam of WM_USER).
+constexpr std::int32_t QueryTime = 105;  // wParam 0: position in ms, 1: length in seconds
+constexpr std::int32_t QueryState = 104;
+constexpr std::int32_t JumpTo = 106;  // wParam: target in ms
+
+// The menu commands (wParam of WM_COMMAND).
+constexpr std::uint32_t CommandPrevious = 40044;
+constexpr std::uint32_t CommandPlay = 40045;
+constexpr std::int32_t PlayLParam = 1000;
+constexpr std::uint32_t CommandPause = 40046;
+constexpr std::uint32_t CommandNext = 40048;
+constexpr std::uint32_t CommandForward = 40060;
+constexpr std::uint32_t CommandBack = 40061;
+
+bool isPlayerClass(const char* className) {
+  char upper[ClassBufferSize] = {};
+  for (int i = 0; i < ClassBufferSize - 1 && className[i] != '\0'; ++i) {
+    const unsigned char c = static_cast<unsigned char>(className[i]);
+    upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : className[i];
+  }
+  return std::strcmp(upper, PlayerClassUpper) == 0;
+}
+
+}  // namespace
+
+PlayerLink::PlayerLink(platform::WindowSystem& windows) : windows_(windows) {}
+
+PlayerLink::Run::Run(PlayerLink& link) : link_(link) {
+  ++link_.openRuns_;
+}
+
+PlayerLink::Run::~Run() {
+  if (--link_.openRuns_ == 0) link_.hung_.clear();
+}
+
+std::int32_t PlayerLink::Run::request(platform::WindowHandle window, std::uint32_t message,
+                                      std::uint32_t wParam, std::int32_t lParam) {
+  if (!link_.answersIn(window)) return 0;
+  const auto answer = link_.windows_.sendMessage(window, message, wParam, lParam, AnswerWaitMs);
+  if (!answer) {
+    link_.markHung(window);
+    return 0;
+  }
+  return *answer;
+}
+
+void PlayerLink::Run::command(platform::WindowHandle window, std::uint32_t id,
+                              std::int32_t lParam) {
+  request(window, WM_COMMAND, id, lParam);
+}
+
+std::int32_t PlayerLink::Run::lengthQuery(platform::WindowHandle window) {
+  return request(window, WM_USER, 1, QueryTime);
+}
+
+std::int32_t PlayerLink::Run::positionQuery(platform::WindowHandle window) {
+  return request(window, WM_USER, 0, QueryTime);
+}
+
+std::int32_t PlayerLink::Run::playStateQuery(platform::WindowHandle window) {
+  return request(window, WM_USER, 0, QueryState);
+}
+
+void PlayerLink::Run::jump(platform::WindowHandle window, std::int32_t targetMs) {
+  request(window, WM_USER, static_cast<std::uint32_t>(targetMs), JumpTo);
+}
+
+void PlayerLink::Run::play(platform::WindowHandle window) {
+  command(window, CommandPlay, PlayLParam);
+}
+
+void PlayerLink::Run::pauseToggle(platform::WindowHandle window) {
+  command(window, CommandPause);
+}
+
+void PlayerLink::Run::previousSong(platform::WindowHandle window) {
+  command(window, CommandPrevious);
+}
+
+void PlayerLink::Run::nextSong(platform::WindowHandle window) {
+  command(window, CommandNext);
+}
+
+void PlayerLink::Run::forward5s(platform::WindowHandle window) {
+  command(window, CommandForward);
+}
+
+void PlayerLink::Run::back5s(platform::WindowHandle window) {
+  command(window, CommandBack);
+}
+
+// The title read gives no sign of a hung owner (it answers 0 with an empty buffer after its
+// wait); the poll asks each deck's time first, which finds a hung player before the title.
+std::string PlayerLink::Run::titleRead(platform::WindowHandle window) {
+  if (!link_.answersIn(window)) return {};
+  char buffer[TitleBufferSize] = {};
+  link_.windows_.windowText(window, buffer, TitleBufferSize, AnswerWaitMs);
+  return std::string(buffer, std::find(buffer, buffer + TitleBufferSize - 1, '\0'));
+}
+
+bool PlayerLink::answersIn(platform::WindowHandle window) const {
+  return window != 0 && std::find(hung_.begin(), hung_.end(), window) == hung_.end();
+}
+
+void PlayerLink::markHung(platform::WindowHandle window) {
+  hung_.push_back(window);
+}
+
+platform::WindowHandle PlayerLink::nextPlayerBelow(platform::WindowHandle window) {
+  for (window = windows_.nextWindow(window); window != 0; window = windows_.nextWindow(window)) {
+    char className[ClassBufferSize] = {};
+    windows_.className(window, className, ClassBufferSize);
+    if (isPlayerClass(className)) return window;
+  }
+  return 0;
+}
+
+bool PlayerLink::FindPlayers(platform::WindowHandle& first, platform::WindowHandle& second) {
+  first = windows_.findWindow(PlayerClass);
+  if (first == 0) return false;
+  const platform::WindowHandle below = nextPlayerBelow(first);
+  if (below == 0) return false;
+  second = below;
+  return true;
+}
+
+void SwapPlayers(platform::WindowHandle& window1, platform::WindowHandle& window2) {
+  std::swap(window1, window2);
+}
+
+}  // namespace player

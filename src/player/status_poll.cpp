@@ -1,0 +1,98 @@
+// The status poll: times, position bars, song recall and play states of both decks.
+#include "player/status_poll.h"
+
+#include "library/song_file.h"
+#include "library/title_key.h"
+#include "player/format_time.h"
+#include "player/player_search.h"
+#include "ui/controls.h"
+#include "ui/numbers.h"
+#include "ui/timer.h"
+
+namespace player {
+namespace {
+
+constexpr int BpmDecimals = 3;
+// The BPM is a single-precision value: seven significant digits before the decimals.
+constexpr int BpmPrecision = 7;
+
+// length × 1000 − position in 32 bits, wrapping as the players' own arithmetic does for
+// answers too large to be songs.
+std::int32_t remainingMs(std::int32_t lengthS, std::int32_t positionMs) {
+  return static_cast<std::int32_t>(std::int64_t{lengthS} * 1000 - positionMs);
+}
+
+}  // namespace
+
+StatusPoll::StatusPoll(PlayerLink& link, PlayerSearch& search, library::SongFile& songs,
+                       const PlayerControls& controls)
+    : link_(link), search_(search), songs_(songs), controls_(controls) {}
+
+void StatusPoll::Play_Zeit(ui::Timer&) {
+  PlayerLink::Run run(link_);
+  if (search_.searching()) search_.detect();
+  showTimes(run, controls_.deck1);
+  showTimes(run, controls_.deck2);
+  followSong(run, controls_.deck1);
+  followSong(run, controls_.deck2);
+  showPlayStates(run);
+  updateBlinking();
+}
+
+// The bar uses the position as answered (-1 while stopped gives an empty bar); a length of 0
+// leaves the bar as it was, and the remaining time is shown even then.
+void StatusPoll::showTimes(PlayerLink::Run& run, const DeckControls& deck) {
+  const std::int32_t length = run.lengthQuery(deck.window);
+  std::int32_t position = run.positionQuery(deck.window);
+  if (length != 0) {
+    const long double share = static_cast<long double>(position) / length * 0.001L;
+    deck.barFill.setWidth(ui::roundHalfEven(share * deck.bar.width()));
+  }
+  if (position == -1) position = 0;
+  const char separator = controls_.decimalSeparator;
+  deck.time.setCaption(FormatTime(position, true, separator));
+  deck.remaining.setCaption(FormatTime(remainingMs(length, position), false, separator));
+}
+
+// The song-name caption is the poll's record of the deck's song: a recall runs only when the
+// key changes, so edits of BPM and cue point stay while the song stays.
+void StatusPoll::followSong(PlayerLink::Run& run, const DeckControls& deck) {
+  const std::string key = library::TitleKey(run.titleRead(deck.window));
+  if (key == deck.songName.caption()) return;
+  deck.songName.setCaption(key);
+  recall(deck, key);
+}
+
+void StatusPoll::recall(const DeckControls& deck, const std::string& key) {
+  const library::SongRecord record = key.empty() ? library::SongRecord{} : songs_.FindSong(key);
+  if (record.titleLength == 0) {
+    deck.lock.setFontColor(UnlitLock);
+    deck.lock.setTag(0);
+    return;
+  }
+  const char separator = controls_.decimalSeparator;
+  deck.lock.setFontColor(LitText);
+  deck.lock.setTag(1);
+  deck.bpm.setCaption(ui::formatFixed(record.bpm, BpmDecimals, separator, BpmPrecision));
+  deck.cuePoint.setCaption(FormatTime(record.cue, true, separator));
+  deck.cuePoint.setTag(record.cue);
+}
+
+// Four queries, each its own request: playing first for both decks, then paused.
+void StatusPoll::showPlayStates(PlayerLink::Run& run) {
+  for (const DeckControls* deck : {&controls_.deck1, &controls_.deck2}) {
+    if (run.playStateQuery(deck->window) != StatePlaying) continue;
+    deck->playLamp.setFontColor(LitText);
+    deck->pauseButton.setTag(0);
+  }
+  for (const DeckControls* deck : {&controls_.deck1, &controls_.deck2}) {
+    if (run.playStateQuery(deck->window) == StatePaused) deck->pauseButton.setTag(1);
+  }
+}
+
+void StatusPoll::updateBlinking() {
+  controls_.pauseBlinken.setEnabled(controls_.deck1.pauseButton.tag() != 0 ||
+                                    controls_.deck2.pauseButton.tag() != 0);
+}
+
+}  // namespace player
