@@ -1,0 +1,118 @@
+// A desktop of windows in a z-order, for tests.
+#include "fake_desktop.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <stdexcept>
+
+namespace player_test {
+namespace {
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::toupper(static_cast<unsigned char>(x)) ==
+           std::toupper(static_cast<unsigned char>(y));
+  });
+}
+
+// Copies `text` cut to size - 1 characters and NUL-terminated, as the window system does.
+int copyCut(const std::string& text, char* buffer, int size) {
+  if (size <= 0) return 0;
+  const int count = std::min(static_cast<int>(text.size()), size - 1);
+  std::memcpy(buffer, text.data(), static_cast<std::size_t>(count));
+  buffer[count] = '\0';
+  return count;
+}
+
+// The answers a player gives to the queries; commands answer 0.
+std::int32_t answerOf(const FakeWindow& window, std::uint32_t message, std::uint32_t wParam,
+                      std::int32_t lParam) {
+  if (message != 1024) return 0;
+  if (lParam == 105) return wParam == 1 ? window.lengthS : window.positionMs;
+  if (lParam == 104) return window.playState;
+  return 0;
+}
+
+}  // namespace
+
+FakeWindow& FakeDesktop::make(const std::string& className, const std::string& title) {
+  FakeWindow window;
+  window.handle = nextHandle_++;
+  window.className = className;
+  window.title = title;
+  return zOrder_.emplace_back(window);
+}
+
+FakeWindow& FakeDesktop::addWindow(const std::string& className, const std::string& title) {
+  return make(className, title);
+}
+
+FakeWindow& FakeDesktop::addWindowOnTop(const std::string& className, const std::string& title) {
+  make(className, title);
+  std::rotate(zOrder_.begin(), zOrder_.end() - 1, zOrder_.end());
+  return zOrder_.front();
+}
+
+FakeWindow* FakeDesktop::lookUp(platform::WindowHandle handle) {
+  const auto it = std::find_if(zOrder_.begin(), zOrder_.end(),
+                               [handle](const FakeWindow& w) { return w.handle == handle; });
+  return it == zOrder_.end() ? nullptr : &*it;
+}
+
+FakeWindow& FakeDesktop::window(platform::WindowHandle handle) {
+  FakeWindow* found = lookUp(handle);
+  if (found == nullptr) throw std::logic_error("no such window");
+  return *found;
+}
+
+void FakeDesktop::closeWindow(platform::WindowHandle handle) {
+  std::erase_if(zOrder_, [handle](const FakeWindow& w) { return w.handle == handle; });
+}
+
+void FakeDesktop::noteWait(const FakeWindow& window, int timeoutMs) {
+  if (!window.hung) return;
+  ++waitedRequests;
+  longestWaitMs = std::max(longestWaitMs, timeoutMs);
+}
+
+platform::WindowHandle FakeDesktop::findWindow(const char* className) {
+  searchedClasses.emplace_back(className);
+  const auto it = std::find_if(zOrder_.begin(), zOrder_.end(), [className](const FakeWindow& w) {
+    return sameIgnoringCase(w.className, className);
+  });
+  return it == zOrder_.end() ? 0 : it->handle;
+}
+
+platform::WindowHandle FakeDesktop::nextWindow(platform::WindowHandle window) {
+  const auto it = std::find_if(zOrder_.begin(), zOrder_.end(),
+                               [window](const FakeWindow& w) { return w.handle == window; });
+  if (it == zOrder_.end() || it + 1 == zOrder_.end()) return 0;
+  return (it + 1)->handle;
+}
+
+int FakeDesktop::className(platform::WindowHandle window, char* buffer, int size) {
+  const FakeWindow* found = lookUp(window);
+  return copyCut(found == nullptr ? std::string() : found->className, buffer, size);
+}
+
+int FakeDesktop::windowText(platform::WindowHandle window, char* buffer, int size, int timeoutMs) {
+  titleReads.push_back(window);
+  const FakeWindow* found = lookUp(window);
+  if (found != nullptr) noteWait(*found, timeoutMs);
+  const bool answers = found != nullptr && !found->hung;
+  return copyCut(answers ? found->title : std::string(), buffer, size);
+}
+
+std::optional<std::int32_t> FakeDesktop::sendMessage(platform::WindowHandle window,
+                                                     std::uint32_t message, std::uint32_t wParam,
+                                                     std::int32_t lParam, int timeoutMs) {
+  messages.push_back({window, message, wParam, lParam});
+  const FakeWindow* found = lookUp(window);
+  if (found == nullptr) return 0;
+  noteWait(*found, timeoutMs);
+  if (found->hung) return std::nullopt;
+  return answerOf(*found, message, wParam, lParam);
+}
+
+}  // namespace player_test

@@ -1,0 +1,68 @@
+// A desktop of windows in a z-order whose players answer the player link's queries, for tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/window_system.h"
+
+namespace player_test {
+
+// One window: a player when its class is the player's, anything else otherwise. Every message
+// it gets is logged; queries answer from its fields.
+struct FakeWindow {
+  platform::WindowHandle handle = 0;
+  std::string className;
+  std::string title;
+  std::int32_t lengthS = 0;
+  std::int32_t positionMs = 0;
+  std::int32_t playState = 0;
+  bool hung = false;
+};
+
+// A message as the desktop received it.
+struct Message {
+  platform::WindowHandle window = 0;
+  std::uint32_t message = 0;
+  std::uint32_t wParam = 0;
+  std::int32_t lParam = 0;
+  friend bool operator==(const Message&, const Message&) = default;
+};
+
+class FakeDesktop final : public platform::WindowSystem {
+ public:
+  // Adds a window at the bottom of the z-order, or on top of every other one.
+  FakeWindow& addWindow(const std::string& className, const std::string& title = "");
+  FakeWindow& addWindowOnTop(const std::string& className, const std::string& title = "");
+  FakeWindow& window(platform::WindowHandle handle);
+  void closeWindow(platform::WindowHandle handle);
+
+  platform::WindowHandle findWindow(const char* className) override;
+  platform::WindowHandle nextWindow(platform::WindowHandle window) override;
+  int className(platform::WindowHandle window, char* buffer, int size) override;
+  int windowText(platform::WindowHandle window, char* buffer, int size, int timeoutMs) override;
+  std::optional<std::int32_t> sendMessage(platform::WindowHandle window, std::uint32_t message,
+                                          std::uint32_t wParam, std::int32_t lParam,
+                                          int timeoutMs) override;
+
+  // Every message sent, answered or not, in order.
+  std::vector<Message> messages;
+  // Title reads, in order.
+  std::vector<platform::WindowHandle> titleReads;
+  // Requests (messages and title reads) that waited for a hung window, and the longest wait asked.
+  int waitedRequests = 0;
+  int longestWaitMs = 0;
+  // The class names findWindow was asked for.
+  std::vector<std::string> searchedClasses;
+
+ private:
+  FakeWindow* lookUp(platform::WindowHandle handle);
+  FakeWindow& make(const std::string& className, const std::string& title);
+  void noteWait(const FakeWindow& window, int timeoutMs);
+
+  std::vector<FakeWindow> zOrder_;  // top first
+  platform::WindowHandle nextHandle_ = 0x100;
+};
+
+}  // namespace player_test
