@@ -175,12 +175,12 @@ void SongFile::InsertSong(const SongRecord& record) {
   rewrite(files_, name_, std::move(file), splice, encodeRecord(record));
 }
 
+// Opening as an existing file and else creating one empty are a single action, which never
+// truncates: an open that failed for another reason than a missing file must not empty the
+// songs stored.
 std::unique_ptr<platform::File> SongFile::OpenOrCreate() {
   std::unique_ptr<platform::File> file;
-  if (files_.openExisting(name_, file) == 0) return file;
-  // Only a new file is created: an open that failed for another reason than a missing file
-  // must not empty the songs stored in it.
-  check(files_.createNew(name_, file), "create");
+  check(files_.openOrCreate(name_, file), "open");
   return file;
 }
 

@@ -37,9 +37,8 @@ class FileSystem {
   // Creates a file, empty, with read and write access and the same sharing; an existing file
   // of that name is truncated.
   virtual SystemError create(const std::string& name, std::unique_ptr<File>& file) = 0;
-  // Creates a new, empty file like `create`, but fails when a file of that name exists: it
-  // never truncates one.
-  virtual SystemError createNew(const std::string& name, std::unique_ptr<File>& file) = 0;
+  // Opens a file like `openExisting`, creating it empty when there is none; never truncates.
+  virtual SystemError openOrCreate(const std::string& name, std::unique_ptr<File>& file) = 0;
   // Renames `from` over `to` in one step: afterwards `to` holds either its old or its new
   // contents, never a mix, also while other handles hold `to` open. `from` must be closed.
   virtual SystemError replace(const std::string& from, const std::string& to) = 0;
