@@ -1,0 +1,127 @@
+// The Linux program's options.
+#include "sim/studio_options.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+namespace sim {
+namespace {
+
+// Walks the arguments; each option takes its value from the next one.
+class ArgumentReader {
+ public:
+  explicit ArgumentReader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+
+  bool done() const { return next_ >= arguments_.size(); }
+  const std::string& take() { return arguments_[next_++]; }
+  const std::string& valueOf(const std::string& option) {
+    if (done()) throw OptionError("option " + option + " needs a value");
+    return take();
+  }
+
+ private:
+  const std::vector<std::string>& arguments_;
+  std::size_t next_ = 1;
+};
+
+template <typename Number>
+bool parseWhole(std::string_view text, Number& number, int base = 10) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, base);
+  return !text.empty() && error == std::errc{} && end == text.data() + text.size();
+}
+
+int parsePlayers(const std::string& text) {
+  int players = 0;
+  if (!parseWhole(text, players) || players < 0 || players > 2) {
+    throw OptionError("--players takes 0, 1 or 2, not \"" + text + "\"");
+  }
+  return players;
+}
+
+long long parseTime(const std::string& text) {
+  long long ms = 0;
+  if (!parseWhole(text, ms) || ms < 0) {
+    throw OptionError("--player-at takes a time in milliseconds (0 or more), not \"" + text + "\"");
+  }
+  return ms;
+}
+
+std::uint32_t parseVersion(const std::string& text) {
+  std::uint32_t version = 0;
+  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  if (!hex || text.size() > 10 || !parseWhole(std::string_view(text).substr(2), version, 16)) {
+    throw OptionError("--card-version takes a hexadecimal version like 0x010A0000, not \"" + text +
+                      "\"");
+  }
+  return version;
+}
+
+Playlist readPlaylist(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw OptionError("cannot read the playlist file \"" + path + "\"");
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (file.bad()) throw OptionError("cannot read the playlist file \"" + path + "\"");
+  try {
+    return parsePlaylist(text.str());
+  } catch (const PlaylistError& error) {
+    throw OptionError("playlist file \"" + path + "\", " + error.what());
+  }
+}
+
+}  // namespace
+
+StudioOptions parseStudioOptions(const std::vector<std::string>& arguments) {
+  StudioOptions options;
+  ArgumentReader reader(arguments);
+  while (!reader.done()) {
+    const std::string& option = reader.take();
+    if (option == "--players") {
+      options.players = parsePlayers(reader.valueOf(option));
+    } else if (option == "--player-at") {
+      options.playersAtMs.push_back(parseTime(reader.valueOf(option)));
+    } else if (option == "--playlist") {
+      options.playlist = readPlaylist(reader.valueOf(option));
+    } else if (option == "--no-card") {
+      options.cardPresent = false;
+    } else if (option == "--card-version") {
+      options.cardVersion = parseVersion(reader.valueOf(option));
+    } else if (option == "--trace") {
+      options.traceFile = reader.valueOf(option);
+      if (options.traceFile.empty()) throw OptionError("--trace needs a file name");
+    } else if (option == "--trace-queries") {
+      options.traceQueries = true;
+    } else if (option == "--help") {
+      options.help = true;
+      return options;
+    } else {
+      throw OptionError("unknown option \"" + option + "\" (see --help)");
+    }
+  }
+  return options;
+}
+
+StudioOptions parseStudioOptions(int argc, const char* const argv[]) {
+  return parseStudioOptions(std::vector<std::string>(argv, argv + argc));
+}
+
+std::string studioUsage(const std::string& programName) {
+  return "Usage: " + programName + " [options]\n"
+         "Runs the console on a simulated studio: players, a sound card and a desktop.\n"
+         "\n"
+         "  --players N            players started with the console: 0, 1 or 2 (default 2)\n"
+         "  --player-at MS         one more player appears MS milliseconds after start, above\n"
+         "                         the others (repeatable)\n"
+         "  --playlist FILE        every player's playlist: lines \"title<TAB>length in seconds\"\n"
+         "                         (built-in playlists otherwise)\n"
+         "  --no-card              the sound card's driver cannot be opened\n"
+         "  --card-version 0xMMmm0000\n"
+         "                         the version the card answers (default 0x010A0000, 1.10)\n"
+         "  --trace FILE           write the trace of the players' and the card's calls to FILE\n"
+         "  --trace-queries        trace the players' queries too\n"
+         "  --help                 show this text\n";
+}
+
+}  // namespace sim

@@ -1,0 +1,40 @@
+// The Linux program's options: they set up the simulated studio, never the console itself.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "sim/playlist.h"
+
+namespace sim {
+
+// A bad option, a bad value or a playlist file that cannot be used; the message says which.
+class OptionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct StudioOptions {
+  int players = 2;                       // started with the console: 0, 1 or 2
+  std::vector<long long> playersAtMs;    // one more player appears at each time after start
+  std::optional<Playlist> playlist;      // every player's; built-in playlists when empty
+  bool cardPresent = true;
+  std::uint32_t cardVersion = 0x010A0000;
+  std::string traceFile;                 // empty: the trace stays in memory only
+  bool traceQueries = false;
+  bool help = false;
+
+  bool operator==(const StudioOptions&) const = default;
+};
+
+// argv[0] is the program's name. Throws OptionError; --help sets `help` and stops there.
+StudioOptions parseStudioOptions(int argc, const char* const argv[]);
+StudioOptions parseStudioOptions(const std::vector<std::string>& arguments);
+
+// The --help text.
+std::string studioUsage(const std::string& programName);
+
+}  // namespace sim
