@@ -1,5 +1,8 @@
 // The song file's lookup and insertion.
 //
+// The binary search reads the records the written search reads, and the lookup and insertion
+// take the record at the slot from it when it has read that one, instead of reading it again.
+//
 // An insertion never rewrites the song file in place. The slot is found with the binary search
 // on the song file itself; then the new contents (the records below the slot, the new record,
 // then the records from the slot on, or from the one after it when the record at the slot has
@@ -10,6 +13,7 @@
 #include "library/song_file.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -81,15 +85,18 @@ struct Splice {
 // Where the record goes in a file of `length` bytes holding at least one record.
 Splice spliceFor(platform::File& file, std::uint64_t length, const SongRecord& record) {
   const std::uint64_t count = length / RecordSize;
-  const std::uint64_t slot = SeekSongSlot(file, count, record);
+  const SongSlot slot = SeekSongSlot(file, count, record);
+  const std::uint64_t slotOffset = slot.index * RecordSize;
   // The record at the slot is read whole, also when it is a partial one at the end, which
   // fails the read.
   bool sameTitle = false;
-  if (slot * RecordSize < length) sameTitle = titleOf(readRecord(file)) == record.titleText();
+  if (slotOffset < length) {
+    const RecordBytes atSlot = slot.record ? *slot.record : readRecord(file);
+    sameTitle = titleOf(atSlot) == record.titleText();
+  }
   // Moving the records up reads every one of them up to the end, and a partial record there
   // fails that read: it is read here, before anything is written.
   if (!sameTitle && length % RecordSize != 0) readRecordAt(file, count);
-  const std::uint64_t slotOffset = slot * RecordSize;
   return {slotOffset, sameTitle ? slotOffset + RecordSize : slotOffset, length};
 }
 
@@ -121,24 +128,31 @@ void rewrite(platform::FileSystem& files, const std::string& name,
 
 }  // namespace
 
-std::uint64_t SeekSongSlot(platform::File& file, std::uint64_t count, const SongRecord& probe) {
+SongSlot SeekSongSlot(platform::File& file, std::uint64_t count, const SongRecord& probe) {
   const std::string title = probe.titleText();
   std::uint64_t lo = 0;
   std::uint64_t hi = count;
   std::uint64_t mid = (lo + hi) / 2;
-  int order = compareTitles(titleOf(readRecordAt(file, mid)), title);
+  RecordBytes read = readRecordAt(file, mid);
+  int order = compareTitles(titleOf(read), title);
+  // The record at hi, kept from the step that set hi: when the search ends on a title that
+  // sorts before the probe, the slot is hi.
+  std::optional<RecordBytes> atHi;
   while (hi - lo >= 2 && order != 0) {
     if (order < 0) {
       lo = mid;
     } else {
       hi = mid;
+      atHi = read;
     }
     mid = (lo + hi) / 2;
-    order = compareTitles(titleOf(readRecordAt(file, mid)), title);
+    read = readRecordAt(file, mid);
+    order = compareTitles(titleOf(read), title);
   }
-  if (order < 0 && mid < count) ++mid;
-  seekTo(file, mid * RecordSize);
-  return mid;
+  SongSlot slot{mid, read};
+  if (order < 0) slot = {mid + 1, atHi};
+  seekTo(file, slot.index * RecordSize);
+  return slot;
 }
 
 SongFile::SongFile(platform::FileSystem& files, std::string name)
@@ -157,8 +171,9 @@ SongRecord SongFile::FindSong(const std::string& key) {
   if (count > 0) {
     SongRecord probe;
     probe.setTitle(key);
-    if (SeekSongSlot(*file, count, probe) < count) {
-      const RecordBytes stored = readRecord(*file);
+    const SongSlot slot = SeekSongSlot(*file, count, probe);
+    if (slot.index < count) {
+      const RecordBytes stored = slot.record ? *slot.record : readRecord(*file);
       if (titleOf(stored) == key) result = decodeRecord(stored);
     }
   }

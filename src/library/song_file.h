@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "library/song_record.h"
@@ -14,11 +15,17 @@ class FileSystem;
 
 namespace library {
 
+struct SongSlot {
+  std::uint64_t index = 0;
+  // The record at the slot when the search has read it already, so it is not read again.
+  std::optional<RecordBytes> record;
+};
+
 // The slot of `probe`'s title in an open song file of `count` records (at least 1): the index
 // of the record with that title when the search meets it, otherwise the first index whose
-// title does not sort before it (`count` when all do). Reads one record per halving step and
-// leaves the file positioned at the slot. Throws ui::IoError.
-std::uint64_t SeekSongSlot(platform::File& file, std::uint64_t count, const SongRecord& probe);
+// title does not sort before it (`count` when all do). Reads one record per halving step, at
+// most log2(count) + 1 in all, and leaves the file positioned at the slot. Throws ui::IoError.
+SongSlot SeekSongSlot(platform::File& file, std::uint64_t count, const SongRecord& probe);
 
 // Each operation opens the file as an existing one (read and write access, shared for reading,
 // writing and replacing, since SAVE holds its own handle meanwhile) and closes it before it

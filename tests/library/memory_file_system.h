@@ -1,0 +1,77 @@
+// An in-memory file system for the song file's tests: counts every file action, logs the
+// offsets read, and makes a chosen action fail.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace library_test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The codes the file system answers by itself (the Windows codes, to tell them from injected
+// ones in the tests).
+constexpr platform::SystemError FileNotFound = 2;
+constexpr platform::SystemError InvalidHandle = 6;
+constexpr platform::SystemError SharingViolation = 32;
+constexpr platform::SystemError EndOfFile = 38;
+
+// Files are shared contents: a handle keeps the contents it opened, also after a replace or a
+// remove of the name, as on POSIX (and on Windows with delete sharing).
+class MemoryFileSystem final : public platform::FileSystem {
+ public:
+  void put(const std::string& name, Bytes contents);
+  std::optional<Bytes> contents(const std::string& name) const;
+  std::vector<std::string> names() const;
+
+  // Makes the file action numbered `index` (from 0, counted over the file system and every file
+  // it opened since the last resetCounts) fail with `code` and do nothing; a failing write
+  // first writes half of its bytes, as a write that stopped part way. With `andLater` every
+  // action after it fails as well.
+  void failAction(std::size_t index, platform::SystemError code, bool andLater = false);
+  void noFailures();
+
+  void resetCounts();
+  std::size_t actionCount() const { return actions_; }
+  std::size_t readCount() const { return readOffsets_.size(); }
+  const std::vector<std::uint64_t>& readOffsets() const { return readOffsets_; }
+  std::uint64_t bytesRead() const { return bytesRead_; }
+  std::uint64_t bytesWritten() const { return bytesWritten_; }
+  int openHandles() const { return openHandles_; }
+
+  platform::SystemError openExisting(const std::string& name,
+                                     std::unique_ptr<platform::File>& file) override;
+  platform::SystemError create(const std::string& name,
+                               std::unique_ptr<platform::File>& file) override;
+  platform::SystemError openOrCreate(const std::string& name,
+                                     std::unique_ptr<platform::File>& file) override;
+  platform::SystemError replace(const std::string& from, const std::string& to) override;
+  platform::SystemError remove(const std::string& name) override;
+
+ private:
+  friend class MemoryFile;
+
+  // Counts an action and answers the injected failure for it, 0 when it goes ahead.
+  platform::SystemError begin();
+  platform::SystemError openAs(const std::string& name, std::unique_ptr<platform::File>& file);
+  bool isOpen(const std::string& name) const;
+
+  std::map<std::string, std::shared_ptr<Bytes>> files_;
+  std::map<const Bytes*, int> handlesOn_;
+  std::size_t actions_ = 0;
+  std::optional<std::size_t> failAt_;
+  platform::SystemError failCode_ = 0;
+  bool failLater_ = false;
+  std::vector<std::uint64_t> readOffsets_;
+  std::uint64_t bytesRead_ = 0;
+  std::uint64_t bytesWritten_ = 0;
+  int openHandles_ = 0;
+};
+
+}  // namespace library_test
