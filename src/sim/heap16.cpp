@@ -4,9 +4,9 @@
 namespace sim {
 namespace {
 
-// Local descriptor table selectors at ring 3 step by 8; a block is at most 64 KB.
-constexpr std::uint32_t FirstSelector = 0x0107;
 constexpr std::uint32_t SelectorStep = 8;
+constexpr std::uint32_t LastSelector = 0xFFFF;
+// A block is at most 64 KB.
 constexpr std::uint32_t MaxBlockSize = 0x10000;
 constexpr std::uint8_t Filler = 0xCC;
 
@@ -15,18 +15,21 @@ std::uint32_t offsetOf(std::uint32_t address) { return address & 0xFFFF; }
 
 }  // namespace
 
-std::uint16_t Heap16::freeSelector() const {
-  for (std::uint32_t selector = FirstSelector; selector <= 0xFFFF; selector += SelectorStep) {
-    if (blocks_.count(static_cast<std::uint16_t>(selector)) == 0) {
-      return static_cast<std::uint16_t>(selector);
-    }
+std::uint16_t Heap16::takeSelector() {
+  if (!freedSelectors_.empty()) {
+    const std::uint16_t selector = *freedSelectors_.begin();
+    freedSelectors_.erase(freedSelectors_.begin());
+    return selector;
   }
-  return 0;
+  if (freshSelector_ > LastSelector) return 0;
+  const auto selector = static_cast<std::uint16_t>(freshSelector_);
+  freshSelector_ += SelectorStep;
+  return selector;
 }
 
 std::uint32_t Heap16::allocLock(std::uint16_t flags, std::uint32_t size, std::uint16_t* handle) {
   if (allocationsFail_ || size == 0 || size > MaxBlockSize) return 0;
-  const std::uint16_t selector = freeSelector();
+  const std::uint16_t selector = takeSelector();
   if (selector == 0) return 0;
   blocks_[selector].assign(size, (flags & ZeroInit) != 0 ? std::uint8_t{0} : Filler);
   ++allocations_;
@@ -49,6 +52,7 @@ std::uint16_t Heap16::free(std::uint16_t handle) {
     ++badFrees_;
     return handle;
   }
+  freedSelectors_.insert(block->first);
   blocks_.erase(block);
   ++frees_;
   return 0;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace sim {
@@ -32,9 +33,12 @@ class Heap16 {
   std::size_t badFrees() const { return badFrees_; }
 
  private:
-  std::uint16_t freeSelector() const;
+  // The lowest selector given back, else the next one never used; 0 when none is left.
+  std::uint16_t takeSelector();
 
   std::map<std::uint16_t, std::vector<std::uint8_t>> blocks_;  // by selector
+  std::set<std::uint16_t> freedSelectors_;
+  std::uint32_t freshSelector_ = 0x0107;  // ring 3, local table; selectors step by 8
   bool allocationsFail_ = false;
   std::size_t allocations_ = 0;
   std::size_t frees_ = 0;

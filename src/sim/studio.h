@@ -29,6 +29,7 @@ class Studio {
   platform::WindowSystem& windows() { return desktop_; }
   platform::DriverSystem& driver() { return drivers_; }
   Desktop& desktop() { return desktop_; }
+  DriverServices& drivers() { return drivers_; }
   Card& card() { return card_; }
   const Card& card() const { return card_; }
   Heap16& heap() { return drivers_.heap(); }

@@ -1,0 +1,195 @@
+// Tests of the Linux program's options and of playlist texts, as tables of good and bad inputs.
+#include "sim/studio_options.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using sim::Playlist;
+using sim::StudioOptions;
+
+std::string writeFile(const std::string& name, const std::string& text) {
+  const std::string path = ::testing::TempDir() + name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+const std::string GoodPlaylist = writeFile("sim_good.playlist", "First Song\t200\r\n\nSecond Song\t61\n");
+const std::string EmptyPlaylist = writeFile("sim_empty.playlist", "\n\n");
+const std::string BadPlaylist = writeFile("sim_bad.playlist", "Fine\t100\nBroken 100\n");
+
+StudioOptions with(void (*change)(StudioOptions&)) {
+  StudioOptions options;
+  change(options);
+  return options;
+}
+
+struct GoodCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  StudioOptions expected;
+};
+
+class GoodOptionsTest : public ::testing::TestWithParam<GoodCase> {};
+
+TEST_P(GoodOptionsTest, Parses) {
+  std::vector<std::string> arguments = {"corvane"};
+  arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  EXPECT_EQ(sim::parseStudioOptions(arguments), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GoodOptionsTest,
+    ::testing::Values(
+        GoodCase{"Defaults", {}, StudioOptions{}},
+        GoodCase{"NoPlayers", {"--players", "0"}, with([](StudioOptions& o) { o.players = 0; })},
+        GoodCase{"OnePlayer", {"--players", "1"}, with([](StudioOptions& o) { o.players = 1; })},
+        GoodCase{"PlayersLater",
+                 {"--player-at", "2500", "--player-at", "0"},
+                 with([](StudioOptions& o) { o.playersAtMs = {2500, 0}; })},
+        GoodCase{"NoCard", {"--no-card"}, with([](StudioOptions& o) { o.cardPresent = false; })},
+        GoodCase{"CardVersion",
+                 {"--card-version", "0x020E0000"},
+                 with([](StudioOptions& o) { o.cardVersion = 0x020E0000; })},
+        GoodCase{"CardVersionLowerCase",
+                 {"--card-version", "0x010a0000"},
+                 with([](StudioOptions& o) { o.cardVersion = 0x010A0000; })},
+        GoodCase{"Trace",
+                 {"--trace", "out.jsonl", "--trace-queries"},
+                 with([](StudioOptions& o) {
+                   o.traceFile = "out.jsonl";
+                   o.traceQueries = true;
+                 })},
+        GoodCase{"Playlist",
+                 {"--playlist", GoodPlaylist},
+                 with([](StudioOptions& o) { o.playlist = Playlist{{"First Song", 200}, {"Second Song", 61}}; })},
+        GoodCase{"HelpStopsParsing",
+                 {"--players", "1", "--help", "--bogus"},
+                 with([](StudioOptions& o) {
+                   o.players = 1;
+                   o.help = true;
+                 })},
+        GoodCase{"LastValueWins",
+                 {"--players", "0", "--players", "2", "--no-card"},
+                 with([](StudioOptions& o) { o.cardPresent = false; })}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+struct BadCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string message;  // a part of the error's message
+};
+
+class BadOptionsTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadOptionsTest, ThrowsAClearMessage) {
+  std::vector<std::string> arguments = {"corvane"};
+  arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  try {
+    sim::parseStudioOptions(arguments);
+    FAIL() << "no error";
+  } catch (const sim::OptionError& error) {
+    EXPECT_THAT(error.what(), ::testing::HasSubstr(GetParam().message));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadOptionsTest,
+    ::testing::Values(
+        BadCase{"Unknown", {"--speed", "2"}, "unknown option \"--speed\""},
+        BadCase{"Positional", {"songs.txt"}, "unknown option \"songs.txt\""},
+        BadCase{"ThreePlayers", {"--players", "3"}, "--players takes 0, 1 or 2, not \"3\""},
+        BadCase{"NegativePlayers", {"--players", "-1"}, "--players takes 0, 1 or 2"},
+        BadCase{"WordPlayers", {"--players", "two"}, "--players takes 0, 1 or 2"},
+        BadCase{"PlayersMissing", {"--players"}, "option --players needs a value"},
+        BadCase{"NegativeTime", {"--player-at", "-5"}, "--player-at takes a time in milliseconds"},
+        BadCase{"TimeWithUnit", {"--player-at", "5s"}, "--player-at takes a time in milliseconds"},
+        BadCase{"TimeMissing", {"--player-at"}, "option --player-at needs a value"},
+        BadCase{"VersionDecimal", {"--card-version", "17432576"}, "--card-version takes a hexadecimal"},
+        BadCase{"VersionTooLong", {"--card-version", "0x1010A0000"}, "--card-version takes a hexadecimal"},
+        BadCase{"VersionBare", {"--card-version", "0x"}, "--card-version takes a hexadecimal"},
+        BadCase{"VersionJunk", {"--card-version", "0x01G0"}, "--card-version takes a hexadecimal"},
+        BadCase{"TraceMissing", {"--trace"}, "option --trace needs a value"},
+        BadCase{"TraceEmpty", {"--trace", ""}, "--trace needs a file name"},
+        BadCase{"PlaylistMissing", {"--playlist"}, "option --playlist needs a value"},
+        BadCase{"PlaylistUnreadable",
+                {"--playlist", "/nonexistent/list.txt"},
+                "cannot read the playlist file \"/nonexistent/list.txt\""},
+        BadCase{"PlaylistEmpty", {"--playlist", EmptyPlaylist}, "the playlist holds no song"},
+        BadCase{"PlaylistBadLine", {"--playlist", BadPlaylist}, "line 2: expected \"title<TAB>length in seconds\""}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(StudioOptionsArgv, TakesTheProgramsArguments) {
+  const char* argv[] = {"corvane", "--players", "1", "--no-card"};
+  const StudioOptions options = sim::parseStudioOptions(4, argv);
+  EXPECT_EQ(options.players, 1);
+  EXPECT_FALSE(options.cardPresent);
+}
+
+TEST(StudioOptionsUsage, NamesEveryOption) {
+  const std::string usage = sim::studioUsage("corvane");
+  EXPECT_THAT(usage, ::testing::StartsWith("Usage: corvane [options]\n"));
+  for (const char* option : {"--players N", "--player-at MS", "--playlist FILE", "--no-card",
+                             "--card-version 0xMMmm0000", "--trace FILE", "--trace-queries", "--help"}) {
+    EXPECT_THAT(usage, ::testing::HasSubstr(option));
+  }
+}
+
+struct PlaylistCase {
+  const char* name;
+  std::string text;
+  Playlist songs;  // empty: the text is refused
+  std::string message;
+};
+
+class PlaylistTextTest : public ::testing::TestWithParam<PlaylistCase> {};
+
+TEST_P(PlaylistTextTest, ParsesOrRefuses) {
+  const PlaylistCase& c = GetParam();
+  if (c.songs.empty()) {
+    try {
+      sim::parsePlaylist(c.text);
+      FAIL() << "no error";
+    } catch (const sim::PlaylistError& error) {
+      EXPECT_THAT(error.what(), ::testing::HasSubstr(c.message));
+    }
+  } else {
+    EXPECT_EQ(sim::parsePlaylist(c.text), c.songs);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlaylistTextTest,
+    ::testing::Values(
+        PlaylistCase{"OneLine", "Solo\t90", {{"Solo", 90}}, ""},
+        PlaylistCase{"CrLfAndBlankLines", "\r\nA\t1\r\n\r\nB - Dashed\t2000000\r\n", {{"A", 1}, {"B - Dashed", 2000000}}, ""},
+        PlaylistCase{"TitleKeepsSpaces", " Spaced Out \t300\n", {{" Spaced Out ", 300}}, ""},
+        PlaylistCase{"Empty", "", {}, "the playlist holds no song"},
+        PlaylistCase{"NoTab", "Song 300\n", {}, "line 1: expected"},
+        PlaylistCase{"NoTitle", "\t300\n", {}, "line 1: the title is empty"},
+        PlaylistCase{"NoLength", "Song\t\n", {}, "line 1: the length \"\""},
+        PlaylistCase{"ZeroLength", "A\t1\n\nSong\t0\n", {}, "line 3: the length \"0\""},
+        PlaylistCase{"TooLong", "Song\t2000001\n", {}, "line 1: the length \"2000001\""},
+        PlaylistCase{"Fraction", "Song\t3.5\n", {}, "line 1: the length \"3.5\""},
+        PlaylistCase{"TwoTabs", "Song\t3\t4\n", {}, "line 1: the length \"3\t4\""},
+        PlaylistCase{"Signed", "Song\t+30\n", {}, "line 1: the length \"+30\""}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(BuiltInPlaylists, TwoDifferentListsWithoutDashes) {
+  const Playlist& first = sim::builtInPlaylist(1);
+  const Playlist& second = sim::builtInPlaylist(2);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(sim::builtInPlaylist(3), first);
+  for (const Playlist* list : {&first, &second}) {
+    EXPECT_GE(list->size(), 5u);
+    for (const sim::Song& song : *list) {
+      EXPECT_EQ(song.title.find('-'), std::string::npos) << song.title;
+      EXPECT_GT(song.lengthSeconds, 0);
+    }
+  }
+}
+
+}  // namespace
