@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,12 @@ class Application {
   // The earliest moment runDueTimers has work, on the clock; INT64_MAX when none.
   std::int64_t nextDeadline() const;
 
-  // Runs a handler; an exception ends it and is shown by the general error report.
+  // Runs a handler; an exception ends it and is shown by the general error report. Inside a
+  // running handler (a handler that shows a form, hides a focused edit box, ...) the nested one
+  // runs plainly and its exception ends the outer handler too.
   void guarded(const std::function<void()>& handler);
+  // True while a handler runs, the error report included; timers and input wait meanwhile.
+  bool busy() const { return busy_; }
 
   bool detectDoubleClicks = true;
   int doubleClickMs = 500;
@@ -66,12 +71,25 @@ class Application {
   int hintHideMs = 2500;
 
  private:
+  friend class Control;
   friend class Form;
   friend class Timer;
+  struct Dispatch;
+
   void addForm(Form& form);
   void removeForm(Form& form);
   void addTimer(Timer& timer);
   void removeTimer(Timer& timer);
+  // A control's hint text changed: a tooltip showing it follows.
+  void hintChanged(Control& control);
+  void dispatchMouseDown(Form& form, MouseButton button, ShiftState shift, Point at);
+  void dispatchMouseUp(Form& form, MouseButton button, ShiftState shift, Point at);
+  void dispatchMouseMove(Form& form, ShiftState shift, Point at);
+  void dispatchKeyDown(Form& form, std::uint16_t key, ShiftState shift);
+  void dispatchCharacter(Form& form, char key);
+  void trackHover(Form& form, Point at);
+  void updateHint();
+  void hideHint();
 
   Host& host_;
   Clock& clock_;
@@ -82,8 +100,7 @@ class Application {
   bool quit_ = false;
   bool busy_ = false;
   // Dispatcher state (capture, double clicks, hover, hints) is the implementation's own.
-  struct Dispatch;
-  Dispatch* dispatch_ = nullptr;
+  std::unique_ptr<Dispatch> dispatch_;
 };
 
 }  // namespace ui

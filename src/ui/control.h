@@ -15,6 +15,7 @@
 
 namespace ui {
 
+class Application;
 class Canvas;
 class Container;
 class Control;
@@ -102,14 +103,23 @@ class Control {
   // top-left corner. Called by the form's paint pass only.
   virtual void paint(Canvas& canvas) = 0;
 
+  // True when `other` is this control or lies inside it.
+  bool contains(const Control& other) const;
+
  protected:
+  Control(std::string name, bool visible);
   // Marks the control's rectangle (as it is now) for repainting.
   void invalidate();
   // Called when the caption or font changed, before repainting: auto-size labels resize.
   virtual void contentChanged() {}
+  // Called after the visibility changed (forms map or unmap their window).
+  virtual void visibilityChanged() {}
+  // The application of the control's form, or nullptr while it lies on no form.
+  Application* application();
 
  private:
   friend class Container;
+  friend class Form;
 
   std::string name_;
   Container* parent_ = nullptr;
@@ -142,6 +152,10 @@ class Container : public Control {
   const std::vector<std::unique_ptr<Control>>& children() const { return children_; }
   // Looks a control up by name in this container and below; nullptr if none.
   Control* find(const std::string& name);
+
+ protected:
+  // Paints the graphic children in order, then the windowed ones above them.
+  void paintChildren(Canvas& canvas);
 
  private:
   void adopt(std::unique_ptr<Control> child);

@@ -67,10 +67,14 @@ class PushButton final : public Control {
   bool windowed() const override { return true; }
   bool tabStop() const { return tabStop_; }
   void setTabStop(bool tabStop) { tabStop_ = tabStop; }
+  // Drawn pushed in while the left button holds it with the pointer inside.
+  bool down() const { return down_; }
+  void setDown(bool down);
   void paint(Canvas& canvas) override;
 
  private:
   bool tabStop_ = true;
+  bool down_ = false;
 };
 
 // A one-line text box; its caption is its text. Takes typed characters while focused.
@@ -87,13 +91,30 @@ class EditBox final : public Control {
   int anchor() const { return anchor_; }
   void select(int anchor, int caret);
   void selectAll();
+  std::string selectedText() const;
   void paint(Canvas& canvas) override;
+
+  // Editing keys while focused (after OnKeyDown): Left, Right, Home, End (with Shift they
+  // extend the selection) and Delete.
+  void editKey(std::uint16_t key, ShiftState shift);
+  // A typed character (after OnKeyPress): text replaces the selection, Backspace, Ctrl+A
+  // selects all, Ctrl+C/X/V go through the host's clipboard.
+  void editCharacter(char key);
+  // Puts the caret at the character boundary nearest to x (control coordinates).
+  void placeCaret(int x);
 
   KeyEvent OnKeyDown;
   KeyPressEvent OnKeyPress;
   NotifyEvent OnExit;
 
+ protected:
+  void contentChanged() override;
+
  private:
+  void replaceSelection(const std::string& text);
+  int textLeft() const;
+  int textTop();
+
   bool tabStop_ = true;
   bool readOnly_ = false;
   int caret_ = 0;

@@ -87,9 +87,17 @@ class Form : public Container {
 
   void paint(Canvas& canvas) override;
 
+ protected:
+  void contentChanged() override;
+  void visibilityChanged() override;
+
  private:
   friend class SurfacePen;
+  // Sets a surface pixel unless a windowed child covers it.
   void markPixel(int x, int y, Color color);
+  // Remembers a region touched by marks for the next present.
+  void noteMarked(const Rect& region);
+  bool coveredByWindowedChild(Point p) const;
 
   Application& app_;
   BorderStyle border_ = BorderStyle::SingleFixed;

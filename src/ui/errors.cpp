@@ -1,0 +1,14 @@
+// Messages of the console's errors as the error report shows them.
+#include "ui/errors.h"
+
+namespace ui {
+
+ConversionError::ConversionError(const std::string& text)
+    : std::runtime_error("'" + text + "' is not a valid number") {}
+
+IoError::IoError(std::uint32_t code, const std::string& action)
+    : std::runtime_error("I/O error " + std::to_string(code) + ": " + action), code_(code) {}
+
+InvalidFloatOp::InvalidFloatOp() : std::runtime_error("Invalid floating point operation") {}
+
+}  // namespace ui

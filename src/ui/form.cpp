@@ -1,0 +1,165 @@
+// Forms: showing and closing, focus, the surface and its paint pass, and the surface pen.
+#include "ui/form.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "ui/application.h"
+#include "ui/canvas.h"
+#include "ui/controls.h"
+#include "ui/host.h"
+
+namespace ui {
+
+namespace {
+
+// More separate regions than this are merged into their bounding box.
+constexpr std::size_t MaxInvalidRegions = 32;
+
+void addRegion(std::vector<Rect>& regions, const Rect& region) {
+  for (const Rect& r : regions) {
+    if (r.intersect(region) == region) return;
+  }
+  regions.push_back(region);
+  if (regions.size() > MaxInvalidRegions) {
+    Rect all;
+    for (const Rect& r : regions) all = all.unite(r);
+    regions.assign(1, all);
+  }
+}
+
+}  // namespace
+
+void SurfacePen::lineTo(int x, int y) {
+  if (at_ == Point{x, y}) return;
+  // Bresenham from the current point; the end point itself is left out.
+  const int dx = std::abs(x - at_.x), dy = -std::abs(y - at_.y);
+  const int sx = at_.x < x ? 1 : -1, sy = at_.y < y ? 1 : -1;
+  int err = dx + dy;
+  Point p = at_;
+  while (p != Point{x, y}) {
+    form_.markPixel(p.x, p.y, color_);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      p.x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      p.y += sy;
+    }
+  }
+  const int left = std::min(at_.x, x), top = std::min(at_.y, y);
+  form_.noteMarked({left, top, std::abs(x - at_.x) + 1, std::abs(y - at_.y) + 1});
+  at_ = {x, y};
+}
+
+Form::Form(Application& app, std::string name) : Container(std::move(name), false), app_(app) {
+  app_.addForm(*this);
+}
+
+Form::~Form() { app_.removeForm(*this); }
+
+void Form::setClientSize(int width, int height) {
+  if (width == this->width() && height == this->height()) return;
+  setBounds({left(), top(), width, height});
+  surface_ = Bitmap(width, height, color());
+  invalid_.assign(1, Rect{0, 0, width, height});
+  if (visible()) app_.host().formChanged(*this);
+}
+
+void Form::contentChanged() {
+  if (visible()) app_.host().formChanged(*this);
+}
+
+void Form::visibilityChanged() {
+  if (visible()) {
+    app_.host().formShown(*this);
+    app_.guarded([this] {
+      if (OnShow) OnShow(*this);
+    });
+  } else {
+    app_.host().formHidden(*this);
+  }
+}
+
+void Form::show() {
+  if (visible()) {
+    app_.host().bringToFront(*this);
+    return;
+  }
+  setVisible(true);
+}
+
+void Form::hide() { setVisible(false); }
+
+void Form::close() {
+  app_.guarded([this] {
+    if (OnClose) OnClose(*this);
+  });
+  hide();
+  if (app_.mainForm() == this) {
+    app_.quit_ = true;
+    app_.host().quit();
+  }
+}
+
+void Form::setFocus(Control* control) {
+  if (control == focused_) return;
+  if (control && (!control->showing() || !control->enabled() || control->form() != this)) return;
+  Control* previous = focused_;
+  focused_ = control;
+  if (control) control->invalidate();
+  if (!previous) return;
+  previous->invalidate();
+  if (auto* edit = dynamic_cast<EditBox*>(previous); edit && edit->OnExit) {
+    app_.guarded([edit] { edit->OnExit(*edit); });
+  }
+}
+
+void Form::invalidate(const Rect& region) {
+  const Rect r = region.intersect({0, 0, width(), height()});
+  if (!r.empty()) addRegion(invalid_, r);
+}
+
+std::vector<Rect> Form::paintInvalid() {
+  if (surface_.width() != width() || surface_.height() != height()) {
+    surface_ = Bitmap(width(), height(), color());
+    invalid_.assign(1, Rect{0, 0, width(), height()});
+  }
+  std::vector<Rect> presented = std::move(marked_);
+  marked_.clear();
+  for (const Rect& region : invalid_) {
+    Canvas canvas(surface_, app_.fonts(), region);
+    paint(canvas);
+    presented.push_back(region);
+  }
+  invalid_.clear();
+  return presented;
+}
+
+bool Form::needsPresent() const { return !invalid_.empty() || !marked_.empty(); }
+
+void Form::paint(Canvas& canvas) {
+  canvas.fillRect({0, 0, width(), height()}, color());
+  paintChildren(canvas);
+}
+
+bool Form::coveredByWindowedChild(Point p) const {
+  for (const auto& child : children()) {
+    if (child->windowed() && child->visible() && child->bounds().contains(p)) return true;
+  }
+  return false;
+}
+
+void Form::markPixel(int x, int y, Color color) {
+  if (!surface_.bounds().contains({x, y}) || coveredByWindowedChild({x, y})) return;
+  surface_.setPixel(x, y, color);
+}
+
+void Form::noteMarked(const Rect& region) {
+  const Rect r = region.intersect(surface_.bounds());
+  if (!r.empty()) addRegion(marked_, r);
+}
+
+}  // namespace ui

@@ -1,0 +1,256 @@
+// Number texts with exact decimal rounding, independent of the C library's locale and printf.
+#include "ui/numbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ui/big_uint.h"
+#include "ui/errors.h"
+
+namespace ui {
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "rates, positions and tempos need the 64-bit mantissa of x87 extended precision");
+
+namespace {
+
+// |value| = 0.d1d2d3... x 10^point, no trailing zeros in digits; no digits for zero.
+struct Decimal {
+  std::string digits;
+  int point = 0;
+};
+
+void stripTrailingZeros(std::string& digits) {
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+}
+
+// The exact decimal expansion of a finite value's magnitude.
+Decimal exactDecimal(long double value) {
+  Decimal d;
+  if (value == 0) return d;
+  int exponent = 0;
+  const long double fraction = std::frexp(std::fabs(value), &exponent);
+  auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+  int binaryExponent = exponent - 64;
+  while ((mantissa & 1u) == 0) {
+    mantissa >>= 1;
+    ++binaryExponent;
+  }
+  BigUint n(mantissa);
+  int decimalExponent = 0;
+  if (binaryExponent >= 0) {
+    n.shiftLeft(binaryExponent);
+  } else {
+    // m / 2^k = m * 5^k / 10^k
+    n.multiply(BigUint::powerOfFive(-binaryExponent));
+    decimalExponent = binaryExponent;
+  }
+  d.digits = n.toDigits();
+  d.point = static_cast<int>(d.digits.size()) + decimalExponent;
+  stripTrailingZeros(d.digits);
+  return d;
+}
+
+// Keeps the first `keep` digits, rounding to nearest with ties away from zero.
+void roundDigits(Decimal& d, int keep) {
+  if (keep >= static_cast<int>(d.digits.size())) return;
+  if (keep < 0) {
+    d.digits.clear();
+    return;
+  }
+  const bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
+  d.digits.resize(static_cast<std::size_t>(keep));
+  if (up) {
+    auto i = d.digits.size();
+    while (i > 0 && d.digits[i - 1] == '9') d.digits[--i] = '0';
+    if (i == 0) {
+      d.digits.insert(d.digits.begin(), '1');
+      ++d.point;
+    } else {
+      ++d.digits[i - 1];
+    }
+  }
+  stripTrailingZeros(d.digits);
+}
+
+std::string specialText(long double value) {
+  if (std::isnan(value)) return "NAN";
+  return value < 0 ? "-INF" : "INF";
+}
+
+char digitAt(const Decimal& d, int index) {
+  return index >= 0 && index < static_cast<int>(d.digits.size())
+             ? d.digits[static_cast<std::size_t>(index)]
+             : '0';
+}
+
+// d,dddE+x: the significant digits with one before the separator.
+std::string exponentText(const Decimal& d, bool negative, char separator) {
+  std::string text = negative ? "-" : "";
+  text += d.digits.front();
+  if (d.digits.size() > 1) {
+    text += separator;
+    text += d.digits.substr(1);
+  }
+  const int exponent = d.point - 1;
+  text += exponent < 0 ? "E-" : "E+";
+  text += std::to_string(std::abs(exponent));
+  return text;
+}
+
+// The digits laid out with `decimals` places after the separator.
+std::string positionalText(const Decimal& d, bool negative, char separator, int decimals) {
+  std::string text = negative ? "-" : "";
+  if (d.point <= 0) {
+    text += '0';
+  } else {
+    for (int i = 0; i < d.point; ++i) text += digitAt(d, i);
+  }
+  if (decimals > 0) {
+    text += separator;
+    for (int i = 0; i < decimals; ++i) text += digitAt(d, d.point + i);
+  }
+  return text;
+}
+
+std::string_view trimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// digits x 10^exponent, correctly rounded (ties to even) to the 64-bit mantissa.
+long double decimalToBinary(const std::string& digits, int exponent) {
+  BigUint numerator = BigUint::fromDigits(digits);
+  BigUint denominator(1);
+  if (exponent >= 0) {
+    numerator.multiply(BigUint::powerOfTen(exponent));
+  } else {
+    denominator = BigUint::powerOfTen(-exponent);
+  }
+  // Scale so that the quotient has 66 or 67 bits: 64 kept, a rounding bit and more.
+  const int scale = 66 - (numerator.bitLength() - denominator.bitLength());
+  if (scale > 0) {
+    numerator.shiftLeft(scale);
+  } else {
+    denominator.shiftLeft(-scale);
+  }
+  const BigUint quotient = numerator.divide(denominator);
+  const int bits = quotient.bitLength();
+  std::uint64_t mantissa = 0;
+  for (int i = bits - 1; i >= bits - 64; --i) mantissa = mantissa << 1 | (quotient.bit(i) ? 1u : 0u);
+  const bool roundBit = quotient.bit(bits - 65);
+  bool sticky = !numerator.isZero();
+  for (int i = bits - 66; i >= 0 && !sticky; --i) sticky = quotient.bit(i);
+  int binaryExponent = bits - 64 - scale;
+  if (roundBit && (sticky || (mantissa & 1u) != 0)) {
+    ++mantissa;
+    if (mantissa == 0) {
+      mantissa = std::uint64_t{1} << 63;
+      ++binaryExponent;
+    }
+  }
+  return std::ldexp(static_cast<long double>(mantissa), binaryExponent);
+}
+
+}  // namespace
+
+std::int32_t roundHalfEven(long double value) {
+  if (!std::isfinite(value)) throw InvalidFloatOp();
+  const long double below = std::floor(value);
+  const long double fraction = value - below;
+  long double rounded = below;
+  if (fraction > 0.5L || (fraction == 0.5L && std::fmod(below, 2.0L) != 0)) rounded = below + 1;
+  if (rounded < -2147483648.0L || rounded > 2147483647.0L) throw InvalidFloatOp();
+  return static_cast<std::int32_t>(rounded);
+}
+
+std::string formatFixed(long double value, int decimals, char separator, int precision) {
+  if (!std::isfinite(value)) return specialText(value);
+  decimals = std::max(0, decimals);
+  precision = std::max(1, precision);
+  Decimal d = exactDecimal(value);
+  roundDigits(d, precision);
+  const bool negative = std::signbit(value);
+  if (d.point > precision) return exponentText(d, negative, separator);
+  roundDigits(d, d.point + decimals);
+  return positionalText(d, negative && !d.digits.empty(), separator, decimals);
+}
+
+std::string formatGeneral(long double value, char separator) {
+  if (!std::isfinite(value)) return specialText(value);
+  Decimal d = exactDecimal(value);
+  roundDigits(d, 15);
+  if (d.digits.empty()) return "0";
+  const bool negative = std::signbit(value);
+  const int exponent = d.point - 1;
+  if (exponent < -5 || exponent >= 15) return exponentText(d, negative, separator);
+  const int decimals = std::max(0, static_cast<int>(d.digits.size()) - d.point);
+  return positionalText(d, negative, separator, decimals);
+}
+
+long double parseNumber(std::string_view text, char separator) {
+  const std::string_view s = trimBlanks(text);
+  std::size_t i = 0;
+  const bool negative = i < s.size() && s[i] == '-';
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  std::string digits;
+  int exponent = 0;
+  bool anyDigit = false;
+  for (; i < s.size() && isDigit(s[i]); ++i, anyDigit = true) digits += s[i];
+  if (i < s.size() && s[i] == separator) {
+    for (++i; i < s.size() && isDigit(s[i]); ++i, anyDigit = true) {
+      digits += s[i];
+      --exponent;
+    }
+  }
+  if (!anyDigit) throw ConversionError(std::string(text));
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    const bool negativeExponent = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    int written = 0;
+    bool exponentDigit = false;
+    // Saturates far beyond any finite extended value.
+    for (; i < s.size() && isDigit(s[i]); ++i, exponentDigit = true) {
+      written = std::min(written * 10 + (s[i] - '0'), 1000000);
+    }
+    if (!exponentDigit) throw ConversionError(std::string(text));
+    exponent += negativeExponent ? -written : written;
+  }
+  if (i != s.size()) throw ConversionError(std::string(text));
+
+  const auto firstNonZero = digits.find_first_not_of('0');
+  if (firstNonZero == std::string::npos) return negative ? -0.0L : 0.0L;
+  digits.erase(0, firstNonZero);
+  const auto significant = static_cast<int>(digits.size());
+  // Magnitudes outside the extended range: 10^4933 overflows, below 10^-4951 is zero.
+  if (significant + exponent > 4933) throw ConversionError(std::string(text));
+  if (significant + exponent < -4960) return negative ? -0.0L : 0.0L;
+  const long double magnitude = decimalToBinary(digits, exponent);
+  if (std::isinf(magnitude)) throw ConversionError(std::string(text));
+  return negative ? -magnitude : magnitude;
+}
+
+std::int32_t parseInteger(std::string_view text) {
+  const std::string_view s = trimBlanks(text);
+  std::size_t i = 0;
+  const bool negative = i < s.size() && s[i] == '-';
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  if (i == s.size()) throw ConversionError(std::string(text));
+  std::int64_t magnitude = 0;
+  for (; i < s.size(); ++i) {
+    if (!isDigit(s[i])) throw ConversionError(std::string(text));
+    magnitude = magnitude * 10 + (s[i] - '0');
+    if (magnitude > std::int64_t{2147483648}) throw ConversionError(std::string(text));
+  }
+  const std::int64_t value = negative ? -magnitude : magnitude;
+  if (value > std::numeric_limits<std::int32_t>::max()) throw ConversionError(std::string(text));
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace ui
