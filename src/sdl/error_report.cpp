@@ -1,0 +1,53 @@
+// The general error report: SDL's message box, or a recorded line for tests.
+#include "sdl/error_report.h"
+
+#include <SDL2/SDL_messagebox.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+#include "sdl/text_encoding.h"
+
+namespace sdl {
+
+std::string errorReportLine(const std::string& caption, const std::string& message) {
+  return "error report: " + utf8FromWindows1252(caption) + ": " + utf8FromWindows1252(message);
+}
+
+ErrorReporter ErrorReporter::recording(std::string reportFile) {
+  ErrorReporter reporter;
+  reporter.records_ = true;
+  reporter.reportFile_ = std::move(reportFile);
+  return reporter;
+}
+
+ErrorReporter ErrorReporter::fromEnvironment() {
+  const char* testMode = std::getenv("CORVANE_TEST_MODE");
+  if (!testMode || std::strcmp(testMode, "1") != 0) return {};
+  const char* file = std::getenv("CORVANE_REPORT_FILE");
+  return recording(file ? file : "");
+}
+
+void ErrorReporter::report(SDL_Window* parent, const std::string& caption,
+                           const std::string& message) const {
+  if (records_) {
+    record(errorReportLine(caption, message));
+    return;
+  }
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8FromWindows1252(caption).c_str(),
+                               utf8FromWindows1252(message).c_str(), parent) != 0) {
+    // No box could be shown (no display server fonts): the report still reaches someone.
+    std::cerr << errorReportLine(caption, message) << '\n';
+  }
+}
+
+void ErrorReporter::record(const std::string& line) const {
+  std::cerr << line << std::endl;
+  if (reportFile_.empty()) return;
+  std::ofstream file(reportFile_, std::ios::app);
+  file << line << '\n';
+}
+
+}  // namespace sdl

@@ -1,0 +1,33 @@
+// The general error report on Linux: a blocking message box, or in test mode a recorded line.
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace sdl {
+
+// The line a recorded report leaves: "error report: <caption>: <message>".
+std::string errorReportLine(const std::string& caption, const std::string& message);
+
+class ErrorReporter {
+ public:
+  // A message box with an error icon and one OK button.
+  ErrorReporter() = default;
+  // Records every report on stderr and, unless `reportFile` is empty, appends it to that file.
+  static ErrorReporter recording(std::string reportFile);
+  // CORVANE_TEST_MODE=1 records (to CORVANE_REPORT_FILE when it is set); otherwise the box.
+  static ErrorReporter fromEnvironment();
+
+  bool records() const { return records_; }
+  // Texts are Windows-1252. Returns when the user pressed OK, or at once when recording.
+  void report(SDL_Window* parent, const std::string& caption, const std::string& message) const;
+
+ private:
+  void record(const std::string& line) const;
+
+  bool records_ = false;
+  std::string reportFile_;
+};
+
+}  // namespace sdl

@@ -1,0 +1,71 @@
+// One SDL window showing one form: its border and caption, its place, its icon, and the
+// invalid regions of its surface presented through a streaming texture.
+#pragma once
+
+#include <cstdint>
+
+#include "sdl/input_translation.h"
+#include "ui/geometry.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace ui {
+class Form;
+}
+
+namespace sdl {
+
+class FormWindow {
+ public:
+  // Creates the window hidden, centred on the screen when the form says so, at the form's
+  // place otherwise. Throws std::runtime_error with SDL's message when SDL cannot.
+  explicit FormWindow(ui::Form& form);
+  ~FormWindow();
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+
+  ui::Form& form() const { return form_; }
+  SDL_Window* window() const { return window_; }
+  std::uint32_t id() const { return id_; }
+  DoubleClickCounter& clicks() { return clicks_; }
+
+  void show();
+  void hide();
+  void raise();
+  bool shown() const { return shown_; }
+  // Takes the form's caption and client size again.
+  void followForm();
+  // A sizeable window was resized by the user: the form takes the new client size.
+  void resized(int width, int height);
+
+  // Repaints the form's invalid regions, uploads those to the texture and presents the
+  // window; nothing when no region changed, unless the system lost the window's pixels.
+  void present();
+  void exposed() { lost_ = true; }
+
+  // The client area's top-left corner on the screen.
+  ui::Point clientOrigin() const;
+  // The whole window on the screen, its border and title bar included where the window
+  // manager tells them.
+  ui::Rect frame() const;
+
+ private:
+  void createTexture();
+  void applyIcon();
+  void upload(const ui::Rect& region);
+
+  ui::Form& form_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::uint32_t id_ = 0;
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+  bool shown_ = false;
+  bool lost_ = true;
+  DoubleClickCounter clicks_;
+};
+
+}  // namespace sdl

@@ -1,0 +1,305 @@
+// The Linux host's windows, event loop and services.
+#include "sdl/host.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "sdl/clock.h"
+#include "sdl/form_window.h"
+#include "sdl/text_encoding.h"
+#include "ui/application.h"
+#include "ui/form.h"
+
+namespace sdl {
+namespace {
+
+constexpr std::uint16_t VirtualKeyF4 = 115;
+
+SDL_SystemCursor systemCursor(ui::Cursor cursor) {
+  switch (cursor) {
+    case ui::Cursor::SizeNS: return SDL_SYSTEM_CURSOR_SIZENS;
+    case ui::Cursor::SizeWE: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case ui::Cursor::Hand: return SDL_SYSTEM_CURSOR_HAND;
+    case ui::Cursor::Default: break;
+  }
+  return SDL_SYSTEM_CURSOR_ARROW;
+}
+
+bool printable(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x20 && byte != 0x7F;
+}
+
+}  // namespace
+
+Host::Host(Clock& clock, ErrorReporter reporter) : clock_(clock), reporter_(std::move(reporter)) {
+  // The host captures the mouse itself, for the window that was pressed; SDL's own capture
+  // would go to the window with the keyboard focus.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
+  }
+}
+
+Host::~Host() {
+  for (SDL_Cursor* cursor : cursors_) {
+    if (cursor) SDL_FreeCursor(cursor);
+  }
+  windows_.clear();
+  tooltip_.hide();
+  SDL_Quit();
+}
+
+void Host::run(ui::Application& app, const std::function<void()>& onWake) {
+  app_ = &app;
+  // Double clicks are counted here, per window, on the events' own timestamps.
+  app.detectDoubleClicks = false;
+  const auto done = [&] { return quit_ || app.quitRequested(); };
+  const auto dispatch = [&](const SDL_Event* event) {
+    onWake();
+    if (event) handle(*event);
+    if (!done()) app.runDueTimers();
+  };
+  while (!done()) {
+    presentAll();
+    SDL_Event event;
+    const int timeout = waitTimeoutMs(app.nextDeadline(), clock_.preciseNowMs());
+    dispatch(SDL_WaitEventTimeout(&event, timeout) ? &event : nullptr);
+    while (!done() && SDL_PollEvent(&event)) dispatch(&event);
+  }
+  tooltip_.hide();
+  app_ = nullptr;
+}
+
+ui::Rect Host::windowFrame(const ui::Form& form) const {
+  const FormWindow* window = windowOf(form);
+  return window ? window->frame() : ui::Rect{};
+}
+
+ui::Rect Host::screenBounds() const {
+  int display = 0;
+  if (!windows_.empty()) display = std::max(0, SDL_GetWindowDisplayIndex(windows_.front()->window()));
+  SDL_Rect bounds{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(display, &bounds) != 0) SDL_GetDisplayBounds(display, &bounds);
+  return {bounds.x, bounds.y, bounds.w, bounds.h};
+}
+
+void Host::formShown(ui::Form& form) {
+  FormWindow& window = windowFor(form);
+  window.show();
+  window.raise();
+}
+
+void Host::formHidden(ui::Form& form) {
+  FormWindow* window = windowOf(form);
+  if (!window) return;
+  if (hovered_ == window) hovered_ = nullptr;
+  window->hide();
+}
+
+void Host::bringToFront(ui::Form& form) {
+  if (FormWindow* window = windowOf(form)) window->raise();
+}
+
+void Host::formChanged(ui::Form& form) {
+  if (FormWindow* window = windowOf(form)) window->followForm();
+}
+
+void Host::setCursor(ui::Form&, ui::Cursor cursor) {
+  SDL_Cursor*& shape = cursors_[static_cast<std::size_t>(cursor)];
+  if (!shape) shape = SDL_CreateSystemCursor(systemCursor(cursor));
+  if (shape) SDL_SetCursor(shape);
+}
+
+void Host::showHint(ui::Form& form, ui::Point at, const std::string& text) {
+  const FormWindow* window = windowOf(form);
+  if (!window || !window->shown()) return;
+  const ui::Bitmap picture = paintTooltip(form.application().fonts(), form.font(), text);
+  const ui::Point origin = window->clientOrigin();
+  const ui::Point pointer{origin.x + at.x, origin.y + at.y};
+  tooltip_.show(picture,
+                placeTooltip(pointer, {picture.width(), picture.height()}, screenBounds()));
+}
+
+void Host::hideHint() { tooltip_.hide(); }
+
+std::string Host::clipboardText() {
+  char* text = SDL_GetClipboardText();
+  std::string result = text ? windows1252FromUtf8(text) : std::string();
+  SDL_free(text);
+  return result;
+}
+
+void Host::setClipboardText(const std::string& text) {
+  SDL_SetClipboardText(utf8FromWindows1252(text).c_str());
+}
+
+void Host::showErrorReport(const std::string& caption, const std::string& message) {
+  FormWindow* parent = windowWithId(SDL_GetKeyboardFocus() ? SDL_GetWindowID(SDL_GetKeyboardFocus()) : 0);
+  if (!parent && !windows_.empty()) parent = windows_.front().get();
+  reporter_.report(parent ? parent->window() : nullptr, caption, message);
+}
+
+void Host::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      // The close box of the session or SIGTERM: the console closes as through its close box.
+      if (ui::Form* main = app_->mainForm()) app_->closeRequested(*main);
+      break;
+    case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
+    case SDL_MOUSEBUTTONDOWN: handleButtonDown(event.button); break;
+    case SDL_MOUSEBUTTONUP: handleButtonUp(event.button); break;
+    case SDL_MOUSEMOTION: handleMotion(event.motion); break;
+    case SDL_KEYDOWN: handleKeyDown(event.key); break;
+    case SDL_KEYUP: modifiers_.keyUp(event.key.keysym.scancode); break;
+    case SDL_TEXTINPUT: handleTextInput(event.text); break;
+    default: break;
+  }
+}
+
+void Host::handleWindowEvent(const SDL_WindowEvent& event) {
+  FormWindow* window = windowWithId(event.windowID);
+  if (!window) return;
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE: app_->closeRequested(window->form()); break;
+    case SDL_WINDOWEVENT_EXPOSED: window->exposed(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: window->resized(event.data1, event.data2); break;
+    case SDL_WINDOWEVENT_LEAVE:
+      // While a button is held the pressed window keeps the mouse; its release decides.
+      if (!buttons_.any() && hovered_ == window) pointerLeft(*window);
+      break;
+    default: break;
+  }
+}
+
+void Host::handleButtonDown(const SDL_MouseButtonEvent& event) {
+  const auto button = mouseButton(event.button);
+  if (!button) return;
+  FormWindow* window = buttons_.any() && pressed_ ? pressed_ : windowWithId(event.windowID);
+  if (!window) return;
+  if (!buttons_.any()) {
+    pressed_ = window;
+    takeFocus(*window);
+    SDL_CaptureMouse(SDL_TRUE);
+  }
+  const ui::Point at = pointIn(*window, event.windowID, event.x, event.y);
+  for (const auto& other : windows_) {
+    if (other.get() != window) other->clicks().reset();
+  }
+  const bool second = window->clicks().press(*button, at, event.timestamp);
+  buttons_.press(*button);
+  ui::ShiftState shift = modifiers_.held() | buttons_.state();
+  if (second) shift = shift.with(ui::Shift::Double);
+  hovered_ = window;
+  app_->mouseDown(window->form(), *button, shift, at);
+}
+
+void Host::handleButtonUp(const SDL_MouseButtonEvent& event) {
+  const auto button = mouseButton(event.button);
+  if (!button || !buttons_.held(*button)) return;
+  buttons_.release(*button);
+  FormWindow* window = pressed_ ? pressed_ : windowWithId(event.windowID);
+  if (!buttons_.any()) {
+    SDL_CaptureMouse(SDL_FALSE);
+    pressed_ = nullptr;
+  }
+  if (!window) return;
+  const ui::Point at = pointIn(*window, event.windowID, event.x, event.y);
+  app_->mouseUp(window->form(), *button, modifiers_.held() | buttons_.state(), at);
+  const ui::Rect client{0, 0, window->form().width(), window->form().height()};
+  if (!buttons_.any() && !client.contains(at)) pointerLeft(*window);
+}
+
+void Host::handleMotion(const SDL_MouseMotionEvent& event) {
+  FormWindow* window = buttons_.any() && pressed_ ? pressed_ : windowWithId(event.windowID);
+  if (!window) return;
+  if (hovered_ && hovered_ != window) pointerLeft(*hovered_);
+  hovered_ = window;
+  app_->mouseMove(window->form(), modifiers_.held() | buttons_.state(),
+                  pointIn(*window, event.windowID, event.x, event.y));
+}
+
+void Host::handleKeyDown(const SDL_KeyboardEvent& event) {
+  const SDL_Scancode scancode = event.keysym.scancode;
+  modifiers_.keyDown(scancode);
+  keypadTextPending_ = isKeypadKey(scancode);
+  FormWindow* window = windowWithId(event.windowID);
+  if (!window) return;
+  ui::Form& form = window->form();
+  const ui::ShiftState shift = modifiers_.held();
+  const std::uint16_t key = virtualKey(scancode, event.keysym.sym);
+  if (key != 0) app_->keyDown(form, key, shift);
+  if (key == VirtualKeyF4 && shift == ui::ShiftState(ui::Shift::Alt)) {
+    app_->closeRequested(form);
+    return;
+  }
+  if (const char typed = controlCharacter(event.keysym.sym, shift)) app_->character(form, typed);
+}
+
+void Host::handleTextInput(const SDL_TextInputEvent& event) {
+  if (keypadTextPending_) {
+    keypadTextPending_ = false;
+    return;
+  }
+  if (modifiers_.altHeld()) return;
+  FormWindow* window = windowWithId(event.windowID);
+  if (!window) return;
+  for (const char c : windows1252FromUtf8(event.text)) {
+    if (printable(c)) app_->character(window->form(), c);
+  }
+}
+
+void Host::presentAll() {
+  for (const auto& window : windows_) {
+    if (window->shown()) window->present();
+  }
+}
+
+FormWindow* Host::windowOf(const ui::Form& form) const {
+  for (const auto& window : windows_) {
+    if (&window->form() == &form) return window.get();
+  }
+  return nullptr;
+}
+
+FormWindow* Host::windowWithId(std::uint32_t id) const {
+  for (const auto& window : windows_) {
+    if (window->id() == id) return window.get();
+  }
+  return nullptr;
+}
+
+FormWindow& Host::windowFor(ui::Form& form) {
+  if (FormWindow* window = windowOf(form)) {
+    window->followForm();
+    return *window;
+  }
+  windows_.push_back(std::make_unique<FormWindow>(form));
+  return *windows_.back();
+}
+
+ui::Point Host::pointIn(const FormWindow& to, std::uint32_t fromId, int x, int y) const {
+  SDL_Window* from = SDL_GetWindowFromID(fromId);
+  if (!from || from == to.window()) return {x, y};
+  ui::Point fromOrigin;
+  SDL_GetWindowPosition(from, &fromOrigin.x, &fromOrigin.y);
+  const ui::Point toOrigin = to.clientOrigin();
+  return {x + fromOrigin.x - toOrigin.x, y + fromOrigin.y - toOrigin.y};
+}
+
+void Host::takeFocus(FormWindow& window) {
+  // A click activates its window, as on Windows; without a window manager nobody else would.
+  if (SDL_GetKeyboardFocus() == window.window()) return;
+  SDL_RaiseWindow(window.window());
+  SDL_SetWindowInputFocus(window.window());
+}
+
+void Host::pointerLeft(FormWindow& window) {
+  if (hovered_ == &window) hovered_ = nullptr;
+  app_->mouseLeave(window.form());
+}
+
+}  // namespace sdl

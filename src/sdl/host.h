@@ -1,0 +1,91 @@
+// The Linux host: SDL2 windows for the forms, raw input into the toolkit's dispatcher, timers
+// on absolute deadlines, cursors, tooltips, the clipboard and the error report.
+#pragma once
+
+#include <SDL2/SDL_events.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "sdl/error_report.h"
+#include "sdl/input_translation.h"
+#include "sdl/tooltip_window.h"
+#include "ui/host.h"
+
+struct SDL_Cursor;
+
+namespace ui {
+class Application;
+}
+
+namespace sdl {
+
+class Clock;
+class FormWindow;
+
+class Host final : public ui::Host {
+ public:
+  // Starts SDL's video; throws std::runtime_error when there is no display.
+  Host(Clock& clock, ErrorReporter reporter);
+  ~Host() override;
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  // Runs the event loop until the main form closes. `onWake` runs each time the loop wakes,
+  // before the events and timers it woke for (the studio runs its clock on there).
+  void run(ui::Application& app, const std::function<void()>& onWake);
+
+  // The form's window on the screen with its border, or an empty rectangle while it has none.
+  ui::Rect windowFrame(const ui::Form& form) const;
+  // The usable part of the screen the form's window is on (the first screen when none).
+  ui::Rect screenBounds() const;
+
+  void formShown(ui::Form& form) override;
+  void formHidden(ui::Form& form) override;
+  void bringToFront(ui::Form& form) override;
+  void formChanged(ui::Form& form) override;
+  void quit() override { quit_ = true; }
+  void setCursor(ui::Form& form, ui::Cursor cursor) override;
+  void showHint(ui::Form& form, ui::Point at, const std::string& text) override;
+  void hideHint() override;
+  std::string clipboardText() override;
+  void setClipboardText(const std::string& text) override;
+  void showErrorReport(const std::string& caption, const std::string& message) override;
+
+ private:
+  void handle(const SDL_Event& event);
+  void handleWindowEvent(const SDL_WindowEvent& event);
+  void handleButtonDown(const SDL_MouseButtonEvent& event);
+  void handleButtonUp(const SDL_MouseButtonEvent& event);
+  void handleMotion(const SDL_MouseMotionEvent& event);
+  void handleKeyDown(const SDL_KeyboardEvent& event);
+  void handleTextInput(const SDL_TextInputEvent& event);
+  void presentAll();
+
+  FormWindow* windowOf(const ui::Form& form) const;
+  FormWindow* windowWithId(std::uint32_t id) const;
+  FormWindow& windowFor(ui::Form& form);
+  // A point reported in window `fromId` in the client coordinates of `to`: while a button is
+  // held the events may come in another window than the pressed one.
+  ui::Point pointIn(const FormWindow& to, std::uint32_t fromId, int x, int y) const;
+  void takeFocus(FormWindow& window);
+  void pointerLeft(FormWindow& window);
+
+  Clock& clock_;
+  ErrorReporter reporter_;
+  ui::Application* app_ = nullptr;
+  std::vector<std::unique_ptr<FormWindow>> windows_;
+  TooltipWindow tooltip_;
+  std::array<SDL_Cursor*, 4> cursors_{};
+  ModifierKeys modifiers_;
+  MouseButtons buttons_;
+  FormWindow* pressed_ = nullptr;  // the window the held buttons went down in
+  FormWindow* hovered_ = nullptr;  // the window the pointer is over
+  bool keypadTextPending_ = false;  // a keypad key's text input is still to come and be dropped
+  bool quit_ = false;
+};
+
+}  // namespace sdl

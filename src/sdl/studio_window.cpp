@@ -1,0 +1,219 @@
+// The studio window: the simulated players and card as labels, refreshed by a timer.
+#include "sdl/studio_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sim/studio.h"
+#include "ui/controls.h"
+#include "ui/numbers.h"
+
+namespace sdl {
+namespace {
+
+constexpr int Margin = 8;
+constexpr int RowHeight = 18;
+constexpr int ClientWidth = 600;
+constexpr int PlayerRowsTop = 28;
+constexpr int CardBlockGap = 12;
+constexpr int RefreshMs = 100;
+
+// Player columns: number, window title, state, time.
+constexpr int NameX = Margin, NameWidth = 64;
+constexpr int TitleX = 76, TitleWidth = 300;
+constexpr int StateX = 380, StateWidth = 100;
+constexpr int TimeX = 484, TimeWidth = ClientWidth - Margin - TimeX;
+// Card columns: channel, level, volume, monitor, rate.
+constexpr int ChannelX = Margin, LevelX = 150, VolumeX = 240, MonitorX = 330, RateX = 420;
+constexpr int CellWidth = 80;
+
+std::string twoDigits(long long value) {
+  return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
+std::string minutesSeconds(long long seconds) {
+  return std::to_string(seconds / 60) + ":" + twoDigits(seconds % 60);
+}
+
+}  // namespace
+
+std::string playerStateText(const sim::Player& player) {
+  if (player.closed()) return "closed";
+  if (player.hung()) return "not answering";
+  switch (player.state()) {
+    case sim::PlayState::Playing: return "playing";
+    case sim::PlayState::Paused: return "paused";
+    case sim::PlayState::Stopped: break;
+  }
+  return "stopped";
+}
+
+std::string playerTimeText(const sim::Player& player) {
+  const std::string length = minutesSeconds(player.song().lengthSeconds);
+  if (player.state() == sim::PlayState::Stopped) return "-:--.- / " + length;
+  const auto tenths = static_cast<long long>(std::floor(player.positionMs() / 100));
+  return minutesSeconds(tenths / 10) + "." + std::to_string(tenths % 10) + " / " + length;
+}
+
+std::string channelLevelText(const sim::Card& card, int channel) {
+  const auto mix = card.channelMix(channel);
+  return mix ? std::to_string(mix->level) : "-";
+}
+
+std::string channelVolumeText(const sim::Card& card, int channel) {
+  const auto mix = card.channelMix(channel);
+  return mix && mix->volume ? std::to_string(*mix->volume) : "-";
+}
+
+std::string channelMonitorText(const sim::Card& card, int channel) {
+  const auto mix = card.channelMix(channel);
+  if (!mix) return "-";
+  return mix->monitor ? "on" : "off";
+}
+
+std::string channelRateText(const sim::Card& card, int channel) {
+  return ui::formatFixed(card.rateFactor(channel) * 100, 2, '.') + " %";
+}
+
+std::string mixerVolumeText(std::optional<int> steps) {
+  return steps ? std::to_string(*steps) : "not set";
+}
+
+std::string driverText(const sim::Card& card, bool cardPresent) {
+  if (!cardPresent) return "no card";
+  return card.isOpen() ? "open" : "closed";
+}
+
+ui::Point placeBeside(const ui::Rect& console, ui::Point size, const ui::Rect& screen) {
+  const auto fits = [&](ui::Point at) {
+    return screen.intersect({at.x, at.y, size.x, size.y}) == ui::Rect{at.x, at.y, size.x, size.y};
+  };
+  const int alignedTop = std::clamp(console.top, screen.top, std::max(screen.top, screen.bottom() - size.y));
+  const int alignedLeft = std::clamp(console.left, screen.left, std::max(screen.left, screen.right() - size.x));
+  const ui::Point right{console.right(), alignedTop};
+  const ui::Point left{console.left - size.x, alignedTop};
+  const ui::Point below{alignedLeft, console.bottom()};
+  const ui::Point above{alignedLeft, console.top - size.y};
+  for (const ui::Point at : {right, left, below, above}) {
+    if (fits(at)) return at;
+  }
+  return below;
+}
+
+StudioWindow::StudioWindow(ui::Application& app, sim::Studio& studio, int playerRows,
+                           bool cardPresent)
+    : ui::Form(app, "Studio"),
+      studio_(studio),
+      cardPresent_(cardPresent),
+      refreshTimer_(app, "Refresh", RefreshMs, true) {
+  setCaption("Simulated studio");
+  setColor(ui::colors::ButtonFace);
+  setBorder(ui::BorderStyle::SingleFixed);
+  addLabel("PlayersHeading", {Margin, Margin, 200, RowHeight}, true).setCaption("Players");
+  noPlayers_ = &addLabel("NoPlayers", {TitleX, PlayerRowsTop, TitleWidth, RowHeight});
+  noPlayers_->setCaption("no players");
+  for (int n = 1; n <= playerRows; ++n) addPlayerRow(n);
+  const int rows = std::max(1, playerRows);
+  setClientSize(ClientWidth, addCardBlock(PlayerRowsTop + rows * RowHeight + CardBlockGap));
+  refreshTimer_.OnTimer = [this](ui::Timer&) { refresh(); };
+  refresh();
+}
+
+StudioWindow::~StudioWindow() = default;
+
+void StudioWindow::refresh() {
+  noPlayers_->setVisible(players_.empty());
+  for (std::size_t i = 0; i < players_.size(); ++i) {
+    const int n = static_cast<int>(i) + 1;
+    if (n > studio_.playerCount()) {
+      players_[i].state->setCaption("not started");
+      continue;
+    }
+    const sim::Player& player = studio_.player(n);
+    players_[i].title->setCaption(player.title());
+    players_[i].state->setCaption(playerStateText(player));
+    players_[i].time->setCaption(playerTimeText(player));
+  }
+  const sim::Card& card = studio_.card();
+  for (std::size_t channel = 0; channel < channels_.size(); ++channel) {
+    const int c = static_cast<int>(channel);
+    channels_[channel].level->setCaption(channelLevelText(card, c));
+    channels_[channel].volume->setCaption(channelVolumeText(card, c));
+    channels_[channel].monitor->setCaption(channelMonitorText(card, c));
+    channels_[channel].rate->setCaption(channelRateText(card, c));
+  }
+  driver_->setCaption("Driver: " + driverText(card, cardPresent_));
+  master_->setCaption("Master volume: " + mixerVolumeText(card.masterVolume()));
+  monitor_->setCaption("Monitor volume: " + mixerVolumeText(card.monitorVolume()));
+}
+
+const ui::Label& StudioWindow::playerTitle(int n) const {
+  return *players_.at(static_cast<std::size_t>(n - 1)).title;
+}
+
+const ui::Label& StudioWindow::playerState(int n) const {
+  return *players_.at(static_cast<std::size_t>(n - 1)).state;
+}
+
+const ui::Label& StudioWindow::playerTime(int n) const {
+  return *players_.at(static_cast<std::size_t>(n - 1)).time;
+}
+
+ui::Label& StudioWindow::addLabel(const std::string& name, const ui::Rect& bounds, bool bold,
+                                  ui::Alignment alignment) {
+  ui::Label& label = add<ui::Label>(name);
+  label.setBounds(bounds);
+  ui::Font font = label.font();
+  font.spec.bold = bold;
+  label.setFont(font);
+  label.setAlignment(alignment);
+  return label;
+}
+
+void StudioWindow::addPlayerRow(int n) {
+  const int top = PlayerRowsTop + (n - 1) * RowHeight;
+  const std::string id = std::to_string(n);
+  PlayerRow row;
+  row.name = &addLabel("PlayerName" + id, {NameX, top, NameWidth, RowHeight}, true);
+  row.name->setCaption("Player " + id);
+  row.title = &addLabel("PlayerTitle" + id, {TitleX, top, TitleWidth, RowHeight});
+  row.state = &addLabel("PlayerState" + id, {StateX, top, StateWidth, RowHeight});
+  row.time = &addLabel("PlayerTime" + id, {TimeX, top, TimeWidth, RowHeight}, false,
+                       ui::Alignment::Right);
+  players_.push_back(row);
+}
+
+int StudioWindow::addCardBlock(int top) {
+  addLabel("CardHeading", {Margin, top, 60, RowHeight}, true).setCaption("Card");
+  driver_ = &addLabel("Driver", {LevelX, top, 200, RowHeight});
+  const struct {
+    const char* name;
+    const char* caption;
+    int x;
+  } headings[] = {{"ChannelHeading", "Channel", ChannelX}, {"LevelHeading", "Level", LevelX},
+                  {"VolumeHeading", "Volume", VolumeX}, {"MonitorHeading", "Monitor", MonitorX},
+                  {"RateHeading", "Rate", RateX}};
+  const int headingTop = top + 22;
+  for (const auto& heading : headings) {
+    addLabel(heading.name, {heading.x, headingTop, CellWidth, RowHeight}, true)
+        .setCaption(heading.caption);
+  }
+  for (int channel = 0; channel < 2; ++channel) {
+    const int rowTop = headingTop + (channel + 1) * RowHeight;
+    const std::string id = std::to_string(channel);
+    addLabel("Channel" + id, {ChannelX, rowTop, LevelX - ChannelX, RowHeight})
+        .setCaption(id + " (deck " + std::to_string(channel + 1) + ")");
+    ChannelRow row;
+    row.level = &addLabel("Level" + id, {LevelX, rowTop, CellWidth, RowHeight});
+    row.volume = &addLabel("Volume" + id, {VolumeX, rowTop, CellWidth, RowHeight});
+    row.monitor = &addLabel("Monitor" + id, {MonitorX, rowTop, CellWidth, RowHeight});
+    row.rate = &addLabel("Rate" + id, {RateX, rowTop, ClientWidth - Margin - RateX, RowHeight});
+    channels_.push_back(row);
+  }
+  const int volumesTop = headingTop + 3 * RowHeight + 6;
+  master_ = &addLabel("MasterVolume", {ChannelX, volumesTop, VolumeX - ChannelX, RowHeight});
+  monitor_ = &addLabel("MonitorVolume", {VolumeX, volumesTop, 220, RowHeight});
+  return volumesTop + RowHeight + Margin;
+}
+
+}  // namespace sdl

@@ -1,0 +1,91 @@
+// The studio window of the Linux program: what the simulated players and the simulated card are
+// doing, updated live. It shows the studio beside the console and is not part of the console.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/form.h"
+#include "ui/timer.h"
+
+namespace sim {
+class Card;
+class Player;
+class Studio;
+}
+
+namespace ui {
+class Label;
+}
+
+namespace sdl {
+
+// "playing", "paused", "stopped"; "not answering" while hung, "closed" once closed.
+std::string playerStateText(const sim::Player& player);
+// "m:ss.t / m:ss": the position in tenths and the song's length; "-:--.- / m:ss" when stopped.
+std::string playerTimeText(const sim::Player& player);
+// A deck channel's word taken apart: the level ("51"), the volume ("51", or "-" for a word
+// without monitoring, which carries none) and the monitor switch ("on", "off"); "-" for each
+// before any word was sent.
+std::string channelLevelText(const sim::Card& card, int channel);
+std::string channelVolumeText(const sim::Card& card, int channel);
+std::string channelMonitorText(const sim::Card& card, int channel);
+// The channel's rate as a percentage of normal speed with two decimals: "100.00 %".
+std::string channelRateText(const sim::Card& card, int channel);
+// A mixer volume in steps (-92..14 for the master), "not set" before the console sent one.
+std::string mixerVolumeText(std::optional<int> steps);
+// "open", "closed", "no card".
+std::string driverText(const sim::Card& card, bool cardPresent);
+
+// Where a window of `size` goes beside `console` (both frames on the screen, borders
+// included) so that it never covers it: right of it, else left, else below, else above,
+// each only if it fits on `screen`; below and clipped to the screen when nothing fits.
+ui::Point placeBeside(const ui::Rect& console, ui::Point size, const ui::Rect& screen);
+
+class StudioWindow final : public ui::Form {
+ public:
+  // The console's main form must exist first: the first form is the application's main form.
+  // `playerRows` rows are laid out at once (the players started and those still to appear),
+  // so the window keeps its size; a row waits as "not started" until its player appears.
+  StudioWindow(ui::Application& app, sim::Studio& studio, int playerRows, bool cardPresent);
+  ~StudioWindow() override;
+
+  // Reads the studio again and writes every label; the timer does this every 100 ms.
+  void refresh();
+  const ui::Label& playerTitle(int n) const;
+  const ui::Label& playerState(int n) const;
+  const ui::Label& playerTime(int n) const;
+
+ private:
+  struct PlayerRow {
+    ui::Label* name = nullptr;
+    ui::Label* title = nullptr;
+    ui::Label* state = nullptr;
+    ui::Label* time = nullptr;
+  };
+  struct ChannelRow {
+    ui::Label* level = nullptr;
+    ui::Label* volume = nullptr;
+    ui::Label* monitor = nullptr;
+    ui::Label* rate = nullptr;
+  };
+
+  ui::Label& addLabel(const std::string& name, const ui::Rect& bounds, bool bold = false,
+                      ui::Alignment alignment = ui::Alignment::Left);
+  void addPlayerRow(int n);
+  // The card's block below the player rows; returns the height it ends at.
+  int addCardBlock(int top);
+
+  sim::Studio& studio_;
+  bool cardPresent_ = true;
+  std::vector<PlayerRow> players_;
+  std::vector<ChannelRow> channels_;
+  ui::Label* noPlayers_ = nullptr;
+  ui::Label* driver_ = nullptr;
+  ui::Label* master_ = nullptr;
+  ui::Label* monitor_ = nullptr;
+  ui::Timer refreshTimer_;
+};
+
+}  // namespace sdl

@@ -1,0 +1,98 @@
+// The host's small services: timer waits, the recorded error report, tooltip placement.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "sdl/clock.h"
+#include "sdl/error_report.h"
+#include "sdl/tooltip_window.h"
+
+namespace sdl {
+namespace {
+
+TEST(WaitTimeout, WaitsUntilTheDeadlineRoundedUp) {
+  constexpr std::int64_t None = std::numeric_limits<std::int64_t>::max();
+  const struct {
+    std::int64_t deadline;
+    double now;
+    int expected;
+  } cases[] = {
+      {None, 0.0, -1},     {100, 0.0, 100},  {100, 0.5, 100},  {100, 99.2, 1},
+      {100, 100.0, 0},     {100, 130.7, 0},  {5'000'000'000'000, 0.0, std::numeric_limits<int>::max()},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(waitTimeoutMs(c.deadline, c.now), c.expected) << c.deadline << " at " << c.now;
+  }
+}
+
+TEST(Clock, RunsForwardInWholeMilliseconds) {
+  Clock clock;
+  const std::int64_t first = clock.nowMs();
+  const double precise = clock.preciseNowMs();
+  EXPECT_GE(first, 0);
+  EXPECT_GE(precise, static_cast<double>(first));
+  EXPECT_GE(clock.nowMs(), first);
+}
+
+class RecordedReport : public testing::Test {
+ protected:
+  void TearDown() override { std::filesystem::remove(file_); }
+  std::string readFile() const {
+    std::ifstream in(file_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::filesystem::path file_ = std::filesystem::temp_directory_path() /
+                                ("corvane_reports_" + std::to_string(::getpid()) + ".txt");
+};
+
+TEST_F(RecordedReport, GoesToStderrAndIsAppendedToTheFile) {
+  std::ofstream(file_) << "earlier line\n";
+  const ErrorReporter reporter = ErrorReporter::recording(file_.string());
+  ASSERT_TRUE(reporter.records());
+  testing::internal::CaptureStderr();
+  reporter.report(nullptr, "Corvane", "'abc' is not a valid floating point value");
+  reporter.report(nullptr, "Corvane", "Gr\xFC\xDF" "e");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "error report: Corvane: 'abc' is not a valid floating point value\n"
+            "error report: Corvane: Gr\xC3\xBC\xC3\x9F" "e\n");
+  EXPECT_EQ(readFile(),
+            "earlier line\n"
+            "error report: Corvane: 'abc' is not a valid floating point value\n"
+            "error report: Corvane: Gr\xC3\xBC\xC3\x9F" "e\n");
+}
+
+TEST_F(RecordedReport, TheEnvironmentChoosesTheMode) {
+  ::setenv("CORVANE_TEST_MODE", "1", 1);
+  ::setenv("CORVANE_REPORT_FILE", file_.c_str(), 1);
+  const ErrorReporter recording = ErrorReporter::fromEnvironment();
+  ::setenv("CORVANE_TEST_MODE", "0", 1);
+  const ErrorReporter boxed = ErrorReporter::fromEnvironment();
+  ::unsetenv("CORVANE_TEST_MODE");
+  ::unsetenv("CORVANE_REPORT_FILE");
+  EXPECT_TRUE(recording.records());
+  EXPECT_FALSE(boxed.records());
+  testing::internal::CaptureStderr();
+  recording.report(nullptr, "Corvane", "I/O error 13");
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(readFile(), "error report: Corvane: I/O error 13\n");
+}
+
+TEST(TooltipPlace, BelowThePointerAndInsideTheScreen) {
+  const ui::Rect screen{0, 0, 1280, 1024};
+  const ui::Point size{120, 18};
+  EXPECT_EQ(placeTooltip({400, 300}, size, screen), (ui::Point{400, 320}));
+  EXPECT_EQ(placeTooltip({1250, 300}, size, screen), (ui::Point{1160, 320})) << "right edge";
+  EXPECT_EQ(placeTooltip({400, 1015}, size, screen), (ui::Point{400, 997})) << "above at the bottom";
+  EXPECT_EQ(placeTooltip({-30, 10}, size, screen), (ui::Point{0, 30})) << "left edge";
+  EXPECT_EQ(placeTooltip({10, 10}, size, {100, 50, 1180, 974}), (ui::Point{100, 50}))
+      << "a screen that does not start at 0";
+}
+
+}  // namespace
+}  // namespace sdl
