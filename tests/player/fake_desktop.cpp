@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace player_test {
 namespace {
@@ -37,11 +38,11 @@ std::int32_t answerOf(const FakeWindow& window, std::uint32_t message, std::uint
 }  // namespace
 
 FakeWindow& FakeDesktop::make(const std::string& className, const std::string& title) {
-  FakeWindow window;
-  window.handle = nextHandle_++;
-  window.className = className;
-  window.title = title;
-  return zOrder_.emplace_back(window);
+  auto window = std::make_unique<FakeWindow>();
+  window->handle = nextHandle_++;
+  window->className = className;
+  window->title = title;
+  return *zOrder_.emplace_back(std::move(window));
 }
 
 FakeWindow& FakeDesktop::addWindow(const std::string& className, const std::string& title) {
@@ -51,13 +52,17 @@ FakeWindow& FakeDesktop::addWindow(const std::string& className, const std::stri
 FakeWindow& FakeDesktop::addWindowOnTop(const std::string& className, const std::string& title) {
   make(className, title);
   std::rotate(zOrder_.begin(), zOrder_.end() - 1, zOrder_.end());
-  return zOrder_.front();
+  return *zOrder_.front();
+}
+
+std::vector<std::unique_ptr<FakeWindow>>::iterator FakeDesktop::at(platform::WindowHandle handle) {
+  return std::find_if(zOrder_.begin(), zOrder_.end(),
+                      [handle](const auto& w) { return w->handle == handle; });
 }
 
 FakeWindow* FakeDesktop::lookUp(platform::WindowHandle handle) {
-  const auto it = std::find_if(zOrder_.begin(), zOrder_.end(),
-                               [handle](const FakeWindow& w) { return w.handle == handle; });
-  return it == zOrder_.end() ? nullptr : &*it;
+  const auto it = at(handle);
+  return it == zOrder_.end() ? nullptr : it->get();
 }
 
 FakeWindow& FakeDesktop::window(platform::WindowHandle handle) {
@@ -67,7 +72,8 @@ FakeWindow& FakeDesktop::window(platform::WindowHandle handle) {
 }
 
 void FakeDesktop::closeWindow(platform::WindowHandle handle) {
-  std::erase_if(zOrder_, [handle](const FakeWindow& w) { return w.handle == handle; });
+  const auto it = at(handle);
+  if (it != zOrder_.end()) zOrder_.erase(it);
 }
 
 void FakeDesktop::noteWait(const FakeWindow& window, int timeoutMs) {
@@ -78,17 +84,16 @@ void FakeDesktop::noteWait(const FakeWindow& window, int timeoutMs) {
 
 platform::WindowHandle FakeDesktop::findWindow(const char* className) {
   searchedClasses.emplace_back(className);
-  const auto it = std::find_if(zOrder_.begin(), zOrder_.end(), [className](const FakeWindow& w) {
-    return sameIgnoringCase(w.className, className);
+  const auto it = std::find_if(zOrder_.begin(), zOrder_.end(), [className](const auto& w) {
+    return sameIgnoringCase(w->className, className);
   });
-  return it == zOrder_.end() ? 0 : it->handle;
+  return it == zOrder_.end() ? 0 : (*it)->handle;
 }
 
 platform::WindowHandle FakeDesktop::nextWindow(platform::WindowHandle window) {
-  const auto it = std::find_if(zOrder_.begin(), zOrder_.end(),
-                               [window](const FakeWindow& w) { return w.handle == window; });
+  const auto it = at(window);
   if (it == zOrder_.end() || it + 1 == zOrder_.end()) return 0;
-  return (it + 1)->handle;
+  return (*(it + 1))->handle;
 }
 
 int FakeDesktop::className(platform::WindowHandle window, char* buffer, int size) {

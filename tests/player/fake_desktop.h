@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,10 +59,12 @@ class FakeDesktop final : public platform::WindowSystem {
 
  private:
   FakeWindow* lookUp(platform::WindowHandle handle);
+  std::vector<std::unique_ptr<FakeWindow>>::iterator at(platform::WindowHandle handle);
   FakeWindow& make(const std::string& className, const std::string& title);
   void noteWait(const FakeWindow& window, int timeoutMs);
 
-  std::vector<FakeWindow> zOrder_;  // top first
+  // Top first; each window stays where it is in memory, so tests keep references to it.
+  std::vector<std::unique_ptr<FakeWindow>> zOrder_;
   platform::WindowHandle nextHandle_ = 0x100;
 };
 
