@@ -1,0 +1,224 @@
+// The main window Form1: every control of the console, the deck state and the handlers' wiring.
+#pragma once
+
+#include <cstdint>
+
+#include "app/deck_state.h"
+#include "app/frames.h"
+#include "app/outside.h"
+#include "app/pictures.h"
+#include "library/song_file.h"
+#include "player/player_remote.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/timer.h"
+
+namespace app {
+
+// The controls are public and named as the layout names them; they are declared, and so
+// created, in drawing order: the window's images and labels first drawn first, then its
+// panels, push button and edit box bottom first, then the children of the panels.
+class TForm1 final : public ui::Form {
+  // Made before the controls that show them and the texts that hold numbers.
+  Pictures pictures_;
+  char separator_ = ',';
+
+ public:
+  TForm1(ui::Application& app, const Outside& outside);
+
+  DeckState& state() { return state_; }
+  const DeckState& state() const { return state_; }
+  // The about box and the options dialog, created after this window; shown by its buttons.
+  void setDialogs(ui::Form& info, ui::Form& optionen);
+
+  // Images and labels of the window, first drawn first.
+  ui::Image& Crossfade_bg;
+  ui::Image& Image5;
+  ui::Label& Label17;
+  ui::Label& Label16;
+  ui::Image& Image3;
+  ui::Label& Label14;
+  ui::Image& Image1;
+  ui::Label& Label13;
+  ui::Image& D1_Pitch_bg;
+  ui::Image& Image7;
+  ui::Image& Image6;
+  ui::Label& Label3;
+  ui::Label& D1_Pitch_value;
+  ui::Image& D1_Pitch_Regler;
+  ui::Label& Label1;
+  ui::Label& D2_Pitch_value;
+  ui::Image& D2_Pitch_bg;
+  ui::Image& D2_Pitch_Regler;
+  ui::Label& Master_Volume;
+  ui::Image& Master_bg;
+  ui::Image& Master_Volume_Regler;
+  ui::Image& Crossfade_Regler;
+  ui::Label& Label2;
+  ui::Label& Vol1;
+  ui::Image& Image2;
+  ui::Image& Vol1_Regler;
+  ui::Label& Vol2;
+  ui::Image& Image4;
+  ui::Image& Vol2_Regler;
+  ui::Label& Monitor_Volume;
+  ui::Image& Monitor_bg;
+  ui::Image& Monitor_Volume_Regler;
+  ui::Label& Label5;
+  ui::Label& Label6;
+  ui::Label& Label7;
+  ui::Label& Label8;
+  ui::Label& Label9;
+  ui::Label& Focus_Zeiger1;
+  ui::Label& BPM_Counter1;
+  ui::Label& BPM_Counter2;
+  ui::Label& Focus_Zeiger2;
+  ui::Image& Image10;
+  ui::Image& Image11;
+  ui::Label& Monitor1_Label;
+  ui::Label& Monitor2_Label;
+  ui::Label& Label15;
+  ui::Label& LOCK_Label1;
+  ui::Label& Label21;
+  ui::Label& LOCK_Label2;
+  ui::Label& Label24;
+  ui::Label& Label25;
+  ui::Label& Label26;
+  ui::Label& Label23;
+
+  // Panels, the push button and the edit box of the window, bottom first.
+  ui::EditBox& BPM_Edit;
+  ui::Panel& Panel1;
+  ui::Panel& Skip_fw2;
+  ui::Panel& Skip_bw2;
+  ui::Panel& Skip_fw1;
+  ui::Panel& Skip_bw1;
+  ui::Panel& D1_Faster_button;
+  ui::Panel& Exit_Panel;
+  ui::Panel& Info_Panel;
+  ui::Panel& Options_Panel;
+  ui::Panel& D1_slower_button;
+  ui::Panel& D2_Faster_button;
+  ui::Panel& D2_slower_button;
+  ui::Panel& Monitor1_Panel;
+  ui::Panel& Monitor2_Panel;
+  ui::Panel& Panel2;
+  ui::Panel& Cue_button1;
+  ui::Panel& PlayButton1;
+  ui::Panel& Vorlauf1;
+  ui::Panel& Ruecklauf1;
+  ui::Panel& Pause_button1;
+  ui::Panel& Vorlauf2;
+  ui::Panel& Ruecklauf2;
+  ui::Panel& Pause_button2;
+  ui::Panel& PlayButton2;
+  ui::Panel& Cue_button2;
+  ui::Panel& Cue1_vor;
+  ui::Panel& Cue1_rueck;
+  ui::Panel& Cue2_vor;
+  ui::Panel& Cue2_rueck;
+  ui::PushButton& Scan;
+  ui::Panel& Zeitleiste01;
+  ui::Panel& Zeitleiste02;
+  ui::Panel& Zeitleiste11;
+  ui::Panel& Zeitleiste12;
+  ui::Panel& Lock1;
+  ui::Panel& Save1;
+  ui::Panel& To_Device2;
+  ui::Panel& lock2;
+  ui::Panel& Save2;
+  ui::Panel& To_Device1;
+
+  // Inside deck 1's display panel, first drawn first.
+  ui::Image& Image8;
+  ui::Label& Label22;
+  ui::Label& Label18;
+  ui::Label& RestZeit_1;
+  ui::Label& Zeit_1;
+  ui::Label& Play_1;
+  ui::Label& CuePoint1;
+  ui::Label& SongName1;
+  ui::Label& Label4;
+  ui::Label& Label10;
+  // Inside deck 2's display panel, the same roles in the same order.
+  ui::Image& Image9;
+  ui::Label& Label20;
+  ui::Label& Label19;
+  ui::Label& RestZeit_2;
+  ui::Label& Zeit_2;
+  ui::Label& Play_2;
+  ui::Label& CuePoint2;
+  ui::Label& SongName2;
+  ui::Label& Label11;
+  ui::Label& Label12;
+  // The arrow pictures covering the nudge buttons.
+  ui::Image& Bild_hoch_D1;
+  ui::Image& Bild_runter_D1;
+  ui::Image& Bild_hoch_D2;
+  ui::Image& Bild_runter_D2;
+
+  // The status poll, every 100 ms from the start; the pause blinking, every 300 ms while a
+  // deck is paused.
+  ui::Timer Play_Anzeige;
+  ui::Timer Pause_blinken;
+
+  // Start-up and shutdown.
+  void Form_Init(ui::Control& sender);
+  void Form_Ende(ui::Control& sender);
+  void Exit_PanelClick(ui::Control& sender);
+  void Info_ButtonClick(ui::Control& sender);
+  void Options_ButtonClick(ui::Control& sender);
+
+  // The button frames.
+  void Rahmen1(ui::Control& sender, ui::ShiftState shift, int x, int y);
+  void Rahmen2(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x, int y);
+  void Form1_onMove(ui::Control& sender, ui::ShiftState shift, int x, int y);
+  ButtonFrames& frames() { return frames_; }
+
+  // Handlers whose behaviour comes with the mixer, the tempo subsystem and the song save; they
+  // are bound now so that every event of the layout reaches its handler by its name.
+  void FKeyDown(ui::Control& sender, std::uint16_t& key, ui::ShiftState shift);
+  void ReglerMouseDown(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x,
+                       int y);
+  void Vol_Regler(ui::Control& sender, ui::ShiftState shift, int x, int y);
+  void Cross_Center(ui::Control& sender);
+  void Cross_Center2(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x,
+                     int y);
+  void Crossfade_regler1(ui::Control& sender, ui::ShiftState shift, int x, int y);
+  void Monitor(ui::Control& sender);
+  void D1_Center(ui::Control& sender);
+  void D2_Center(ui::Control& sender);
+  void Center(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x, int y);
+  void D1_Pitch_regler1(ui::Control& sender, ui::ShiftState shift, int x, int y);
+  void D2_Pitch_Regler1(ui::Control& sender, ui::ShiftState shift, int x, int y);
+  void D1_Faster1(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x, int y);
+  void D1_Faster(ui::Control& sender, ui::ShiftState shift, int x, int y);
+  void BPM_Count(ui::Control& sender);
+  void BPM_CounterMouseDown(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift,
+                            int x, int y);
+  void BPM_EditExit(ui::Control& sender);
+  void BPM_EditKeyPress(ui::Control& sender, char& key);
+  void LockClick(ui::Control& sender);
+  void Pitch_uebertragen(ui::Control& sender);
+  void SaveClick(ui::Control& sender);
+
+  // The player remote control: the search, the status poll and the transport.
+  player::PlayerRemote& players() { return players_; }
+
+ private:
+  void setUpWindow();
+  void bindEvents();
+  void bindFrames();
+  player::PlayerControls playerControls();
+  void sendChannelParam(std::uint16_t channel, std::uint16_t param, std::uint32_t value);
+
+  Outside outside_;
+  DeckState state_;
+  library::SongFile songs_;
+  ButtonFrames frames_;
+  player::PlayerRemote players_;
+  ui::Form* info_ = nullptr;
+  ui::Form* optionen_ = nullptr;
+};
+
+}  // namespace app

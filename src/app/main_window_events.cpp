@@ -1,0 +1,132 @@
+// The main window's event table: which handler each event of each control calls.
+#include <initializer_list>
+
+#include "app/main_window.h"
+
+namespace app {
+namespace {
+
+// A handler as a toolkit event: the member `handler` of `target`, called with the event's values.
+// A list of controls of different kinds that share a handler.
+using Controls = std::initializer_list<ui::Control*>;
+
+template <typename Target, typename... Args>
+auto to(Target& target, void (Target::*handler)(Args...)) {
+  return [&target, handler](Args... args) { (target.*handler)(args...); };
+}
+
+}  // namespace
+
+void TForm1::bindEvents() {
+  OnShow = to(*this, &TForm1::Form_Init);
+  OnClose = to(*this, &TForm1::Form_Ende);
+  OnKeyDown = to(*this, &TForm1::FKeyDown);
+  Exit_Panel.OnClick = to(*this, &TForm1::Exit_PanelClick);
+  Info_Panel.OnClick = to(*this, &TForm1::Info_ButtonClick);
+  Options_Panel.OnClick = to(*this, &TForm1::Options_ButtonClick);
+
+  // The mixer.
+  for (ui::Control* knob :
+       Controls{&Vol1_Regler, &Vol2_Regler, &Monitor_Volume_Regler, &Master_Volume_Regler}) {
+    knob->OnMouseDown = to(*this, &TForm1::ReglerMouseDown);
+    knob->OnMouseMove = to(*this, &TForm1::Vol_Regler);
+  }
+  Crossfade_Regler.OnDblClick = to(*this, &TForm1::Cross_Center);
+  Crossfade_Regler.OnMouseDown = to(*this, &TForm1::Cross_Center2);
+  Crossfade_Regler.OnMouseMove = to(*this, &TForm1::Crossfade_regler1);
+  for (ui::Control* monitor : Controls{&Monitor1_Panel, &Monitor2_Panel}) {
+    monitor->OnClick = to(*this, &TForm1::Monitor);
+    monitor->OnDblClick = to(*this, &TForm1::Monitor);
+  }
+
+  // The tempo subsystem. Only deck 1's track centres its pitch on a double click.
+  D1_Pitch_bg.OnDblClick = to(*this, &TForm1::D1_Center);
+  D1_Pitch_Regler.OnDblClick = to(*this, &TForm1::D1_Center);
+  D1_Pitch_Regler.OnMouseDown = to(*this, &TForm1::Center);
+  D1_Pitch_Regler.OnMouseMove = to(*this, &TForm1::D1_Pitch_regler1);
+  D2_Pitch_Regler.OnDblClick = to(*this, &TForm1::D2_Center);
+  D2_Pitch_Regler.OnMouseDown = to(*this, &TForm1::Center);
+  D2_Pitch_Regler.OnMouseMove = to(*this, &TForm1::D2_Pitch_Regler1);
+  // The arrow pictures act as the nudge buttons they cover.
+  for (ui::Control* nudge :
+       Controls{&D1_Faster_button, &D1_slower_button, &D2_Faster_button, &D2_slower_button,
+                &Bild_hoch_D1, &Bild_runter_D1, &Bild_hoch_D2, &Bild_runter_D2}) {
+    nudge->OnMouseDown = to(*this, &TForm1::D1_Faster1);
+    nudge->OnMouseUp = to(*this, &TForm1::D1_Faster1);
+    nudge->OnMouseMove = to(*this, &TForm1::D1_Faster);
+  }
+  for (ui::Control* counter : Controls{&BPM_Counter1, &BPM_Counter2, &LOCK_Label1, &LOCK_Label2}) {
+    counter->OnClick = to(*this, &TForm1::BPM_Count);
+    counter->OnMouseDown = to(*this, &TForm1::BPM_CounterMouseDown);
+  }
+  BPM_Edit.OnExit = to(*this, &TForm1::BPM_EditExit);
+  BPM_Edit.OnKeyPress = to(*this, &TForm1::BPM_EditKeyPress);
+  Lock1.OnClick = lock2.OnClick = to(*this, &TForm1::LockClick);
+  To_Device2.OnClick = To_Device1.OnClick = to(*this, &TForm1::Pitch_uebertragen);
+
+  // The song save.
+  Save1.OnClick = Save2.OnClick = to(*this, &TForm1::SaveClick);
+
+  // The player remote control.
+  player::Transport& transport = players_.transport();
+  Scan.OnClick = to(players_.search(), &player::PlayerSearch::ScanClick);
+  Play_Anzeige.OnTimer = to(players_.poll(), &player::StatusPoll::Play_Zeit);
+  Pause_blinken.OnTimer = to(transport, &player::Transport::Blinken);
+  PlayButton1.OnClick = PlayButton2.OnClick = to(transport, &player::Transport::Play);
+  Pause_button1.OnClick = to(transport, &player::Transport::Pause);
+  Pause_button2.OnClick = to(transport, &player::Transport::Pause_button2Click);
+  Cue_button1.OnClick = Cue_button2.OnClick = to(transport, &player::Transport::Cue_buttonClick);
+  for (ui::Control* step : Controls{&Cue1_vor, &Cue1_rueck, &Cue2_vor, &Cue2_rueck})
+    step->OnClick = to(transport, &player::Transport::Cue_verstellen);
+  for (ui::Control* step : Controls{&Vorlauf1, &Ruecklauf1, &Vorlauf2, &Ruecklauf2})
+    step->OnClick = to(transport, &player::Transport::Spulen_Click);
+  for (ui::Control* skip : Controls{&Skip_fw1, &Skip_bw1, &Skip_fw2, &Skip_bw2})
+    skip->OnClick = to(transport, &player::Transport::Skip);
+  for (ui::Control* bar : Controls{&Zeitleiste01, &Zeitleiste02, &Zeitleiste11, &Zeitleiste12}) {
+    bar->OnMouseDown = to(transport, &player::Transport::Goto_Zeit);
+    bar->OnMouseMove = to(transport, &player::Transport::Zeitmerken);
+  }
+}
+
+void TForm1::bindFrames() {
+  for (ui::Control* panel :
+       Controls{&Skip_fw2,    &Skip_bw2,      &Skip_fw1,       &Skip_bw1,       &Exit_Panel,
+                &Info_Panel,  &Options_Panel, &Monitor1_Panel, &Monitor2_Panel, &Cue_button1,
+                &PlayButton1, &Vorlauf1,      &Ruecklauf1,     &Pause_button1,  &Vorlauf2,
+                &Ruecklauf2,  &Pause_button2, &PlayButton2,    &Cue_button2,    &Cue1_vor,
+                &Cue1_rueck,  &Cue2_vor,      &Cue2_rueck,     &Lock1,          &Save1,
+                &To_Device2,  &lock2,         &Save2,          &To_Device1}) {
+    panel->OnMouseMove = to(*this, &TForm1::Rahmen1);
+    panel->OnMouseDown = to(*this, &TForm1::Rahmen2);
+  }
+  for (ui::Control* clearing :
+       Controls{this, &Crossfade_bg, &D1_Pitch_bg, &D2_Pitch_bg, &Master_bg, &Monitor_bg, &Image4,
+                &Label1, &Label2, &BPM_Counter1, &BPM_Counter2, &LOCK_Label1, &LOCK_Label2, &Panel1,
+                &Panel2, &Zeit_1, &Zeit_2, &RestZeit_1, &RestZeit_2})
+    clearing->OnMouseMove = to(*this, &TForm1::Form1_onMove);
+}
+
+// Handlers of the subsystems still to come: the mixer, the tempo subsystem and the song save.
+void TForm1::FKeyDown(ui::Control&, std::uint16_t&, ui::ShiftState) {}
+void TForm1::ReglerMouseDown(ui::Control&, ui::MouseButton, ui::ShiftState, int, int) {}
+void TForm1::Vol_Regler(ui::Control&, ui::ShiftState, int, int) {}
+void TForm1::Cross_Center(ui::Control&) {}
+void TForm1::Cross_Center2(ui::Control&, ui::MouseButton, ui::ShiftState, int, int) {}
+void TForm1::Crossfade_regler1(ui::Control&, ui::ShiftState, int, int) {}
+void TForm1::Monitor(ui::Control&) {}
+void TForm1::D1_Center(ui::Control&) {}
+void TForm1::D2_Center(ui::Control&) {}
+void TForm1::Center(ui::Control&, ui::MouseButton, ui::ShiftState, int, int) {}
+void TForm1::D1_Pitch_regler1(ui::Control&, ui::ShiftState, int, int) {}
+void TForm1::D2_Pitch_Regler1(ui::Control&, ui::ShiftState, int, int) {}
+void TForm1::D1_Faster1(ui::Control&, ui::MouseButton, ui::ShiftState, int, int) {}
+void TForm1::D1_Faster(ui::Control&, ui::ShiftState, int, int) {}
+void TForm1::BPM_Count(ui::Control&) {}
+void TForm1::BPM_CounterMouseDown(ui::Control&, ui::MouseButton, ui::ShiftState, int, int) {}
+void TForm1::BPM_EditExit(ui::Control&) {}
+void TForm1::BPM_EditKeyPress(ui::Control&, char&) {}
+void TForm1::LockClick(ui::Control&) {}
+void TForm1::Pitch_uebertragen(ui::Control&) {}
+void TForm1::SaveClick(ui::Control&) {}
+
+}  // namespace app

@@ -1,0 +1,25 @@
+// The console's links to the outside world, handed down from the host that runs it.
+#pragma once
+
+namespace platform {
+class DriverSystem;
+class FileSystem;
+class LocalClock;
+class Locale;
+class Shell;
+class WindowSystem;
+}  // namespace platform
+
+namespace app {
+
+// Every reference outlives the console.
+struct Outside {
+  platform::WindowSystem& windows;   // where the players live
+  platform::DriverSystem& driver;    // the card's driver and its 16-bit memory
+  platform::FileSystem& files;       // the song file, in the current working directory
+  platform::Shell& shell;            // the about box's links
+  platform::LocalClock& localClock;  // the tap tempo's time of day
+  platform::Locale& locale;          // the decimal separator of every number text
+};
+
+}  // namespace app

@@ -1,0 +1,172 @@
+// The two-deck fixture: the console, its studio, its clock and host, and the input helpers.
+#include "support/console/console_fixture.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "library/song_record.h"
+#include "support/toolkit/headless_fonts.h"
+#include "ui/form.h"
+
+namespace console_test {
+namespace {
+
+// The time of day when the test clock reads 0: 10:00:00.000.
+constexpr std::int64_t StartTimeOfDayMs = 10LL * 3600 * 1000;
+
+ui::Shift flagOf(ui::MouseButton button) {
+  switch (button) {
+    case ui::MouseButton::Right:
+      return ui::Shift::Right;
+    case ui::MouseButton::Middle:
+      return ui::Shift::Middle;
+    case ui::MouseButton::Left:
+      break;
+  }
+  return ui::Shift::Left;
+}
+
+}  // namespace
+
+TwoDeckConsole::TwoDeckConsole(ConsoleSetup setup)
+    : setup_(std::move(setup)),
+      folder_(freshFolder("corvane_console_")),
+      studio_(setup_.studio),
+      app_(host_, clock_, toolkit_test::headlessFonts()),
+      files_(disk_, folder_),
+      locale_(setup_.decimalSeparator),
+      timeOfDay_(clock_, StartTimeOfDayMs),
+      console_(app_, app::Outside{.windows = studio_.windows(),
+                                  .driver = studio_.driver(),
+                                  .files = files_,
+                                  .shell = shell_,
+                                  .localClock = timeOfDay_,
+                                  .locale = locale_}) {
+  if (setup_.songFile) {
+    std::ofstream out(songFilePath(), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(setup_.songFile->data()),
+              static_cast<std::streamsize>(setup_.songFile->size()));
+  }
+  if (setup_.songFileBlocked) std::filesystem::create_directory(songFilePath());
+  if (setup_.start) start();
+}
+
+TwoDeckConsole::~TwoDeckConsole() {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+}
+
+void TwoDeckConsole::start() {
+  console_.start();
+  present();
+}
+
+ui::Point TwoDeckConsole::centreOf(const ui::Control& control) {
+  const ui::Rect at = control.boundsInForm();
+  return {at.left + at.width / 2, at.top + at.height / 2};
+}
+
+void TwoDeckConsole::moveTo(int x, int y, ui::ShiftState held) {
+  app_.mouseMove(form(), held, {x, y});
+  present();
+}
+
+void TwoDeckConsole::moveOver(const ui::Control& control, ui::ShiftState held) {
+  const ui::Point at = centreOf(control);
+  moveTo(at.x, at.y, held);
+}
+
+void TwoDeckConsole::mouseButton(bool down, ui::Point at, ui::MouseButton button,
+                                 ui::ShiftState keys) {
+  if (down)
+    app_.mouseDown(form(), button, keys.with(flagOf(button)), at);
+  else
+    app_.mouseUp(form(), button, keys, at);
+  present();
+}
+
+void TwoDeckConsole::press(int x, int y, ui::MouseButton button, ui::ShiftState keys) {
+  mouseButton(true, {x, y}, button, keys);
+}
+
+void TwoDeckConsole::release(int x, int y, ui::MouseButton button, ui::ShiftState keys) {
+  mouseButton(false, {x, y}, button, keys);
+}
+
+void TwoDeckConsole::click(const ui::Control& control, ui::ShiftState keys) {
+  const ui::Point at = centreOf(control);
+  moveTo(at.x, at.y, keys);
+  press(at.x, at.y, ui::MouseButton::Left, keys);
+  release(at.x, at.y, ui::MouseButton::Left, keys);
+}
+
+void TwoDeckConsole::rightPress(const ui::Control& control, ui::ShiftState keys) {
+  const ui::Point at = centreOf(control);
+  moveTo(at.x, at.y, keys);
+  press(at.x, at.y, ui::MouseButton::Right, keys);
+  release(at.x, at.y, ui::MouseButton::Right, keys);
+}
+
+void TwoDeckConsole::doubleClick(const ui::Control& control) {
+  click(control);
+  click(control);
+}
+
+void TwoDeckConsole::key(std::uint16_t virtualKey, ui::ShiftState keys) {
+  app_.keyDown(form(), virtualKey, keys);
+  present();
+}
+
+void TwoDeckConsole::type(char character) {
+  app_.character(form(), character);
+  present();
+}
+
+void TwoDeckConsole::closeBox() {
+  app_.closeRequested(form());
+  present();
+}
+
+void TwoDeckConsole::tick(int ms) {
+  const std::int64_t end = clock_.nowMs() + ms;
+  for (;;) {
+    const std::int64_t step = std::min(app_.nextDeadline(), end) - clock_.nowMs();
+    if (step > 0) {
+      clock_.advance(step);
+      studio_.advance(step);
+    }
+    app_.runDueTimers();
+    present();
+    if (clock_.nowMs() >= end && app_.nextDeadline() > end) return;
+  }
+}
+
+void TwoDeckConsole::present() {
+  for (ui::Form* shown : app_.forms())
+    if (shown->visible()) shown->paintInvalid();
+}
+
+const ui::Bitmap& TwoDeckConsole::surface() {
+  present();
+  return form().surface();
+}
+
+std::vector<std::string> TwoDeckConsole::cardTrace() const {
+  std::vector<std::string> lines;
+  for (const std::string& line : studio_.traceLines())
+    if (line.starts_with("{\"card\"")) lines.push_back(line);
+  return lines;
+}
+
+std::filesystem::path TwoDeckConsole::songFilePath() const {
+  return files_.pathOf(library::SongFileName);
+}
+
+std::optional<std::vector<std::uint8_t>> TwoDeckConsole::songFileBytes() const {
+  if (!std::filesystem::is_regular_file(songFilePath())) return std::nullopt;
+  std::ifstream in(songFilePath(), std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace console_test

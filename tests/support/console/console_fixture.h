@@ -1,0 +1,113 @@
+// The two-deck fixture: the whole console on a simulated studio and virtual time, driven by
+// real mouse and key events at Form1's window coordinates through the toolkit's dispatcher.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/console.h"
+#include "posix/file_system.h"
+#include "sim/studio.h"
+#include "support/console/outside_fakes.h"
+#include "support/toolkit/manual_clock.h"
+#include "support/toolkit/recording_host.h"
+#include "ui/application.h"
+
+namespace console_test {
+
+struct ConsoleSetup {
+  sim::StudioOptions studio;    // two players and a card answering 1.10 unless changed
+  char decimalSeparator = ',';  // the locale's
+  // The song file's bytes before the start; none: no song file.
+  std::optional<std::vector<std::uint8_t>> songFile;
+  // A folder stands where the song file should be, so it can be neither opened nor created.
+  bool songFileBlocked = false;
+  bool start = true;  // show Form1 (Form_Init runs) at construction
+};
+
+class TwoDeckConsole {
+ public:
+  explicit TwoDeckConsole(ConsoleSetup setup = {});
+  ~TwoDeckConsole();
+  TwoDeckConsole(const TwoDeckConsole&) = delete;
+  TwoDeckConsole& operator=(const TwoDeckConsole&) = delete;
+
+  sim::Studio& studio() { return studio_; }
+  toolkit_test::ManualClock& clock() { return clock_; }
+  toolkit_test::RecordingHost& host() { return host_; }
+  ui::Application& application() { return app_; }
+  app::Console& console() { return console_; }
+  app::TForm1& form() { return console_.form1(); }
+  app::DeckState& state() { return console_.state(); }
+  RecordingShell& shell() { return shell_; }
+
+  // Shows Form1 as the program's start does, then paints it.
+  void start();
+
+  // Mouse input at Form1 client coordinates. A press reports the pressed button held with
+  // `keys`; its release reports `keys` alone. The *Over forms aim at a control's centre.
+  void moveTo(int x, int y, ui::ShiftState held = {});
+  void moveOver(const ui::Control& control, ui::ShiftState held = {});
+  void press(int x, int y, ui::MouseButton button = ui::MouseButton::Left,
+             ui::ShiftState keys = {});
+  void release(int x, int y, ui::MouseButton button = ui::MouseButton::Left,
+               ui::ShiftState keys = {});
+  // The pointer moves onto the control, then the button goes down and up there.
+  void click(const ui::Control& control, ui::ShiftState keys = {});
+  void rightPress(const ui::Control& control, ui::ShiftState keys = {});
+  void doubleClick(const ui::Control& control);
+  // Keys to Form1.
+  void key(std::uint16_t virtualKey, ui::ShiftState keys = {});
+  void type(char character);
+  // The window's close box (and its system menu's Close).
+  void closeBox();
+
+  // Runs virtual time on by `ms`: the toolkit clock and the studio together, firing every timer
+  // at its deadline and repainting after each, as the host's loop does.
+  void tick(int ms);
+
+  // Form1's surface with every invalid region repainted.
+  const ui::Bitmap& surface();
+  // Repaints the invalid regions of every shown form, as the host does after each event.
+  void present();
+
+  // The studio's trace: every line, or only the card's.
+  std::vector<std::string> trace() const { return studio_.traceLines(); }
+  std::vector<std::string> cardTrace() const;
+
+  std::filesystem::path songFilePath() const;
+  // The song file's bytes; none when it does not exist.
+  std::optional<std::vector<std::uint8_t>> songFileBytes() const;
+
+  static ui::Point centreOf(const ui::Control& control);
+
+ private:
+  void mouseButton(bool down, ui::Point at, ui::MouseButton button, ui::ShiftState keys);
+
+  ConsoleSetup setup_;
+  std::filesystem::path folder_;
+  sim::Studio studio_;
+  toolkit_test::ManualClock clock_;
+  toolkit_test::RecordingHost host_;
+  ui::Application app_;
+  posix::FileSystem disk_;
+  FolderFileSystem files_;
+  FixedLocale locale_;
+  ClockTimeOfDay timeOfDay_;
+  RecordingShell shell_;
+  app::Console console_;
+};
+
+// A gtest fixture holding a started two-deck console with the default setup.
+class ConsoleFixture : public ::testing::Test {
+ protected:
+  TwoDeckConsole console;
+  app::TForm1& form = console.form();
+};
+
+}  // namespace console_test

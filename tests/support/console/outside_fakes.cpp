@@ -1,0 +1,48 @@
+// The outside stand-ins of the console tests.
+#include "support/console/outside_fakes.h"
+
+#include <stdlib.h>
+
+#include <stdexcept>
+
+namespace console_test {
+
+platform::SystemError FolderFileSystem::openExisting(const std::string& name,
+                                                     std::unique_ptr<platform::File>& file) {
+  return files_.openExisting(inFolder(name), file);
+}
+
+platform::SystemError FolderFileSystem::create(const std::string& name,
+                                               std::unique_ptr<platform::File>& file) {
+  return files_.create(inFolder(name), file);
+}
+
+platform::SystemError FolderFileSystem::openOrCreate(const std::string& name,
+                                                     std::unique_ptr<platform::File>& file) {
+  return files_.openOrCreate(inFolder(name), file);
+}
+
+platform::SystemError FolderFileSystem::replace(const std::string& from, const std::string& to) {
+  return files_.replace(inFolder(from), inFolder(to));
+}
+
+platform::SystemError FolderFileSystem::remove(const std::string& name) {
+  return files_.remove(inFolder(name));
+}
+
+platform::TimeOfDay ClockTimeOfDay::timeOfDay() {
+  constexpr std::int64_t DayMs = 24 * 3600 * 1000;
+  const std::int64_t ms = (startMs_ + clock_.nowMs()) % DayMs;
+  return {.hour = static_cast<int>(ms / 3600000),
+          .minute = static_cast<int>(ms / 60000 % 60),
+          .second = static_cast<int>(ms / 1000 % 60),
+          .millisecond = static_cast<int>(ms % 1000)};
+}
+
+std::filesystem::path freshFolder(const std::string& prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp " + pattern);
+  return pattern;
+}
+
+}  // namespace console_test

@@ -1,0 +1,74 @@
+// Small stand-ins for the console's outside links in tests: a folder of its own for the song
+// file, a fixed locale, a time of day that follows the test clock, a shell that records.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/desktop_services.h"
+#include "platform/file_system.h"
+#include "ui/host.h"
+
+namespace console_test {
+
+// Files by name inside one folder: the console's "current working directory".
+class FolderFileSystem final : public platform::FileSystem {
+ public:
+  FolderFileSystem(platform::FileSystem& files, std::filesystem::path folder)
+      : files_(files), folder_(std::move(folder)) {}
+
+  const std::filesystem::path& folder() const { return folder_; }
+  std::filesystem::path pathOf(const std::string& name) const { return folder_ / name; }
+
+  platform::SystemError openExisting(const std::string& name,
+                                     std::unique_ptr<platform::File>& file) override;
+  platform::SystemError create(const std::string& name,
+                               std::unique_ptr<platform::File>& file) override;
+  platform::SystemError openOrCreate(const std::string& name,
+                                     std::unique_ptr<platform::File>& file) override;
+  platform::SystemError replace(const std::string& from, const std::string& to) override;
+  platform::SystemError remove(const std::string& name) override;
+
+ private:
+  std::string inFolder(const std::string& name) const { return pathOf(name).string(); }
+
+  platform::FileSystem& files_;
+  std::filesystem::path folder_;
+};
+
+class FixedLocale final : public platform::Locale {
+ public:
+  explicit FixedLocale(char separator) : separator_(separator) {}
+  char decimalSeparator() override { return separator_; }
+
+ private:
+  char separator_ = ',';
+};
+
+// The time of day runs with the test clock from `startMs` after midnight.
+class ClockTimeOfDay final : public platform::LocalClock {
+ public:
+  ClockTimeOfDay(ui::Clock& clock, std::int64_t startMs) : clock_(clock), startMs_(startMs) {}
+  platform::TimeOfDay timeOfDay() override;
+
+ private:
+  ui::Clock& clock_;
+  std::int64_t startMs_ = 0;
+};
+
+class RecordingShell final : public platform::Shell {
+ public:
+  void open(const std::string& target) override { opened_.push_back(target); }
+  const std::vector<std::string>& opened() const { return opened_; }
+
+ private:
+  std::vector<std::string> opened_;
+};
+
+// A fresh, empty folder under the system's temporary folder, unique to this process and call.
+std::filesystem::path freshFolder(const std::string& prefix);
+
+}  // namespace console_test
