@@ -1,0 +1,119 @@
+// Number texts and rounding against the shared table, plus round trips through both separators.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+
+#include "number_cases.h"
+#include "ui/errors.h"
+#include "ui/numbers.h"
+
+namespace number_cases {
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.expected << '"'; }
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  *os << '"' << c.text << "\" with '" << c.separator << "'";
+}
+void PrintTo(const IntegerCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << ui::formatGeneral(c.value, '.'); }
+
+}  // namespace number_cases
+
+namespace {
+
+using number_cases::General;
+
+class Formatting : public testing::TestWithParam<number_cases::FormatCase> {};
+
+TEST_P(Formatting, ShowsTheExpectedText) {
+  const auto& c = GetParam();
+  if (c.decimals == General) {
+    EXPECT_EQ(ui::formatGeneral(c.value, c.separator), c.expected);
+  } else {
+    EXPECT_EQ(ui::formatFixed(c.value, c.decimals, c.separator, c.precision), c.expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Formatting, testing::ValuesIn(number_cases::formatCases));
+
+class Parsing : public testing::TestWithParam<number_cases::ParseCase> {};
+
+TEST_P(Parsing, ReadsTheValueOrRaisesAConversionError) {
+  const auto& c = GetParam();
+  if (c.valid) {
+    EXPECT_EQ(ui::parseNumber(c.text, c.separator), c.expected);
+  } else {
+    EXPECT_THROW(ui::parseNumber(c.text, c.separator), ui::ConversionError);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Parsing, testing::ValuesIn(number_cases::parseCases));
+
+class IntegerParsing : public testing::TestWithParam<number_cases::IntegerCase> {};
+
+TEST_P(IntegerParsing, ReadsWholeNumbersOnly) {
+  const auto& c = GetParam();
+  if (c.valid) {
+    EXPECT_EQ(ui::parseInteger(c.text), c.expected);
+  } else {
+    EXPECT_THROW(ui::parseInteger(c.text), ui::ConversionError);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IntegerParsing, testing::ValuesIn(number_cases::integerCases));
+
+class Rounding : public testing::TestWithParam<number_cases::RoundCase> {};
+
+TEST_P(Rounding, RoundsHalfToEvenIntoInt32) {
+  const auto& c = GetParam();
+  if (c.valid) {
+    EXPECT_EQ(ui::roundHalfEven(c.value), c.expected);
+  } else {
+    EXPECT_THROW(ui::roundHalfEven(c.value), ui::InvalidFloatOp);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Rounding, testing::ValuesIn(number_cases::roundCases));
+
+TEST(NumberTexts, ConversionErrorNamesTheText) {
+  try {
+    ui::parseNumber("abc", ',');
+    FAIL() << "no error";
+  } catch (const ui::ConversionError& error) {
+    EXPECT_STREQ(error.what(), "'abc' is not a valid number");
+  }
+}
+
+// Fifteen significant digits read back with either separator give the value shown again.
+TEST(NumberTexts, GeneralTextsReadBackToTheSameText) {
+  const long double values[] = {1.0L / 7, 123.456L, -0.000123L, 6.02214076e23L, 1e-300L,
+                                98765.4321L, 3.0L};
+  for (const long double v : values) {
+    for (const char sep : {',', '.'}) {
+      const std::string text = ui::formatGeneral(v, sep);
+      EXPECT_EQ(ui::formatGeneral(ui::parseNumber(text, sep), sep), text) << text;
+    }
+  }
+}
+
+// 21 significant digits identify an extended value: parsing them gives the value back exactly.
+TEST(NumberTexts, TwentyOneDigitsReadBackExactly) {
+  long double v = 0.1L;
+  for (int i = 0; i < 200; ++i) {
+    v = v * 1.37L + 0.011L;
+    const std::string text = ui::formatFixed(v, 0, '.', 21);
+    if (text.find('E') != std::string::npos) break;
+    const std::string withDecimals = ui::formatFixed(v, 21 - static_cast<int>(text.size()), '.', 21);
+    EXPECT_EQ(ui::parseNumber(withDecimals, '.'), v) << withDecimals;
+  }
+}
+
+TEST(NumberTexts, ExtremeMagnitudesFormatExactly) {
+  EXPECT_EQ(ui::formatGeneral(std::numeric_limits<long double>::max(), ','),
+            "1,18973149535723E+4932");
+  EXPECT_EQ(ui::formatGeneral(std::numeric_limits<long double>::denorm_min(), '.'),
+            "3.64519953188247E-4951");
+  EXPECT_EQ(ui::formatFixed(0x1p64L, 0, ',', 20), "18446744073709551616");
+}
+
+}  // namespace
