@@ -1,0 +1,136 @@
+// A small form in the Windows host, for the Wine runs: every mouse and key event it gets is
+// written to a log file (first argument), so that input sent with xdotool can be checked with
+// its buttons, shift states and positions; it also shows both font faces, a hint and the error
+// report.
+#include <windows.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "ui/application.h"
+#include "ui/controls.h"
+#include "ui/errors.h"
+#include "ui/form.h"
+#include "win32/gdi_font_engine.h"
+#include "win32/system_clock.h"
+#include "win32/window_host.h"
+
+namespace {
+
+const char* buttonName(ui::MouseButton button) {
+  switch (button) {
+    case ui::MouseButton::Left:
+      return "Left";
+    case ui::MouseButton::Right:
+      return "Right";
+    case ui::MouseButton::Middle:
+      break;
+  }
+  return "Middle";
+}
+
+// The shift state as letters: Shift, Alt, Ctrl, Left, Right, Middle, Double; "-" when empty.
+std::string shiftText(ui::ShiftState shift) {
+  static constexpr struct {
+    ui::Shift flag;
+    char letter;
+  } Letters[] = {{ui::Shift::Shift, 'S'}, {ui::Shift::Alt, 'A'},    {ui::Shift::Ctrl, 'C'},
+                 {ui::Shift::Left, 'L'},  {ui::Shift::Right, 'R'},  {ui::Shift::Middle, 'M'},
+                 {ui::Shift::Double, 'D'}};
+  std::string text;
+  for (const auto& letter : Letters) {
+    if (shift.has(letter.flag)) text += letter.letter;
+  }
+  return text.empty() ? "-" : text;
+}
+
+class ProbeForm final : public ui::Form {
+ public:
+  ProbeForm(ui::Application& app, const std::string& logPath)
+      : ui::Form(app, "Probe"), log_(logPath, std::ios::trunc) {
+    setCaption("Host probe");
+    setClientSize(320, 200);
+    setCentred(true);
+    setColor(0x383838);
+    setKeyPreview(true);
+    OnKeyDown = [this](ui::Control&, std::uint16_t& key, ui::ShiftState shift) {
+      write("key " + std::to_string(key) + " " + shiftText(shift));
+    };
+    OnClose = [this](ui::Control&) { write("close"); };
+
+    ui::Panel& pad = add<ui::Panel>("Pad");
+    pad.setBounds({10, 10, 140, 80});
+    pad.setColor(0xFF8060);
+    pad.setCaption("Pad");
+    pad.setHint("Pad hint");
+    watchMouse(pad);
+
+    ui::Panel& fail = add<ui::Panel>("Fail");
+    fail.setBounds({170, 10, 140, 40});
+    fail.setColor(0x8050E0);
+    fail.setCaption("Fail");
+    fail.OnClick = [](ui::Control&) { throw ui::IoError(5, "open"); };
+
+    ui::EditBox& entry = add<ui::EditBox>("Entry");
+    entry.setBounds({170, 60, 140, 20});
+    entry.OnKeyPress = [this](ui::Control&, char& key) {
+      write("char " + std::to_string(static_cast<unsigned char>(key)));
+    };
+
+    addLabel("Tahoma", {10, 110, 300, 20}, "Tahoma 13: 0:00,00 remaining");
+    addLabel("MS Sans Serif", {10, 140, 300, 20}, "MS Sans Serif 13: Options");
+  }
+
+ private:
+  void watchMouse(ui::Control& control) {
+    control.OnMouseDown = [this](ui::Control& sender, ui::MouseButton button,
+                                 ui::ShiftState shift, int x, int y) {
+      write("down " + sender.name() + " " + buttonName(button) + " " + shiftText(shift) + " " +
+            std::to_string(x) + "," + std::to_string(y));
+    };
+    control.OnMouseUp = [this](ui::Control& sender, ui::MouseButton button,
+                               ui::ShiftState shift, int x, int y) {
+      write("up " + sender.name() + " " + buttonName(button) + " " + shiftText(shift) + " " +
+            std::to_string(x) + "," + std::to_string(y));
+    };
+    control.OnMouseMove = [this](ui::Control& sender, ui::ShiftState shift, int x, int y) {
+      write("move " + sender.name() + " " + shiftText(shift) + " " + std::to_string(x) + "," +
+            std::to_string(y));
+    };
+    control.OnClick = [this](ui::Control& sender) { write("click " + sender.name()); };
+    control.OnDblClick = [this](ui::Control& sender) { write("dblclick " + sender.name()); };
+  }
+
+  void addLabel(const std::string& face, const ui::Rect& bounds, const std::string& text) {
+    ui::Label& label = add<ui::Label>(face);
+    label.setBounds(bounds);
+    ui::Font font = label.font();
+    font.spec.name = face;
+    font.color = 0xE4E4B8;
+    label.setFont(font);
+    label.setCaption(text);
+  }
+
+  void write(const std::string& line) {
+    log_ << line << '\n';
+    log_.flush();
+  }
+
+  std::ofstream log_;
+};
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  const std::string logPath = __argc > 1 ? __argv[1] : "probe.log";
+  win32::WindowHost host(instance);
+  win32::SystemClock clock;
+  win32::GdiFontEngine fonts;
+  ui::Application app(host, clock, fonts);
+  app.setTitle("Host probe");
+  ProbeForm form(app, logPath);
+  form.show();
+  host.run(app);
+  return 0;
+}

@@ -1,0 +1,259 @@
+// The Windows program's outside links under Wine: the song file's sharing and replacement,
+// the card driver through winmm and wow32 (the stand-in driver beside this program, its trace
+// in CORVANE_CARD_TRACE), and the players' window system against a stand-in player.
+#include <windows.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "check.h"
+#include "driver/driver_link.h"
+#include "win32/driver_system.h"
+#include "win32/file_system.h"
+#include "win32/window_system.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> linesOf(const std::string& path) {
+  std::ifstream file(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
+}
+
+void writeText(platform::File& file, const std::string& text) {
+  WT_CHECK_EQ(file.write(text.data(), text.size()), 0u);
+}
+
+std::string readAll(platform::File& file) {
+  std::uint64_t bytes = 0;
+  WT_CHECK_EQ(file.size(bytes), 0u);
+  std::string text(static_cast<std::size_t>(bytes), '\0');
+  std::size_t got = 0;
+  WT_CHECK_EQ(file.seek(0), 0u);
+  WT_CHECK_EQ(file.read(text.data(), text.size(), got), 0u);
+  return text;
+}
+
+void fileSystemErrors() {
+  win32::FileSystem files;
+  std::unique_ptr<platform::File> file;
+  DeleteFileA("missing.bin");
+  WT_CHECK_EQ(files.openExisting("missing.bin", file), static_cast<platform::SystemError>(ERROR_FILE_NOT_FOUND));
+  WT_CHECK_EQ(files.openOrCreate("missing.bin", file), 0u);
+  std::uint64_t created = 1;
+  WT_CHECK_EQ(file->size(created), 0u);
+  WT_CHECK_EQ(created, 0u);
+  WT_CHECK_EQ(file->close(), 0u);
+  WT_CHECK_EQ(files.remove("missing.bin"), 0u);
+  WT_CHECK_EQ(files.create("songs.bin", file), 0u);
+  writeText(*file, "0123456789");
+  WT_CHECK_EQ(file->close(), 0u);
+
+  // Opening or creating an existing file keeps its contents.
+  std::unique_ptr<platform::File> again;
+  WT_CHECK_EQ(files.openOrCreate("songs.bin", again), 0u);
+  std::uint64_t bytes = 0;
+  WT_CHECK_EQ(again->size(bytes), 0u);
+  WT_CHECK_EQ(bytes, 10u);
+  char buffer[16] = {};
+  std::size_t got = 0;
+  WT_CHECK_EQ(again->seek(6), 0u);
+  WT_CHECK_EQ(again->read(buffer, 8, got), static_cast<platform::SystemError>(ERROR_HANDLE_EOF));
+  WT_CHECK_EQ(got, 4u);
+}
+
+std::string contentsOf(win32::FileSystem& files, const std::string& name) {
+  std::unique_ptr<platform::File> file;
+  WT_CHECK_EQ(files.openExisting(name, file), 0u);
+  return file ? readAll(*file) : std::string();
+}
+
+// With no other handle open the new file is renamed over the old one.
+void replaceAlone() {
+  win32::FileSystem files;
+  std::unique_ptr<platform::File> file;
+  WT_CHECK_EQ(files.create("alone.bin", file), 0u);
+  writeText(*file, "first");
+  WT_CHECK_EQ(file->close(), 0u);
+  WT_CHECK_EQ(files.create("alone.bin.tmp", file), 0u);
+  writeText(*file, "second");
+  WT_CHECK_EQ(file->close(), 0u);
+  WT_CHECK_EQ(files.replace("alone.bin.tmp", "alone.bin"), 0u);
+  WT_CHECK_EQ(contentsOf(files, "alone.bin"), std::string("second"));
+  WT_CHECK_EQ(GetFileAttributesA("alone.bin.tmp"), INVALID_FILE_ATTRIBUTES);
+  WT_CHECK_EQ(files.remove("alone.bin"), 0u);
+}
+
+// SAVE holds its own handle on the song file while the insertion puts a new file in its place:
+// the new contents arrive, also when they are shorter than the old.
+void replaceWhileShared() {
+  win32::FileSystem files;
+  std::unique_ptr<platform::File> original;
+  WT_CHECK_EQ(files.create("shared.bin", original), 0u);
+  writeText(*original, "old contents, longer");
+  WT_CHECK_EQ(original->close(), 0u);
+
+  std::unique_ptr<platform::File> saveHandle;
+  WT_CHECK_EQ(files.openExisting("shared.bin", saveHandle), 0u);
+  std::unique_ptr<platform::File> reader;
+  WT_CHECK_EQ(files.openExisting("shared.bin", reader), 0u);
+  WT_CHECK_EQ(readAll(*reader), std::string("old contents, longer"));
+  WT_CHECK_EQ(reader->close(), 0u);
+
+  std::unique_ptr<platform::File> temp;
+  WT_CHECK_EQ(files.create("shared.bin.tmp", temp), 0u);
+  writeText(*temp, "new contents!");
+  WT_CHECK_EQ(temp->flush(), 0u);
+  WT_CHECK_EQ(temp->close(), 0u);
+  WT_CHECK_EQ(files.replace("shared.bin.tmp", "shared.bin"), 0u);
+
+  WT_CHECK_EQ(contentsOf(files, "shared.bin"), std::string("new contents!"));
+  WT_CHECK_EQ(readAll(*saveHandle), std::string("new contents!"));
+  WT_CHECK_EQ(saveHandle->close(), 0u);
+  WT_CHECK_EQ(files.remove("shared.bin"), 0u);
+  WT_CHECK_EQ(files.remove("shared.bin.tmp"), static_cast<platform::SystemError>(ERROR_FILE_NOT_FOUND));
+}
+
+void cardDriver(const std::string& tracePath) {
+  win32::DriverSystem drivers;
+  WT_CHECK(drivers.hasSixteenBitMemory());
+  WT_CHECK_EQ(drivers.openDriver("nosuchcard.drv"), 0u);
+
+  const platform::DriverHandle card = drivers.openDriver(driver::DriverName);
+  WT_CHECK(card != 0);
+  const std::int32_t cardId = drivers.sendDriverMessage(card, driver::CardQuery, 1, 0);
+  WT_CHECK_EQ(cardId, 1);
+  WT_CHECK_EQ(drivers.sendDriverMessage(card, driver::VersionQuery, 0, 0), 0x010A0000);
+  driver::SendChannelParam(drivers, card, cardId, 1, driver::RateParam, 81920);
+  driver::SendMixerParam(drivers, card, cardId, driver::MasterVolumeControl, -92 * 257);
+  drivers.closeDriver(card);
+
+  const std::vector<std::string> expected = {
+      R"({"card":"open","name":"ewsaudio.drv"})",
+      R"({"card":"query","msg":17087,"l1":1,"answer":1})",
+      R"({"card":"query","msg":17084,"l1":0,"answer":17432576})",
+      R"({"card":"channel","channel":1,"param":4,"value":81920})",
+      R"({"card":"mixer","control":55,"value":-23644})",
+      R"({"card":"close"})",
+  };
+  const std::vector<std::string> lines = linesOf(tracePath);
+  WT_CHECK_EQ(lines.size(), expected.size());
+  for (std::size_t i = 0; i < lines.size() && i < expected.size(); ++i) {
+    WT_CHECK_EQ(lines[i], expected[i]);
+  }
+
+  // 16-bit blocks: zero-filled, reachable through their 16:16 address, freed again.
+  std::uint16_t handle = 0;
+  const std::uint32_t address = drivers.globalAllocLock16(0x40, 10, &handle);
+  WT_CHECK(address != 0);
+  WT_CHECK(handle != 0);
+  const auto* bytes = static_cast<const std::uint8_t*>(drivers.getVdmPointer(address, 10, true));
+  WT_CHECK(bytes != nullptr);
+  if (bytes) WT_CHECK_EQ(bytes[0] | bytes[9], 0);
+  WT_CHECK_EQ(drivers.globalFree16(handle), 0);
+}
+
+HANDLE startPlayer(const std::string& program, const std::string& arguments) {
+  std::string commandLine = "\"" + program + "\" " + arguments;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return nullptr;
+  }
+  CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
+platform::WindowHandle waitForPlayer(win32::WindowSystem& windows) {
+  const auto until = Clock::now() + std::chrono::seconds(10);
+  while (Clock::now() < until) {
+    // Class names match whatever their case.
+    if (const auto found = windows.findWindow("WINAMP V1.X")) return found;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return 0;
+}
+
+long long elapsedMs(Clock::time_point since) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
+}
+
+void playerWindows(const std::string& playerProgram) {
+  win32::WindowSystem windows;
+  const HANDLE process =
+      startPlayer(playerProgram, "--number 1 --trace player.trace --hang-after 2000 --hang-for 3000");
+  WT_CHECK(process != nullptr);
+  const platform::WindowHandle player = waitForPlayer(windows);
+  WT_CHECK(player != 0);
+  if (!player) return;
+
+  char text[40] = {};
+  WT_CHECK_EQ(windows.className(player, text, 30), 11);
+  WT_CHECK_EQ(std::string(text), std::string("Winamp v1.x"));
+  WT_CHECK(windows.windowText(player, text, 40, 50) > 0);
+  const std::string title = text;
+  WT_CHECK(title.rfind("1. ", 0) == 0);
+  WT_CHECK(title.find(" - Winamp") != std::string::npos);
+  // A short buffer takes as much as fits and its NUL.
+  WT_CHECK_EQ(windows.windowText(player, text, 3, 50), 2);
+  WT_CHECK_EQ(std::string(text), std::string("1."));
+
+  WT_CHECK(windows.sendMessage(player, 1024, 0, 104, 50) == std::optional<std::int32_t>(0));
+  WT_CHECK(windows.sendMessage(player, 1024, 0, 105, 50) == std::optional<std::int32_t>(-1));
+  windows.sendMessage(player, 273, 40045, 1000, 50);
+  WT_CHECK(windows.sendMessage(player, 1024, 0, 104, 50) == std::optional<std::int32_t>(1));
+  const auto length = windows.sendMessage(player, 1024, 1, 105, 50);
+  WT_CHECK(length && *length > 0);
+
+  // The player hangs 2 s after its start for 3 s: a request gives up after its bound, and the
+  // title still reads, from the system.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  const auto asked = Clock::now();
+  WT_CHECK(!windows.sendMessage(player, 1024, 0, 105, 50).has_value());
+  WT_CHECK(elapsedMs(asked) < 1000);
+  WT_CHECK_EQ(windows.windowText(player, text, 40, 50), static_cast<int>(title.size()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+  WT_CHECK(windows.sendMessage(player, 1024, 0, 104, 50) == std::optional<std::int32_t>(1));
+
+  PostMessageA(reinterpret_cast<HWND>(player), WM_CLOSE, 0, 0);
+  WaitForSingleObject(process, 5000);
+  CloseHandle(process);
+  WT_CHECK(windows.sendMessage(player, 1024, 0, 104, 50) == std::optional<std::int32_t>(0));
+  WT_CHECK_EQ(windows.className(player, text, 30), 0);
+  WT_CHECK_EQ(std::string(text), std::string());
+  WT_CHECK_EQ(windows.nextWindow(player), 0u);
+
+  const std::vector<std::string> trace = linesOf("player.trace");
+  WT_CHECK(!trace.empty());
+  if (!trace.empty()) WT_CHECK_EQ(trace.front(), std::string(R"({"player":1,"command":40045,"lparam":1000})"));
+}
+
+}  // namespace
+
+// Arguments: the stand-in player program. Runs in a scratch folder beside ewsaudio.drv.
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::printf("usage: links-test <standin-player.exe>\n");
+    return 2;
+  }
+  const char* cardTrace = std::getenv("CORVANE_CARD_TRACE");
+  fileSystemErrors();
+  replaceAlone();
+  replaceWhileShared();
+  if (cardTrace) {
+    cardDriver(cardTrace);
+  } else {
+    winetest::fail(__FILE__, __LINE__, "CORVANE_CARD_TRACE is not set");
+  }
+  playerWindows(argv[1]);
+  return winetest::finish("links-test");
+}
