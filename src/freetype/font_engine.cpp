@@ -148,6 +148,7 @@ struct FontEngine::Impl {
   ~Impl() {
     for (auto& [path, face] : faces) FT_Done_Face(face);
     FT_Done_FreeType(library);
+    FcFini();
   }
 
   FT_Face openFace(const std::string& path) {

@@ -156,7 +156,8 @@ void Application::dispatchMouseDown(Form& form, MouseButton button, ShiftState s
   d.pressAt = at;
   d.pressMs = now;
   if (isDouble) shift = shift.with(Shift::Double);
-  d.clickCandidate = button == MouseButton::Left && !isDouble && !capturing ? &target : nullptr;
+  // Only a left press may click; other buttons pressed meanwhile do not cancel it.
+  if (button == MouseButton::Left) d.clickCandidate = isDouble ? nullptr : &target;
 
   const Point p = localPoint(target, at);
   if (auto* edit = dynamic_cast<EditBox*>(&target)) {
