@@ -161,6 +161,10 @@ void Host::handle(const SDL_Event& event) {
 }
 
 void Host::handleWindowEvent(const SDL_WindowEvent& event) {
+  if (event.windowID == tooltip_.id() && event.event == SDL_WINDOWEVENT_EXPOSED) {
+    tooltip_.present();
+    return;
+  }
   FormWindow* window = windowWithId(event.windowID);
   if (!window) return;
   switch (event.event) {

@@ -35,44 +35,42 @@ ui::Point placeTooltip(ui::Point pointer, ui::Point size, const ui::Rect& screen
   return at;
 }
 
-TooltipWindow::~TooltipWindow() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-}
+TooltipWindow::~TooltipWindow() { hide(); }
 
 void TooltipWindow::show(const ui::Bitmap& picture, ui::Point at) {
-  if (!window_) create();
-  if (!window_) return;  // no tooltip rather than no console
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STATIC,
-                               picture.width(), picture.height());
-  if (!texture_) return;
+  hide();
+  window_ = SDL_CreateWindow("", at.x, at.y, picture.width(), picture.height(),
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_TOOLTIP |
+                                 SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR);
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STATIC,
+                                 picture.width(), picture.height());
+  }
+  if (!texture_) {
+    hide();  // no tooltip rather than no console
+    return;
+  }
   SDL_UpdateTexture(texture_, nullptr, picture.pixels().data(), picture.width() * 4);
-  SDL_SetWindowSize(window_, picture.width(), picture.height());
-  SDL_SetWindowPosition(window_, at.x, at.y);
+  id_ = SDL_GetWindowID(window_);
   SDL_ShowWindow(window_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
-  shown_ = true;
+  present();
 }
 
 void TooltipWindow::hide() {
-  if (window_ && shown_) SDL_HideWindow(window_);
-  shown_ = false;
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  id_ = 0;
 }
 
-void TooltipWindow::create() {
-  window_ = SDL_CreateWindow("", 0, 0, 1, 1,
-                             SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_TOOLTIP |
-                                 SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR);
-  if (!window_) return;
-  id_ = SDL_GetWindowID(window_);
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) {
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
-  }
+void TooltipWindow::present() {
+  if (!texture_) return;
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
 }
 
 }  // namespace sdl

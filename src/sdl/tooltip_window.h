@@ -33,21 +33,21 @@ class TooltipWindow {
   TooltipWindow(const TooltipWindow&) = delete;
   TooltipWindow& operator=(const TooltipWindow&) = delete;
 
-  // Shows `picture` with its top-left corner at `at` on the screen.
+  // Shows `picture` with its top-left corner at `at` on the screen, in a window made at that
+  // size: a window resized after its renderer was made draws at the old size for a while.
   void show(const ui::Bitmap& picture, ui::Point at);
   void hide();
-  bool shown() const { return shown_; }
-  // The window's SDL id, 0 until it was first shown.
+  bool shown() const { return window_ != nullptr; }
+  // Draws the picture again: the system lost the window's pixels, or had none yet when shown.
+  void present();
+  // The window's SDL id while it is shown, 0 otherwise.
   std::uint32_t id() const { return id_; }
 
  private:
-  void create();
-
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   std::uint32_t id_ = 0;
-  bool shown_ = false;
 };
 
 }  // namespace sdl
