@@ -35,7 +35,8 @@ bool printable(char c) {
 
 }  // namespace
 
-Host::Host(Clock& clock, ErrorReporter reporter) : clock_(clock), reporter_(std::move(reporter)) {
+Host::Host(Clock& clock, ErrorReporter reporter, InputLog inputLog)
+    : clock_(clock), reporter_(std::move(reporter)), inputLog_(std::move(inputLog)) {
   // The host captures the mouse itself, for the window that was pressed; SDL's own capture
   // would go to the window with the keyboard focus.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
@@ -198,7 +199,7 @@ void Host::handleButtonDown(const SDL_MouseButtonEvent& event) {
   ui::ShiftState shift = modifiers_.held() | buttons_.state();
   if (second) shift = shift.with(ui::Shift::Double);
   hovered_ = window;
-  app_->mouseDown(window->form(), *button, shift, at);
+  mouseDown(*window, *button, shift, at);
 }
 
 void Host::handleButtonUp(const SDL_MouseButtonEvent& event) {
@@ -212,7 +213,7 @@ void Host::handleButtonUp(const SDL_MouseButtonEvent& event) {
   }
   if (!window) return;
   const ui::Point at = pointIn(*window, event.windowID, event.x, event.y);
-  app_->mouseUp(window->form(), *button, modifiers_.held() | buttons_.state(), at);
+  mouseUp(*window, *button, modifiers_.held() | buttons_.state(), at);
   const ui::Rect client{0, 0, window->form().width(), window->form().height()};
   if (!buttons_.any() && !client.contains(at)) pointerLeft(*window);
 }
@@ -222,8 +223,8 @@ void Host::handleMotion(const SDL_MouseMotionEvent& event) {
   if (!window) return;
   if (hovered_ && hovered_ != window) pointerLeft(*hovered_);
   hovered_ = window;
-  app_->mouseMove(window->form(), modifiers_.held() | buttons_.state(),
-                  pointIn(*window, event.windowID, event.x, event.y));
+  mouseMove(*window, modifiers_.held() | buttons_.state(),
+            pointIn(*window, event.windowID, event.x, event.y));
 }
 
 void Host::handleKeyDown(const SDL_KeyboardEvent& event) {
@@ -232,15 +233,14 @@ void Host::handleKeyDown(const SDL_KeyboardEvent& event) {
   keypadTextPending_ = isKeypadKey(scancode);
   FormWindow* window = windowWithId(event.windowID);
   if (!window) return;
-  ui::Form& form = window->form();
   const ui::ShiftState shift = modifiers_.held();
   const std::uint16_t key = virtualKey(scancode, event.keysym.sym);
-  if (key != 0) app_->keyDown(form, key, shift);
+  if (key != 0) keyDown(*window, key, shift);
   if (key == VirtualKeyF4 && shift == ui::ShiftState(ui::Shift::Alt)) {
-    app_->closeRequested(form);
+    app_->closeRequested(window->form());
     return;
   }
-  if (const char typed = controlCharacter(event.keysym.sym, shift)) app_->character(form, typed);
+  if (const char typed = controlCharacter(event.keysym.sym, shift)) character(*window, typed);
 }
 
 void Host::handleTextInput(const SDL_TextInputEvent& event) {
@@ -252,7 +252,7 @@ void Host::handleTextInput(const SDL_TextInputEvent& event) {
   FormWindow* window = windowWithId(event.windowID);
   if (!window) return;
   for (const char c : windows1252FromUtf8(event.text)) {
-    if (printable(c)) app_->character(window->form(), c);
+    if (printable(c)) character(*window, c);
   }
 }
 
@@ -260,6 +260,33 @@ void Host::presentAll() {
   for (const auto& window : windows_) {
     if (window->shown()) window->present();
   }
+}
+
+void Host::mouseDown(FormWindow& window, ui::MouseButton button, ui::ShiftState shift,
+                     ui::Point at) {
+  inputLog_.mouseButton(true, window.form().name(), button, shift, at);
+  app_->mouseDown(window.form(), button, shift, at);
+}
+
+void Host::mouseUp(FormWindow& window, ui::MouseButton button, ui::ShiftState shift,
+                   ui::Point at) {
+  inputLog_.mouseButton(false, window.form().name(), button, shift, at);
+  app_->mouseUp(window.form(), button, shift, at);
+}
+
+void Host::mouseMove(FormWindow& window, ui::ShiftState shift, ui::Point at) {
+  inputLog_.mouseMove(window.form().name(), shift, at);
+  app_->mouseMove(window.form(), shift, at);
+}
+
+void Host::keyDown(FormWindow& window, std::uint16_t key, ui::ShiftState shift) {
+  inputLog_.keyDown(window.form().name(), key, shift);
+  app_->keyDown(window.form(), key, shift);
+}
+
+void Host::character(FormWindow& window, char c) {
+  inputLog_.character(window.form().name(), c);
+  app_->character(window.form(), c);
 }
 
 FormWindow* Host::windowOf(const ui::Form& form) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sdl/error_report.h"
+#include "sdl/input_log.h"
 #include "sdl/input_translation.h"
 #include "sdl/tooltip_window.h"
 #include "ui/host.h"
@@ -29,7 +30,7 @@ class FormWindow;
 class Host final : public ui::Host {
  public:
   // Starts SDL's video; throws std::runtime_error when there is no display.
-  Host(Clock& clock, ErrorReporter reporter);
+  Host(Clock& clock, ErrorReporter reporter, InputLog inputLog = InputLog());
   ~Host() override;
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
@@ -64,6 +65,12 @@ class Host final : public ui::Host {
   void handleKeyDown(const SDL_KeyboardEvent& event);
   void handleTextInput(const SDL_TextInputEvent& event);
   void presentAll();
+  // The raw input going to the toolkit, logged on its way.
+  void mouseDown(FormWindow& window, ui::MouseButton button, ui::ShiftState shift, ui::Point at);
+  void mouseUp(FormWindow& window, ui::MouseButton button, ui::ShiftState shift, ui::Point at);
+  void mouseMove(FormWindow& window, ui::ShiftState shift, ui::Point at);
+  void keyDown(FormWindow& window, std::uint16_t key, ui::ShiftState shift);
+  void character(FormWindow& window, char c);
 
   FormWindow* windowOf(const ui::Form& form) const;
   FormWindow* windowWithId(std::uint32_t id) const;
@@ -76,6 +83,7 @@ class Host final : public ui::Host {
 
   Clock& clock_;
   ErrorReporter reporter_;
+  InputLog inputLog_;
   ui::Application* app_ = nullptr;
   std::vector<std::unique_ptr<FormWindow>> windows_;
   TooltipWindow tooltip_;

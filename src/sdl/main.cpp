@@ -36,7 +36,7 @@ void showBeside(sdl::Host& host, ui::Form& console, sdl::StudioWindow& studio) {
 int runProgram(const sim::StudioOptions& options) {
   sim::Studio studio(options);
   sdl::Clock clock;
-  sdl::Host host(clock, sdl::ErrorReporter::fromEnvironment());
+  sdl::Host host(clock, sdl::ErrorReporter::fromEnvironment(), sdl::InputLog::fromEnvironment());
   freetype::FontEngine fonts;
   ui::Application app(host, clock, fonts);
   posix::FileSystem files;

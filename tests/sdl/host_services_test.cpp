@@ -9,6 +9,7 @@
 
 #include "sdl/clock.h"
 #include "sdl/error_report.h"
+#include "sdl/input_log.h"
 #include "sdl/tooltip_window.h"
 
 namespace sdl {
@@ -92,6 +93,27 @@ TEST(TooltipPlace, BelowThePointerAndInsideTheScreen) {
   EXPECT_EQ(placeTooltip({-30, 10}, size, screen), (ui::Point{0, 30})) << "left edge";
   EXPECT_EQ(placeTooltip({10, 10}, size, {100, 50, 1180, 974}), (ui::Point{100, 50}))
       << "a screen that does not start at 0";
+}
+
+TEST_F(RecordedReport, TheInputLogWritesOneLinePerCall) {
+  {
+    InputLog log(file_.string());
+    log.mouseButton(true, "Form1", ui::MouseButton::Left, ui::Shift::Left | ui::Shift::Double,
+                    {295, 288});
+    log.mouseMove("Form1", ui::Shift::Left, {623, -40});
+    log.mouseButton(false, "Form1", ui::MouseButton::Right, {}, {1, 2});
+    log.keyDown("Form1", 9, ui::Shift::Ctrl | ui::Shift::Shift | ui::Shift::Alt);
+    log.character("Form1", '\xE9');
+    InputLog off;
+    off.keyDown("Form1", 13, {});
+  }
+  EXPECT_EQ(readFile(),
+            "down Form1 left Left|Double 295,288\n"
+            "move Form1 Left 623,-40\n"
+            "up Form1 right - 1,2\n"
+            "key Form1 9 Shift|Alt|Ctrl\n"
+            "char Form1 233\n");
+  EXPECT_EQ(shiftText(ui::Shift::Right | ui::Shift::Middle), "Right|Middle");
 }
 
 }  // namespace
