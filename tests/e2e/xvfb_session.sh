@@ -36,7 +36,7 @@ e2e_cleanup() {
 }
 
 # Starts Xvfb on the first free display from :90 to :99 and exports DISPLAY. Runs in parallel
-# race for the numbers: the server's own lock decides, and a display taken meanwhile fails.
+# race for the numbers: the server's lock file decides, it names the server that won.
 e2e_start_xvfb() {
   local n tries
   for n in 90 91 92 93 94 95 96 97 98 99; do
@@ -46,6 +46,7 @@ e2e_start_xvfb() {
     for tries in $(seq 50); do
       kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
       if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+        [[ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" == "$E2E_XVFB_PID" ]] || break
         export DISPLAY=":$n"
         return 0
       fi

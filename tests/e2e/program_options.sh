@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The Linux program's options, no display needed: --help prints the usage, a bad option or an
+# unreadable playlist ends with a message on stderr and exit code 2 before any window opens.
+# Usage: program_options.sh PROGRAM
+set -euo pipefail
+program="$1"
+work="$(mktemp -d /tmp/corvane-options.XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+status=0
+DISPLAY= "$program" --help >"$work/out" 2>"$work/err" || status=$?
+[[ $status -eq 0 ]] || fail "--help ended with $status"
+grep -q -- "--players" "$work/out" || fail "--help does not name --players"
+
+for bad in "--players 7" "--bogus" "--player-at soon" "--card-version 1.10" \
+           "--playlist $work/missing.txt" "--trace"; do
+  status=0
+  # shellcheck disable=SC2086 # the options are split on purpose
+  DISPLAY= "$program" $bad >"$work/out" 2>"$work/err" || status=$?
+  [[ $status -eq 2 ]] || fail "'$bad' ended with $status, not 2"
+  [[ -s "$work/err" ]] || fail "'$bad' left no message on stderr"
+done
+echo "PASS"
