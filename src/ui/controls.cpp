@@ -137,7 +137,10 @@ void Image::paint(Canvas& canvas) {
   }
 }
 
-Panel::Panel(std::string name) : Container(std::move(name)) { setBounds({0, 0, 185, 41}); }
+Panel::Panel(std::string name) : Container(std::move(name)) {
+  setBounds({0, 0, 185, 41});
+  setAlignment(Alignment::Center);
+}
 
 void Panel::paint(Canvas& canvas) {
   canvas.fillRect({0, 0, width(), height()}, color());

@@ -51,8 +51,9 @@ class Image final : public Control {
   bool transparent_ = false;
 };
 
-// A flat rectangle in its colour with an optional one-line caption, centred or right-aligned;
-// children are clipped to it. Panels never take the keyboard focus.
+// A flat rectangle in its colour with an optional one-line caption, vertically centred and
+// centred (the default), right- or left-aligned; children are clipped to it. Panels never take
+// the keyboard focus.
 class Panel final : public Container {
  public:
   explicit Panel(std::string name);

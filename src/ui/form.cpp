@@ -32,22 +32,25 @@ void addRegion(std::vector<Rect>& regions, const Rect& region) {
 
 void SurfacePen::lineTo(int x, int y) {
   if (at_ == Point{x, y}) return;
-  // Bresenham from the current point; the end point itself is left out.
-  const int dx = std::abs(x - at_.x), dy = -std::abs(y - at_.y);
+  // Bresenham from the current point, a tie staying on the row (or column); the end point
+  // itself is left out.
+  const int dx = std::abs(x - at_.x), dy = std::abs(y - at_.y);
   const int sx = at_.x < x ? 1 : -1, sy = at_.y < y ? 1 : -1;
-  int err = dx + dy;
+  const bool xMajor = dx >= dy;
+  const int major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+  int decision = 2 * minor - major;
   Point p = at_;
-  while (p != Point{x, y}) {
+  int& majorCoord = xMajor ? p.x : p.y;
+  int& minorCoord = xMajor ? p.y : p.x;
+  const int majorStep = xMajor ? sx : sy, minorStep = xMajor ? sy : sx;
+  for (int step = 0; step < major; ++step) {
     form_.markPixel(p.x, p.y, color_);
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      p.x += sx;
+    if (decision > 0) {
+      minorCoord += minorStep;
+      decision -= 2 * major;
     }
-    if (e2 <= dx) {
-      err += dx;
-      p.y += sy;
-    }
+    decision += 2 * minor;
+    majorCoord += majorStep;
   }
   const int left = std::min(at_.x, x), top = std::min(at_.y, y);
   form_.noteMarked({left, top, std::abs(x - at_.x) + 1, std::abs(y - at_.y) + 1});
