@@ -103,6 +103,14 @@ class TwoDeckConsole {
   app::Console console_;
 };
 
+// Names a parameterised test by its case's `name` field.
+struct CaseName {
+  template <typename Param>
+  std::string operator()(const ::testing::TestParamInfo<Param>& param) const {
+    return param.param.name;
+  }
+};
+
 // A gtest fixture holding a started two-deck console with the default setup.
 class ConsoleFixture : public ::testing::Test {
  protected:
