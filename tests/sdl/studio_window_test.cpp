@@ -1,0 +1,151 @@
+// The studio window: the players' and the card's state as texts, refreshed live by its timer,
+// and its place beside the console.
+#include "sdl/studio_window.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/driver_link.h"
+#include "sim/studio.h"
+#include "support/toolkit/headless_fonts.h"
+#include "support/toolkit/manual_clock.h"
+#include "support/toolkit/recording_host.h"
+#include "ui/application.h"
+#include "ui/controls.h"
+
+namespace sdl {
+namespace {
+
+constexpr std::uint32_t Command = 273;
+constexpr std::uint32_t Play = 40045;
+constexpr std::uint32_t PauseToggle = 40046;
+
+class StudioTexts : public testing::Test {
+ protected:
+  void command(int player, std::uint32_t id) {
+    studio_.windows().sendMessage(studio_.playerWindow(player), Command, id, 0, 50);
+  }
+  void sendChannelWord(std::uint16_t channel, std::uint32_t word) {
+    driver::SendChannelParam(studio_.driver(), driver_, 1, channel, 0, word);
+  }
+  void sendRate(std::uint16_t channel, std::uint32_t ratio) {
+    driver::SendChannelParam(studio_.driver(), driver_, 1, channel, 4, ratio);
+  }
+
+  sim::Studio studio_;
+  platform::DriverHandle driver_ = studio_.driver().openDriver("ewsaudio.drv");
+};
+
+TEST_F(StudioTexts, PlayerStateAndTimeFollowThePlayer) {
+  const sim::Player& player = studio_.player(1);
+  const std::string length = std::to_string(player.song().lengthSeconds / 60) + ":" +
+                             (player.song().lengthSeconds % 60 < 10 ? "0" : "") +
+                             std::to_string(player.song().lengthSeconds % 60);
+  EXPECT_EQ(playerStateText(player), "stopped");
+  EXPECT_EQ(playerTimeText(player), "-:--.- / " + length);
+
+  command(1, Play);
+  studio_.advance(65'432);
+  EXPECT_EQ(playerStateText(player), "playing");
+  EXPECT_EQ(playerTimeText(player), "1:05.4 / " + length);
+
+  command(1, PauseToggle);
+  studio_.advance(5'000);
+  EXPECT_EQ(playerStateText(player), "paused");
+  EXPECT_EQ(playerTimeText(player), "1:05.4 / " + length);
+
+  studio_.player(1).hang(1'000);
+  EXPECT_EQ(playerStateText(player), "not answering");
+  studio_.advance(1'000);
+  EXPECT_EQ(playerStateText(player), "paused");
+  studio_.player(1).close();
+  EXPECT_EQ(playerStateText(player), "closed");
+}
+
+TEST_F(StudioTexts, TheChannelWordIsTakenApart) {
+  EXPECT_EQ(channelLevelText(studio_.card(), 0), "-");
+  EXPECT_EQ(channelVolumeText(studio_.card(), 0), "-");
+  EXPECT_EQ(channelMonitorText(studio_.card(), 0), "-");
+
+  sendChannelWord(0, 51 * 131072 + 0x4080);        // level 51, monitoring off
+  sendChannelWord(1, 51 * 131072 + 0x4000 + 32);   // volume 51, half of it as the level
+  EXPECT_EQ(channelLevelText(studio_.card(), 0), "51");
+  EXPECT_EQ(channelVolumeText(studio_.card(), 0), "-");
+  EXPECT_EQ(channelMonitorText(studio_.card(), 0), "off");
+  EXPECT_EQ(channelVolumeText(studio_.card(), 1), "51");
+  EXPECT_EQ(channelMonitorText(studio_.card(), 1), "on");
+  EXPECT_EQ(channelLevelText(studio_.card(), 1), std::to_string(studio_.card().channelMix(1)->level));
+}
+
+TEST_F(StudioTexts, RatesAndVolumes) {
+  EXPECT_EQ(channelRateText(studio_.card(), 0), "100.00 %");
+  sendRate(0, 0x10000 + 0x1000);  // 1/16 faster
+  sendRate(1, 0x10000 - 3277);    // 5 % slower, to the 16.16 step
+  EXPECT_EQ(channelRateText(studio_.card(), 0), "106.25 %");
+  EXPECT_EQ(channelRateText(studio_.card(), 1), "95.00 %");
+
+  EXPECT_EQ(mixerVolumeText(std::nullopt), "not set");
+  EXPECT_EQ(mixerVolumeText(-92), "-92");
+  EXPECT_EQ(mixerVolumeText(14), "14");
+  EXPECT_EQ(driverText(studio_.card(), true), "open");
+  EXPECT_EQ(driverText(studio_.card(), false), "no card");
+  studio_.driver().closeDriver(driver_);
+  EXPECT_EQ(driverText(studio_.card(), true), "closed");
+}
+
+TEST(StudioWindow, RefreshesEveryHundredMillisecondsAndWaitsForLatePlayers) {
+  sim::StudioOptions options;
+  options.players = 1;
+  options.playersAtMs = {2'000};
+  sim::Studio studio(options);
+  toolkit_test::RecordingHost host;
+  toolkit_test::ManualClock clock;
+  ui::Application app(host, clock, toolkit_test::headlessFonts());
+  StudioWindow window(app, studio, 2, true);
+  const int height = window.height();
+
+  EXPECT_EQ(window.playerState(1).caption(), "stopped");
+  EXPECT_EQ(window.playerTitle(1).caption(), studio.player(1).title());
+  EXPECT_EQ(window.playerState(2).caption(), "not started");
+
+  studio.windows().sendMessage(studio.playerWindow(1), Command, Play, 0, 50);
+  studio.advance(99);
+  clock.advance(99);
+  app.runDueTimers();
+  EXPECT_EQ(window.playerState(1).caption(), "stopped") << "no refresh before 100 ms";
+  clock.advance(1);
+  app.runDueTimers();
+  EXPECT_EQ(window.playerState(1).caption(), "playing");
+
+  studio.advance(2'000);
+  clock.advance(100);
+  app.runDueTimers();
+  EXPECT_EQ(window.playerState(2).caption(), "stopped");
+  EXPECT_EQ(window.playerTitle(2).caption(), studio.player(2).title());
+  EXPECT_EQ(window.height(), height) << "the rows were there from the start";
+}
+
+TEST(PlaceBeside, RightLeftBelowAboveWhicheverFitsFirst) {
+  const ui::Rect screen{0, 0, 1280, 1024};
+  const ui::Point size{606, 212};
+  const struct {
+    const char* what;
+    ui::Rect console;
+    ui::Point expected;
+  } cases[] = {
+      {"right of a console at the left", {0, 100, 660, 340}, {660, 100}},
+      {"left of a console at the right", {670, 100, 610, 340}, {64, 100}},
+      {"below a centred console", {313, 353, 660, 340}, {313, 693}},
+      {"above a console at the bottom", {313, 684, 660, 340}, {313, 472}},
+      {"below a console as wide as the screen", {0, 0, 1280, 300}, {0, 300}},
+      {"below, off the screen, when nothing fits", {0, 0, 1280, 900}, {0, 900}},
+  };
+  for (const auto& c : cases) {
+    const ui::Point at = placeBeside(c.console, size, screen);
+    EXPECT_EQ(at, c.expected) << c.what;
+    const ui::Rect placed{at.x, at.y, size.x, size.y};
+    EXPECT_TRUE(placed.intersect(c.console).empty()) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace sdl
