@@ -1,7 +1,7 @@
 // The song file's lookup and insertion.
 //
-// The binary search reads the records the written search reads, and the lookup and insertion
-// take the record at the slot from it when it has read that one, instead of reading it again.
+// The binary search reads one record per halving step; the lookup and the insertion take the
+// record at the slot from it when it has read that one, instead of reading it again.
 //
 // An insertion never rewrites the song file in place. The slot is found with the binary search
 // on the song file itself; then the new contents (the records below the slot, the new record,
@@ -33,22 +33,26 @@ void check(platform::SystemError error, const char* action) {
 
 std::uint64_t sizeOf(platform::File& file) {
   std::uint64_t bytes = 0;
-  check(file.size(bytes), "size");
+  check(file.size(bytes), "reading the size of the song file");
   return bytes;
 }
 
-void seekTo(platform::File& file, std::uint64_t offset) { check(file.seek(offset), "seek"); }
+void seekTo(platform::File& file, std::uint64_t offset) {
+  check(file.seek(offset), "seeking in the song file");
+}
 
 void readExactly(platform::File& file, void* buffer, std::size_t count) {
   std::size_t got = 0;
-  check(file.read(buffer, count, got), "read");
+  check(file.read(buffer, count, got), "reading the song file");
 }
 
 void writeAll(platform::File& file, const void* buffer, std::size_t count) {
-  check(file.write(buffer, count), "write");
+  check(file.write(buffer, count), "writing the song file");
 }
 
-void closeFile(platform::File& file) { check(file.close(), "close"); }
+void closeFile(platform::File& file) {
+  check(file.close(), "closing the song file");
+}
 
 RecordBytes readRecord(platform::File& file) {
   RecordBytes bytes{};
@@ -62,8 +66,8 @@ RecordBytes readRecordAt(platform::File& file, std::uint64_t index) {
 }
 
 // Copies the bytes [from, to) of `source` to the end of what was written to `target`.
-void copyRange(platform::File& source, platform::File& target, std::uint64_t from,
-               std::uint64_t to, std::vector<std::uint8_t>& buffer) {
+void copyRange(platform::File& source, platform::File& target, std::uint64_t from, std::uint64_t to,
+               std::vector<std::uint8_t>& buffer) {
   if (from >= to) return;
   seekTo(source, from);
   for (std::uint64_t left = to - from; left > 0;) {
@@ -106,17 +110,17 @@ void rewrite(platform::FileSystem& files, const std::string& name,
              const RecordBytes& record) {
   const std::string tempName = name + TempSuffix;
   std::unique_ptr<platform::File> temp;
-  check(files.create(tempName, temp), "create");
+  check(files.create(tempName, temp), "creating the song file");
   try {
     std::vector<std::uint8_t> buffer(CopyBlockBytes);
     copyRange(*original, *temp, 0, splice.headEnd, buffer);
     writeAll(*temp, record.data(), record.size());
     copyRange(*original, *temp, splice.tailBegin, splice.tailEnd, buffer);
-    check(temp->flush(), "flush");
+    check(temp->flush(), "flushing the song file");
     closeFile(*temp);
     closeFile(*original);
-    check(files.replace(tempName, name), "replace");
-  } catch (const ui::IoError&) {
+    check(files.replace(tempName, name), "replacing the song file");
+  } catch (...) {
     // The handles go first so the temporary file can be removed; a failure to remove it is
     // not reported over the first error, and the next insertion truncates it anyway.
     temp.reset();
@@ -160,7 +164,7 @@ SongFile::SongFile(platform::FileSystem& files, std::string name)
 
 std::unique_ptr<platform::File> SongFile::openExisting() {
   std::unique_ptr<platform::File> file;
-  check(files_.openExisting(name_, file), "open");
+  check(files_.openExisting(name_, file), "opening the song file");
   return file;
 }
 
@@ -195,10 +199,12 @@ void SongFile::InsertSong(const SongRecord& record) {
 // songs stored.
 std::unique_ptr<platform::File> SongFile::OpenOrCreate() {
   std::unique_ptr<platform::File> file;
-  check(files_.openOrCreate(name_, file), "open");
+  check(files_.openOrCreate(name_, file), "opening the song file");
   return file;
 }
 
-void SongFile::EnsureExists() { closeFile(*OpenOrCreate()); }
+void SongFile::EnsureExists() {
+  closeFile(*OpenOrCreate());
+}
 
 }  // namespace library

@@ -24,7 +24,7 @@ struct SongSlot {
 // The slot of `probe`'s title in an open song file of `count` records (at least 1): the index
 // of the record with that title when the search meets it, otherwise the first index whose
 // title does not sort before it (`count` when all do). Reads one record per halving step, at
-// most log2(count) + 1 in all, and leaves the file positioned at the slot. Throws ui::IoError.
+// most log2(count) + 2 in all, and leaves the file positioned at the slot. Throws ui::IoError.
 SongSlot SeekSongSlot(platform::File& file, std::uint64_t count, const SongRecord& probe);
 
 // Each operation opens the file as an existing one (read and write access, shared for reading,

@@ -11,7 +11,9 @@
 namespace posix {
 namespace {
 
-platform::SystemError lastError() { return static_cast<platform::SystemError>(errno); }
+platform::SystemError lastError() {
+  return static_cast<platform::SystemError>(errno);
+}
 
 class File final : public platform::File {
  public:

@@ -11,11 +11,13 @@
 namespace posix {
 namespace {
 
-void quietStandardStreams() {
+// The opener gets /dev/null for its standard streams and none of the console's other files.
+void detachFiles() {
   const int nothing = ::open("/dev/null", O_RDWR);
-  if (nothing < 0) return;
-  for (int stream = 0; stream <= 2; ++stream) ::dup2(nothing, stream);
-  if (nothing > 2) ::close(nothing);
+  if (nothing >= 0) {
+    for (int stream = 0; stream <= 2; ++stream) ::dup2(nothing, stream);
+  }
+  ::close_range(3, ~0u, 0);
 }
 
 }  // namespace
@@ -33,7 +35,7 @@ void Shell::open(const std::string& target) {
   if (middle == 0) {
     ::setsid();
     if (::fork() == 0) {
-      quietStandardStreams();
+      detachFiles();
       ::execvp(arguments[0], arguments);
       ::_exit(127);
     }

@@ -104,7 +104,9 @@ void MemoryFileSystem::failAction(std::size_t index, platform::SystemError code,
   failLater_ = andLater;
 }
 
-void MemoryFileSystem::noFailures() { failAt_.reset(); }
+void MemoryFileSystem::noFailures() {
+  failAt_.reset();
+}
 
 void MemoryFileSystem::resetCounts() {
   actions_ = 0;

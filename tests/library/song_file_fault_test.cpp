@@ -1,13 +1,14 @@
 // Every file action of the song file made to fail in turn: the error comes with its code, no
 // handle stays open, and the song file holds its old records or the complete new ones.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "library/memory_file_system.h"
+#include "library/record_by_record_song_file.h"
 #include "library/song_file.h"
 #include "library/song_samples.h"
-#include "library/written_song_file.h"
 #include "ui/errors.h"
 
 namespace library_test {
@@ -24,8 +25,7 @@ using Operation = std::function<void(SongFile&)>;
 // Runs `operation` once with every action working, then once for each of its actions made to
 // fail; `check` sees the song file's contents after each failed run.
 void failEachAction(const std::optional<Bytes>& start, const Operation& operation,
-                    const std::function<void(const std::optional<Bytes>&)>& check,
-                    bool andLater) {
+                    const std::function<void(const std::optional<Bytes>&)>& check, bool andLater) {
   MemoryFileSystem counting;
   if (start) counting.put(Name, *start);
   SongFile countingSongs(counting, Name);
@@ -80,9 +80,9 @@ TEST_P(InsertFaultTest, NoRecordIsLostOrDoubled) {
   if (insert.titleKind == 3) title = std::string(40, '\xFF');
   const library::RecordBytes record = samples.record(title);
 
-  WrittenSongFile written(before);
-  ASSERT_TRUE(written.InsertSong(record));
-  const Bytes after = written.bytes();
+  RecordByRecordSongFile reference(before);
+  ASSERT_TRUE(reference.InsertSong(record));
+  const Bytes after = reference.bytes();
   const Operation insertRecord = [&](SongFile& songs) {
     songs.InsertSong(library::decodeRecord(record));
   };
@@ -97,16 +97,16 @@ TEST_P(InsertFaultTest, NoRecordIsLostOrDoubled) {
 }
 
 const InsertCase InsertCases[] = {
-    {"IntoEmptyFile", 0, 0},  {"NewTitle", 9000, 0},    {"SameTitle", 9000, 1},
-    {"BeforeAll", 9000, 2},   {"AfterAll", 9000, 3},    {"OneRecord", 1, 0},
+    {"IntoEmptyFile", 0, 0}, {"NewTitle", 9000, 0}, {"SameTitle", 9000, 1},
+    {"BeforeAll", 9000, 2},  {"AfterAll", 9000, 3}, {"OneRecord", 1, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Inserts, InsertFaultTest, ::testing::Combine(::testing::ValuesIn(InsertCases), ::testing::Bool()),
-    [](const auto& testCase) {
-      return std::string(std::get<0>(testCase.param).name) +
-             (std::get<1>(testCase.param) ? "AndEveryLaterAction" : "Once");
-    });
+INSTANTIATE_TEST_SUITE_P(Inserts, InsertFaultTest,
+                         ::testing::Combine(::testing::ValuesIn(InsertCases), ::testing::Bool()),
+                         [](const auto& testCase) {
+                           return std::string(std::get<0>(testCase.param).name) +
+                                  (std::get<1>(testCase.param) ? "AndEveryLaterAction" : "Once");
+                         });
 
 TEST(SongFileFaultTest, FailedLookupsLeaveTheFileAsItWas) {
   SongSamples samples(8);
@@ -129,9 +129,7 @@ TEST(SongFileFaultTest, FailedStartUpCheckNeverEmptiesAStoredFile) {
         [&](const std::optional<Bytes>& contents) { EXPECT_EQ(contents, before); }, andLater);
     failEachAction(
         std::nullopt, [](SongFile& songs) { songs.EnsureExists(); },
-        [](const std::optional<Bytes>& contents) {
-          EXPECT_TRUE(!contents || contents->empty());
-        },
+        [](const std::optional<Bytes>& contents) { EXPECT_TRUE(!contents || contents->empty()); },
         andLater);
   }
 }
@@ -166,6 +164,7 @@ TEST(SongFileTest, AMissingFileFailsLookupAndInsertionWithFileNotFound) {
       ADD_FAILURE() << "no error reported";
     } catch (const ui::IoError& error) {
       EXPECT_EQ(error.code(), FileNotFound);
+      EXPECT_THAT(error.what(), ::testing::HasSubstr("opening the song file"));
     }
     EXPECT_TRUE(files.names().empty());
   }

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <limits>
 
+#include "library/record_by_record_song_file.h"
 #include "library/song_file.h"
 #include "library/song_samples.h"
-#include "library/written_song_file.h"
 #include "posix/file_system.h"
 
 namespace library_test {
@@ -114,7 +114,8 @@ Bytes readWhole(const std::string& path) {
 
 void writeWhole(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 class SongFileKillTest : public ::testing::Test {
@@ -134,9 +135,9 @@ class SongFileKillTest : public ::testing::Test {
     }
     before_ = fileOf(records);
     inserted_ = samples.record("Title 05000 (remix)");
-    WrittenSongFile written(before_);
-    ASSERT_TRUE(written.InsertSong(inserted_));
-    after_ = written.bytes();
+    RecordByRecordSongFile reference(before_);
+    ASSERT_TRUE(reference.InsertSong(inserted_));
+    after_ = reference.bytes();
   }
 
   void TearDown() override { std::filesystem::remove_all(folder_); }

@@ -1,5 +1,5 @@
-// The song file against its written steps on random files: the same slots, the same reads,
-// the same bytes after every insertion; lookups against a linear search.
+// The song file against its record-by-record reference on random files: the same slots, the same
+// reads, the same bytes after every insertion; lookups against a linear search.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,9 +8,9 @@
 #include <limits>
 
 #include "library/memory_file_system.h"
+#include "library/record_by_record_song_file.h"
 #include "library/song_file.h"
 #include "library/song_samples.h"
-#include "library/written_song_file.h"
 #include "ui/errors.h"
 
 namespace library_test {
@@ -23,28 +23,31 @@ using library::SongRecord;
 
 constexpr const char* Name = "Songs.CVN";
 
-SongRecord songFrom(const RecordBytes& bytes) { return library::decodeRecord(bytes); }
+SongRecord songFrom(const RecordBytes& bytes) {
+  return library::decodeRecord(bytes);
+}
 
-// One song file in memory, the song file working on it, and the written steps beside it.
+// One song file in memory, the song file working on it, and the record-by-record reference beside
+// it.
 class SongFileFixture {
  public:
   explicit SongFileFixture(Bytes contents) { files_.put(Name, std::move(contents)); }
 
   Bytes contents() const { return *files_.contents(Name); }
 
-  // Inserts through the song file and through the written steps, and checks they agree.
+  // Inserts through the song file and through the reference, and checks they agree.
   void insertAndCompare(const RecordBytes& record) {
     const Bytes before = contents();
-    WrittenSongFile written(before);
-    const bool writtenCompletes = written.InsertSong(record);
+    RecordByRecordSongFile reference(before);
+    const bool referenceCompletes = reference.InsertSong(record);
     files_.resetCounts();
     try {
       songs_.InsertSong(songFrom(record));
-      ASSERT_TRUE(writtenCompletes) << "the written steps ran into a partial record";
-      EXPECT_EQ(contents(), written.bytes());
-      expectSameFirstReads(written);
+      ASSERT_TRUE(referenceCompletes) << "the reference ran into a partial record";
+      EXPECT_EQ(contents(), reference.bytes());
+      expectSameFirstReads(reference);
     } catch (const ui::IoError& error) {
-      ASSERT_FALSE(writtenCompletes) << "unexpected error " << error.code();
+      ASSERT_FALSE(referenceCompletes) << "unexpected error " << error.code();
       EXPECT_EQ(error.code(), EndOfFile);
       EXPECT_EQ(contents(), before);
     }
@@ -52,10 +55,10 @@ class SongFileFixture {
     EXPECT_EQ(files_.openHandles(), 0);
   }
 
-  // Looks up through the song file and through the written steps: same result, same reads.
+  // Looks up through the song file and through the reference: same result, same reads.
   SongRecord findAndCompare(const std::string& key) {
-    WrittenSongFile written(contents());
-    const std::optional<RecordBytes> expected = written.FindSong(key);
+    RecordByRecordSongFile reference(contents());
+    const std::optional<RecordBytes> expected = reference.FindSong(key);
     files_.resetCounts();
     const SongRecord found = songs_.FindSong(key);
     if (expected) {
@@ -63,7 +66,7 @@ class SongFileFixture {
     } else {
       EXPECT_EQ(found.titleLength, 0);
     }
-    EXPECT_EQ(readIndices(), readsKeptFromSearch(written, written.reads().size()));
+    EXPECT_EQ(readIndices(), readsKeptFromSearch(reference, reference.reads().size()));
     EXPECT_EQ(files_.openHandles(), 0);
     return found;
   }
@@ -77,13 +80,13 @@ class SongFileFixture {
     return indices;
   }
 
-  // The reads of the written steps up to `end`, without the read of the record at the slot
+  // The reads of the reference up to `end`, without the read of the record at the slot
   // that follows the search when the search has read that record already: the song file keeps
   // it from the search.
-  static std::vector<std::uint64_t> readsKeptFromSearch(const WrittenSongFile& written,
+  static std::vector<std::uint64_t> readsKeptFromSearch(const RecordByRecordSongFile& reference,
                                                         std::size_t end) {
-    const auto& all = written.reads();
-    const auto searchEnd = all.begin() + static_cast<std::ptrdiff_t>(written.searchReads());
+    const auto& all = reference.reads();
+    const auto searchEnd = all.begin() + static_cast<std::ptrdiff_t>(reference.searchReads());
     std::vector<std::uint64_t> reads(all.begin(), searchEnd);
     for (auto read = searchEnd; read != all.begin() + static_cast<std::ptrdiff_t>(end); ++read) {
       if (std::find(all.begin(), searchEnd, *read) == searchEnd) reads.push_back(*read);
@@ -91,11 +94,11 @@ class SongFileFixture {
     return reads;
   }
 
-  // The insertion reads what the written search and step 4 read, in the same order; the
-  // records after the slot are then copied in blocks instead of one at a time.
-  void expectSameFirstReads(const WrittenSongFile& written) {
+  // The insertion reads what the reference's search and its read at the slot read, in the same
+  // order; the records after the slot are then copied in blocks instead of one at a time.
+  void expectSameFirstReads(const RecordByRecordSongFile& reference) {
     const std::vector<std::uint64_t> expected =
-        readsKeptFromSearch(written, written.readsBeforeMoving());
+        readsKeptFromSearch(reference, reference.readsBeforeMoving());
     const std::vector<std::uint64_t> reads = readIndices();
     ASSERT_GE(reads.size(), expected.size());
     EXPECT_EQ(std::vector<std::uint64_t>(
@@ -109,19 +112,20 @@ class SongFileFixture {
 
 class RandomSongFileTest : public ::testing::TestWithParam<std::uint32_t> {};
 
-TEST_P(RandomSongFileTest, InsertionsLeaveTheBytesOfTheWrittenSteps) {
+TEST_P(RandomSongFileTest, InsertionsLeaveTheBytesOfMovingRecordByRecord) {
   SongSamples samples(GetParam());
   SongFileFixture fixture(samples.sortedFile(samples.below(301)));
   for (int insertion = 0; insertion < 8; ++insertion) {
     SCOPED_TRACE(insertion);
-    const std::string title = samples.below(3) == 0 && !samples.titlesGiven().empty()
-                                  ? samples.titlesGiven()[samples.below(samples.titlesGiven().size())]
-                                  : samples.title();
+    const std::string title =
+        samples.below(3) == 0 && !samples.titlesGiven().empty()
+            ? samples.titlesGiven()[samples.below(samples.titlesGiven().size())]
+            : samples.title();
     fixture.insertAndCompare(samples.record(title));
   }
 }
 
-TEST_P(RandomSongFileTest, ForeignFilesGetTheBytesOrTheReadErrorOfTheWrittenSteps) {
+TEST_P(RandomSongFileTest, ForeignFilesGetTheBytesOrTheReadErrorOfMovingRecordByRecord) {
   SongSamples samples(GetParam() + 1'000'000);
   SongFileFixture fixture(samples.foreignFile(samples.below(120)));
   for (int insertion = 0; insertion < 6; ++insertion) {
@@ -140,9 +144,8 @@ TEST_P(RandomSongFileTest, LookupsAgreeWithALinearSearchInFewReads) {
     const std::string key = samples.key();
     SCOPED_TRACE(key);
     const SongRecord found = fixture.findAndCompare(key);
-    const auto stored = std::find_if(records.begin(), records.end(), [&](const RecordBytes& r) {
-      return titleOfBytes(r) == key;
-    });
+    const auto stored = std::find_if(records.begin(), records.end(),
+                                     [&](const RecordBytes& r) { return titleOfBytes(r) == key; });
     if (stored == records.end()) {
       EXPECT_EQ(found.titleLength, 0);
     } else {

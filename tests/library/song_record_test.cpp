@@ -27,16 +27,15 @@ TEST(SongRecordTest, EncodesEveryFieldAtItsOffsetLittleEndian) {
   expected[1] = 'A';
   expected[2] = 'b';
   expected[3] = 'c';
-  const std::uint8_t tail[] = {0x04, 0x03, 0x02, 0x01,  0x00, 0x00, 0x00, 0x43,
-                               0xFE, 0xFF, 0xFF, 0xFF,  0x44, 0x33, 0x22, 0x11,
-                               0x01, 0x00, 0x00, 0x7F};
+  const std::uint8_t tail[] = {0x04, 0x03, 0x02, 0x01, 0x00, 0x00, 0x00, 0x43, 0xFE, 0xFF,
+                               0xFF, 0xFF, 0x44, 0x33, 0x22, 0x11, 0x01, 0x00, 0x00, 0x7F};
   std::copy(std::begin(tail), std::end(tail), expected.begin() + 41);
   EXPECT_EQ(bytes, expected);
 }
 
 TEST(SongRecordTest, DecodesWhatItEncodesBitForBitIncludingNanAndInfinity) {
-  for (const std::uint32_t bpmBits : {0x7FC00001u, 0xFF800000u, 0x7F800000u, 0x00000001u,
-                                      0x80000000u, 0x42F00000u}) {
+  for (const std::uint32_t bpmBits :
+       {0x7FC00001u, 0xFF800000u, 0x7F800000u, 0x00000001u, 0x80000000u, 0x42F00000u}) {
     SongRecord record;
     record.setTitle(std::string(40, '\xFF'));
     record.length = -7;
@@ -83,10 +82,9 @@ struct OrderCase {
 
 TEST(TitleOrderTest, ComparesUnsignedBytesAndPutsPrefixesFirst) {
   const OrderCase cases[] = {
-      {"", "", 0},           {"", "a", -1},           {"ABC", "abc", -1},
-      {"B", "a", -1},        {"Abc", "abc", -1},      {" Alp", " Alpha", -1},
-      {"abc", "abc", 0},     {"abd", "abc", 1},       {"z", "\xE9", -1},
-      {"\xFF", "\x7F", 1},   {"a\xE9", "a\x01", 1},   {"ab", "a", 1},
+      {"", "", 0},        {"", "a", -1},          {"ABC", "abc", -1},    {"B", "a", -1},
+      {"Abc", "abc", -1}, {" Alp", " Alpha", -1}, {"abc", "abc", 0},     {"abd", "abc", 1},
+      {"z", "\xE9", -1},  {"\xFF", "\x7F", 1},    {"a\xE9", "a\x01", 1}, {"ab", "a", 1},
   };
   for (const OrderCase& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " / " + c.b);

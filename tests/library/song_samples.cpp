@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "library/written_song_file.h"
+#include "library/record_by_record_song_file.h"
 
 namespace library_test {
 

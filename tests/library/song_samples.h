@@ -28,7 +28,9 @@ class SongSamples {
   // 40, and sometimes a partial record at the end.
   Bytes foreignFile(std::size_t count);
 
-  std::size_t below(std::size_t bound) { return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random_); }
+  std::size_t below(std::size_t bound) {
+    return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random_);
+  }
   const std::vector<std::string>& titlesGiven() const { return given_; }
 
  private:

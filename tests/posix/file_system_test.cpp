@@ -83,8 +83,10 @@ TEST_F(PosixFileSystemTest, ReportsTheSystemsErrorCodes) {
   EXPECT_EQ(files_.openExisting(folder_ / "missing", file), static_cast<SystemError>(ENOENT));
   EXPECT_EQ(file, nullptr);
   EXPECT_EQ(files_.create(folder_ / "no/such/folder", file), static_cast<SystemError>(ENOENT));
-  EXPECT_EQ(files_.openOrCreate(folder_ / "no/such/folder", file), static_cast<SystemError>(ENOENT));
-  EXPECT_EQ(files_.replace(folder_ / "missing", folder_ / "other"), static_cast<SystemError>(ENOENT));
+  EXPECT_EQ(files_.openOrCreate(folder_ / "no/such/folder", file),
+            static_cast<SystemError>(ENOENT));
+  EXPECT_EQ(files_.replace(folder_ / "missing", folder_ / "other"),
+            static_cast<SystemError>(ENOENT));
   EXPECT_EQ(files_.remove(folder_ / "missing"), static_cast<SystemError>(ENOENT));
   EXPECT_EQ(files_.openExisting(folder_.path(), file), static_cast<SystemError>(EISDIR));
 }

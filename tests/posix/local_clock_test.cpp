@@ -71,7 +71,8 @@ TEST(LocalClockTest, MillisecondsMatchTheSystemClock) {
   timespec before{};
   ::clock_gettime(CLOCK_REALTIME, &before);
   const platform::TimeOfDay now = clock.timeOfDay();
-  const long long beforeMs = static_cast<long long>(before.tv_sec % 86400) * 1000 + before.tv_nsec / 1'000'000;
+  const long long beforeMs =
+      static_cast<long long>(before.tv_sec % 86400) * 1000 + before.tv_nsec / 1'000'000;
   const long long nowMs = static_cast<long long>(secondOfDay(now)) * 1000 + now.millisecond;
   const long long elapsed = ((nowMs - beforeMs) % 86'400'000 + 86'400'000) % 86'400'000;
   EXPECT_LT(elapsed, 1000);

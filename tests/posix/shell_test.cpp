@@ -19,14 +19,17 @@
 namespace posix_test {
 namespace {
 
-// A stand-in for xdg-open that reports its argument count, its first argument and its parent
-// through a FIFO the test reads.
+// A stand-in for xdg-open that reports its argument count, its first argument, whether it
+// holds the descriptor `watched` and its parent through a FIFO the test reads.
 class RecordingOpener {
  public:
-  RecordingOpener() {
+  explicit RecordingOpener(int watched) {
     EXPECT_EQ(::mkfifo(fifo().c_str(), 0600), 0);
     std::ofstream script(program());
-    script << "#!/bin/sh\nprintf '%s\\n%s\\n%s\\n' \"$#\" \"$1\" \"$PPID\" > '" << fifo() << "'\n";
+    script << "#!/bin/sh\n"
+           << "if [ -e /proc/$$/fd/" << watched << " ]; then held=held; else held=none; fi\n"
+           << "printf '%s\\n%s\\n%s\\n%s\\n' \"$#\" \"$1\" \"$held\" \"$PPID\" > '" << fifo()
+           << "'\n";
     script.close();
     std::filesystem::permissions(program(), std::filesystem::perms::owner_all);
   }
@@ -55,7 +58,10 @@ class RecordingOpener {
 };
 
 TEST(ShellTest, PassesTheTargetAsOneArgumentAndRunsDetached) {
-  RecordingOpener opener;
+  // A file of the console's, open without close-on-exec, must not reach the opener.
+  const int consoleFile = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(consoleFile, 3);
+  RecordingOpener opener(consoleFile);
   posix::Shell shell(opener.program());
   const std::string marker = opener.folder() / "injected";
   const std::string target = "http://example.org/a b?x=1&y=2; touch " + marker + " $(touch " +
@@ -67,10 +73,11 @@ TEST(ShellTest, PassesTheTargetAsOneArgumentAndRunsDetached) {
   const std::string answer = opener.answer();
 
   EXPECT_EQ(answer.substr(0, answer.find('\n')), "1");
-  EXPECT_NE(answer.find("\n" + target + "\n"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("\n" + target + "\nnone\n"), std::string::npos) << answer;
   const std::string parent = answer.substr(answer.rfind('\n', answer.size() - 2) + 1);
   EXPECT_NE(std::stoi(parent), ::getpid()) << "the opener is the console's own child";
   EXPECT_FALSE(std::filesystem::exists(marker)) << "the target went through a shell";
+  ::close(consoleFile);
 }
 
 TEST(ShellTest, AMissingProgramIsNotReportedAndLeavesNoChildBehind) {

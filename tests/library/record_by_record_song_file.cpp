@@ -1,5 +1,5 @@
-// The written steps of the song file, record by record.
-#include "library/written_song_file.h"
+// The song file's operations one record at a time, the reference of the tests.
+#include "library/record_by_record_song_file.h"
 
 #include <algorithm>
 
@@ -14,12 +14,12 @@ std::string titleOfBytes(const RecordBytes& record) {
 }
 
 bool sortsBefore(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(
-      a.begin(), a.end(), b.begin(), b.end(),
-      [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+  });
 }
 
-RecordBytes WrittenSongFile::read() {
+RecordBytes RecordByRecordSongFile::read() {
   if ((position_ + 1) * RecordSize > bytes_.size()) throw ReadPastEnd{};
   RecordBytes record{};
   std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_ * RecordSize), RecordSize,
@@ -29,7 +29,7 @@ RecordBytes WrittenSongFile::read() {
   return record;
 }
 
-void WrittenSongFile::write(const RecordBytes& record) {
+void RecordByRecordSongFile::write(const RecordBytes& record) {
   const std::uint64_t end = (position_ + 1) * RecordSize;
   if (bytes_.size() < end) bytes_.resize(end);
   std::copy(record.begin(), record.end(),
@@ -37,7 +37,7 @@ void WrittenSongFile::write(const RecordBytes& record) {
   ++position_;
 }
 
-std::uint64_t WrittenSongFile::SeekSongSlot(const std::string& probeTitle) {
+std::uint64_t RecordByRecordSongFile::SeekSongSlot(const std::string& probeTitle) {
   // 1.
   std::uint64_t lo = 0;
   std::uint64_t hi = count();
@@ -63,7 +63,7 @@ std::uint64_t WrittenSongFile::SeekSongSlot(const std::string& probeTitle) {
   return mid;
 }
 
-std::optional<RecordBytes> WrittenSongFile::FindSong(const std::string& key) {
+std::optional<RecordBytes> RecordByRecordSongFile::FindSong(const std::string& key) {
   reads_.clear();
   searchReads_ = 0;
   // 2.
@@ -79,7 +79,7 @@ std::optional<RecordBytes> WrittenSongFile::FindSong(const std::string& key) {
   return std::nullopt;
 }
 
-bool WrittenSongFile::InsertSong(const RecordBytes& r) {
+bool RecordByRecordSongFile::InsertSong(const RecordBytes& r) {
   reads_.clear();
   searchReads_ = 0;
   readsBeforeMoving_ = 0;
