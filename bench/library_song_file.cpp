@@ -157,7 +157,9 @@ void BM_InsertSong(benchmark::State& state) {
   library::SongFile songs(files, songFiles().workCopy(count));
   // Each insertion adds a new title next to the place: before all titles, after the middle
   // one, after all of them.
-  const std::string prefix = place == Front ? "A" : place == Middle ? titleAt(count / 2) + " " : "Z";
+  const std::string prefix = place == Front    ? "A"
+                             : place == Middle ? titleAt(count / 2) + " "
+                                               : "Z";
   std::int64_t serial = 0;
   for (auto _ : state) {
     library::SongRecord record;
