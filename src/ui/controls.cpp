@@ -152,10 +152,7 @@ void Panel::paint(Canvas& canvas) {
   paintChildren(canvas);
 }
 
-PushButton::PushButton(std::string name) : Control(std::move(name)) {
-  setBounds({0, 0, 75, 25});
-  setAlignment(Alignment::Center);
-}
+PushButton::PushButton(std::string name) : Control(std::move(name)) { setBounds({0, 0, 75, 25}); }
 
 void PushButton::setDown(bool down) {
   if (down == down_) return;

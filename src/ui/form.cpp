@@ -109,7 +109,7 @@ void Form::close() {
 
 void Form::setFocus(Control* control) {
   if (control == focused_) return;
-  if (control && (!control->showing() || !control->enabled() || control->form() != this)) return;
+  if (control && !canTakeFocus(*control)) return;
   Control* previous = focused_;
   focused_ = control;
   if (control) control->invalidate();
@@ -118,6 +118,15 @@ void Form::setFocus(Control* control) {
   if (auto* edit = dynamic_cast<EditBox*>(previous); edit && edit->OnExit) {
     app_.guarded([edit] { edit->OnExit(*edit); });
   }
+}
+
+bool Form::canTakeFocus(Control& control) {
+  if (control.form() != this) return false;
+  // The form itself may still be hidden: the control takes the focus when it shows.
+  for (const Control* c = &control; c != this; c = c->parent()) {
+    if (!c->visible() || !c->enabled()) return false;
+  }
+  return true;
 }
 
 void Form::invalidate(const Rect& region) {

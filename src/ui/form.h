@@ -63,7 +63,9 @@ class Form : public Container {
   // Closes as the close box does: OnClose, then hidden; closing the main form ends the program.
   void close();
 
-  // Keyboard focus: an edit box, push button or up-down of this form, or none.
+  // Keyboard focus: an edit box, push button or up-down of this form, or none. A control that
+  // is hidden or disabled (or lies in one that is) cannot take it; moving the focus away from an
+  // edit box raises its OnExit.
   Control* focused() const { return focused_; }
   void setFocus(Control* control);
   // The order in which Tab moves the focus; controls out of the tab order are skipped.
@@ -98,6 +100,7 @@ class Form : public Container {
   // Remembers a region touched by marks for the next present.
   void noteMarked(const Rect& region);
   bool coveredByWindowedChild(Point p) const;
+  bool canTakeFocus(Control& control);
 
   Application& app_;
   BorderStyle border_ = BorderStyle::SingleFixed;

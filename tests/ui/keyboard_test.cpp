@@ -95,6 +95,18 @@ TEST_F(Keyboard, AnErrorInExitRaisedByAKeyPressHandlerEndsThatHandler) {
   EXPECT_FALSE(first.visible());
 }
 
+TEST_F(Keyboard, OnlyVisibleEnabledControlsTakeTheFocusEvenOnAHiddenForm) {
+  second.setVisible(false);
+  form.setFocus(&second);
+  EXPECT_EQ(form.focused(), nullptr);
+  ui::Form dialog(app, "Optionen");
+  ui::EditBox& edit = dialog.add<ui::EditBox>("Edit1");
+  dialog.setFocus(&edit);
+  EXPECT_EQ(dialog.focused(), &edit);
+  form.setFocus(&edit);  // not on this form
+  EXPECT_EQ(form.focused(), nullptr);
+}
+
 TEST_F(Keyboard, KeyPreviewShowsTheFormEveryKeyFirst) {
   watchFormKeys();
   form.setKeyPreview(true);
