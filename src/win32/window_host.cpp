@@ -382,7 +382,7 @@ struct WindowHost::Window {
   }
 };
 
-WindowHost::WindowHost(void* instance) : instance_(instance) {
+WindowHost::WindowHost() : instance_(GetModuleHandleA(nullptr)) {
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_WIN95_CLASSES;

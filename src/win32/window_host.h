@@ -17,7 +17,7 @@ namespace win32 {
 
 class WindowHost final : public ui::Host {
  public:
-  explicit WindowHost(void* instance);
+  WindowHost();
   ~WindowHost() override;
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;

@@ -2,8 +2,6 @@
 // written to a log file (first argument), so that input sent with xdotool can be checked with
 // its buttons, shift states and positions; it also shows both font faces, a hint and the error
 // report.
-#include <windows.h>
-
 #include <fstream>
 #include <memory>
 #include <string>
@@ -122,9 +120,9 @@ class ProbeForm final : public ui::Form {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  const std::string logPath = __argc > 1 ? __argv[1] : "probe.log";
-  win32::WindowHost host(instance);
+int main(int argc, char** argv) {
+  const std::string logPath = argc > 1 ? argv[1] : "probe.log";
+  win32::WindowHost host;
   win32::SystemClock clock;
   win32::GdiFontEngine fonts;
   ui::Application app(host, clock, fonts);

@@ -52,6 +52,8 @@ PlayerOptions parsePlayerOptions(const std::vector<std::string>& arguments) {
       options.hangAfterMs = wholeNumber(option, value, 0);
     } else if (option == "--hang-for") {
       options.hangForMs = wholeNumber(option, value, 0);
+    } else if (option == "--pid-file") {
+      options.pidFile = value;
     } else if (option == "--at") {
       const auto comma = value.find(',');
       if (comma == std::string::npos) throw PlayerOptionError("--at needs X,Y");

@@ -24,10 +24,11 @@ struct PlayerOptions {
   int hangForMs = 0;
   int left = -1;                   // window place on the screen; -1: by the number
   int top = -1;
+  std::string pidFile;             // gets the player's process id, for stopping it by its id
 };
 
 // --number N, --trace FILE, --trace-queries, --playlist FILE, --hang-after MS --hang-for MS,
-// --at X,Y. Throws PlayerOptionError.
+// --at X,Y, --pid-file FILE. Throws PlayerOptionError.
 PlayerOptions parsePlayerOptions(const std::vector<std::string>& arguments);
 
 }  // namespace standins

@@ -3,6 +3,7 @@
 // is, with its trace in a file. It can be made to hang (not pump its messages) for a while.
 #include <windows.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -165,6 +166,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   } catch (const standins::PlayerOptionError& error) {
     MessageBoxA(nullptr, error.what(), "standin-player", MB_ICONERROR | MB_OK);
     return 2;
+  }
+  if (!options.pidFile.empty()) {
+    std::ofstream(options.pidFile) << GetCurrentProcessId() << '\n';
   }
   StandinPlayer player(options);
   standin = &player;

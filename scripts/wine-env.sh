@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Shared by the Wine runs: a private X server, a 32-bit Wine prefix with Wine's fonts, a
+# persistent wineserver, and helpers to start, drive, look at and stop Windows programs.
+# Source it; every process it starts is stopped by its own id in wine_env_stop.
+
+WINE_ENV_PIDS=()
+
+wine_env_log() { printf '[wine] %s\n' "$*" >&2; }
+
+# wine_env_start <prefix folder> <log folder>
+wine_env_start() {
+  local prefix=$1 logs=$2
+  mkdir -p "$logs"
+  # Xvfb picks a free display and writes its number to fd 3.
+  : >"$logs/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
+  WINE_ENV_XVFB=$!
+  wait_until 10 "the X server" test -s "$logs/display" || return 1
+  export DISPLAY=":$(tr -dc 0-9 <"$logs/display")"
+  export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  if [ ! -f "$prefix/.corvane-ready" ]; then
+    wine_env_log "creating the Wine prefix $prefix"
+    rm -rf "$prefix"
+    wineboot --init >"$logs/wineboot.log" 2>&1
+    # Wine in Debian never reads /usr/share/wine/fonts: without these, Tahoma falls back.
+    cp /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/"
+    touch "$prefix/.corvane-ready"
+  fi
+  wineserver -p
+  wine_env_log "X display $DISPLAY, prefix $WINEPREFIX"
+}
+
+wine_env_stop() {
+  local pid
+  for pid in "${WINE_ENV_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2>/dev/null || true; fi
+  if [ -n "${WINE_ENV_XVFB:-}" ]; then
+    kill "$WINE_ENV_XVFB" 2>/dev/null || true
+    wait "$WINE_ENV_XVFB" 2>/dev/null || true
+  fi
+  WINE_ENV_PIDS=()
+}
+
+# wine_start <output file> <folder> <program> [arguments...]: starts a Windows program in a
+# folder, in the background; its process id is in WINE_PID.
+wine_start() {
+  local out=$1 folder=$2
+  shift 2
+  (cd "$folder" && exec wine "$@") >"$out" 2>&1 &
+  WINE_PID=$!
+  WINE_ENV_PIDS+=("$WINE_PID")
+}
+
+# wait_until <seconds> <description> <command...>: polls every 0.1 s; the command runs anew
+# each time (give it a function, not an expansion made once).
+wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  local tries=$((seconds * 10))
+  while ((tries-- > 0)); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  wine_env_log "timed out after ${seconds}s waiting for: $what"
+  return 1
+}
+
+# wait_for_exit <pid> <seconds>
+wait_for_exit() {
+  local pid=$1 tries=$(($2 * 10))
+  while ((tries-- > 0)); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# The visible X windows whose title matches the regular expression.
+windows_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
+window_count() { windows_named "$1" | wc -l; }
+window_named() { windows_named "$1" | head -1; }
+window_exists() { [ -n "$(window_named "$1")" ]; }
+# more_windows_than <count> <regular expression>
+more_windows_than() { [ "$(window_count "$2")" -gt "$1" ]; }
+
+# A window's client area on the screen (without a window manager it is the X window): "X Y".
+window_origin() {
+  xdotool getwindowgeometry "$1" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }'
+}
+
+# click_at <window> <x> <y> [button]: at window coordinates, after focusing the window (keys
+# and presses arrive only then without a window manager); pauses keep moves apart.
+click_at() {
+  local window=$1 x=$2 y=$3 button=${4:-1}
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool mousemove --window "$window" "$x" "$y"
+  sleep 0.15
+  xdotool click "$button"
+  sleep 0.15
+}
+
+# pixel_at <window> <x> <y>: the colour at window coordinates as RRGGBB.
+pixel_at() {
+  import -window "$1" png:- 2>/dev/null | convert png:- -format "%[hex:p{$2,$3}]" info: 2>/dev/null |
+    cut -c1-6
+}
+
+pixel_is() { [ "$(pixel_at "$1" "$2" "$3")" = "$4" ]; }
+
+# screenshot <window> <file>
+screenshot() { import -window "$1" "$2"; }
+
+# Trace checks: a file holding a line, and the lines of one kind.
+trace_has() { [ -f "$1" ] && grep -Fxq -- "$2" "$1"; }
+trace_lines_matching() { [ -f "$1" ] && grep -F -- "$2" "$1" || true; }
