@@ -173,7 +173,6 @@ class TForm1 final : public ui::Form {
   void Rahmen1(ui::Control& sender, ui::ShiftState shift, int x, int y);
   void Rahmen2(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x, int y);
   void Form1_onMove(ui::Control& sender, ui::ShiftState shift, int x, int y);
-  ButtonFrames& frames() { return frames_; }
 
   // Handlers whose behaviour comes with the mixer, the tempo subsystem and the song save; they
   // are bound now so that every event of the layout reaches its handler by its name.
