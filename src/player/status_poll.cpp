@@ -16,8 +16,8 @@ constexpr int BpmDecimals = 3;
 // The BPM is a single-precision value: seven significant digits before the decimals.
 constexpr int BpmPrecision = 7;
 
-// length × 1000 − position in 32 bits, wrapping as the players' own arithmetic does for
-// answers too large to be songs.
+// length × 1000 − position in 32 bits; answers too large for a song wrap around instead of
+// overflowing.
 std::int32_t remainingMs(std::int32_t lengthS, std::int32_t positionMs) {
   return static_cast<std::int32_t>(std::int64_t{lengthS} * 1000 - positionMs);
 }
