@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sdl/text_encoding.h"
+#include "ui/application.h"
 #include "ui/form.h"
 
 namespace sdl {
@@ -30,7 +31,8 @@ Uint32 windowFlags(ui::BorderStyle border) {
 
 }  // namespace
 
-FormWindow::FormWindow(ui::Form& form) : form_(form) {
+FormWindow::FormWindow(ui::Form& form)
+    : form_(form), clicks_(form.application().doubleClickMs) {
   const int place = SDL_WINDOWPOS_CENTERED;
   const int x = form.centred() ? place : form.left();
   const int y = form.centred() ? place : form.top();

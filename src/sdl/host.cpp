@@ -139,9 +139,16 @@ void Host::setClipboardText(const std::string& text) {
 }
 
 void Host::showErrorReport(const std::string& caption, const std::string& message) {
-  FormWindow* parent = windowWithId(SDL_GetKeyboardFocus() ? SDL_GetWindowID(SDL_GetKeyboardFocus()) : 0);
+  SDL_Window* focused = SDL_GetKeyboardFocus();
+  FormWindow* parent = focused ? windowWithId(SDL_GetWindowID(focused)) : nullptr;
   if (!parent && !windows_.empty()) parent = windows_.front().get();
   reporter_.report(parent ? parent->window() : nullptr, caption, message);
+  if (!reporter_.records() && buttons_.any()) {
+    // The box took the mouse: the release of a button held since went to it, not to us.
+    buttons_ = MouseButtons();
+    pressed_ = nullptr;
+    SDL_CaptureMouse(SDL_FALSE);
+  }
 }
 
 void Host::handle(const SDL_Event& event) {
@@ -198,6 +205,7 @@ void Host::handleButtonDown(const SDL_MouseButtonEvent& event) {
   buttons_.press(*button);
   ui::ShiftState shift = modifiers_.held() | buttons_.state();
   if (second) shift = shift.with(ui::Shift::Double);
+  if (hovered_ && hovered_ != window) pointerLeft(*hovered_);
   hovered_ = window;
   mouseDown(*window, *button, shift, at);
 }

@@ -33,8 +33,6 @@ class ModifierKeys {
   // Shift, Ctrl and Alt as the shift state holds them; either key of a pair counts.
   ui::ShiftState held() const;
   bool altHeld() const { return held().has(ui::Shift::Alt); }
-  // Forgets every key, for when the keyboard focus leaves our windows and releases go elsewhere.
-  void clear() { keys_ = 0; }
 
  private:
   void update(SDL_Scancode scancode, bool down);
