@@ -113,6 +113,7 @@ start_console() {
 
 transport_shown() { pixel_is "$console" "${scan_probe[@]}" "$play_colour"; }
 scan_shown() { ! transport_shown; }
+client_size_is() { xdotool getwindowgeometry "$1" | grep -q "Geometry: $2\$"; }
 lacks() { ! grep -q -- "$2" "$1"; }
 
 exit_console() {
@@ -132,6 +133,7 @@ scenario_two_players() {
   start_player "$run" 1
   start_console "$run"
   check "the start words, nothing else" wait_until 5 "start words" started "$run"
+  check "the main window's client area is 654 x 318" client_size_is "$console" 654x318
   check "the song file is created empty" test -f "$run/Songs.CVN" -a ! -s "$run/Songs.CVN"
   check "both players found: Scan hidden, the transport row shown" \
     wait_until 5 "the transport row" transport_shown
@@ -263,6 +265,7 @@ scenario_host_input() {
   wine taskkill /im host-probe.exe >/dev/null 2>&1 || true
   wait_for_exit "$probe_pid" 10 || fail "the probe did not close"
   local expected=(
+    'client 320x200' 'centred' 'border single fixed' 'icon'
     'move Pad - 20,30'
     'down Pad Left L 20,30' 'click Pad' 'up Pad Left - 20,30'
     'down Pad Left L 20,30' 'click Pad' 'up Pad Left - 20,30'

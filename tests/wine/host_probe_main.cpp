@@ -1,7 +1,9 @@
 // A small form in the Windows host, for the Wine runs: every mouse and key event it gets is
 // written to a log file (first argument), so that input sent with xdotool can be checked with
 // its buttons, shift states and positions; it also shows both font faces, a hint and the error
-// report.
+// report. When it is shown it writes what the system made of its window.
+#include <windows.h>
+
 #include <fstream>
 #include <memory>
 #include <string>
@@ -43,6 +45,12 @@ std::string shiftText(ui::ShiftState shift) {
   return text.empty() ? "-" : text;
 }
 
+std::shared_ptr<const ui::Bitmap> probeIcon() {
+  auto icon = std::make_shared<ui::Bitmap>(32, 32, 0x383838);
+  icon->fill({8, 8, 16, 16}, 0xFF8060);
+  return icon;
+}
+
 class ProbeForm final : public ui::Form {
  public:
   ProbeForm(ui::Application& app, const std::string& logPath)
@@ -78,6 +86,8 @@ class ProbeForm final : public ui::Form {
 
     addLabel("Tahoma", {10, 110, 300, 20}, "Tahoma 13: 0:00,00 remaining");
     addLabel("MS Sans Serif", {10, 140, 300, 20}, "MS Sans Serif 13: Options");
+    setIcon(probeIcon());
+    OnShow = [this](ui::Control&) { describeWindow(); };
   }
 
  private:
@@ -108,6 +118,24 @@ class ProbeForm final : public ui::Form {
     font.color = 0xE4E4B8;
     label.setFont(font);
     label.setCaption(text);
+  }
+
+  // What the system made of the form's window: client size, place, border and icon.
+  void describeWindow() {
+    const HWND window = FindWindowA("CorvaneForm", caption().c_str());
+    RECT client{};
+    RECT outer{};
+    GetClientRect(window, &client);
+    GetWindowRect(window, &outer);
+    write("client " + std::to_string(client.right) + "x" + std::to_string(client.bottom));
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2;
+    write(outer.left == left && outer.top == top ? "centred" : "not centred");
+    const auto style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+    const DWORD fixed = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    const bool single = (style & fixed) == fixed && !(style & (WS_MAXIMIZEBOX | WS_THICKFRAME));
+    write(single ? "border single fixed" : "border other");
+    write(SendMessageA(window, WM_GETICON, ICON_BIG, 0) ? "icon" : "no icon");
   }
 
   void write(const std::string& line) {
