@@ -28,7 +28,9 @@ constexpr int ChannelX = Margin, LevelX = 150, VolumeX = 240, MonitorX = 330, Ra
 constexpr int CellWidth = 80;
 
 std::string twoDigits(long long value) {
-  return (value < 10 ? "0" : "") + std::to_string(value);
+  std::string text = std::to_string(value);
+  if (value < 10) text.insert(text.begin(), '0');
+  return text;
 }
 
 std::string minutesSeconds(long long seconds) {
