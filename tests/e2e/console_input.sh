@@ -35,6 +35,7 @@ e2e_wait_for "$log" "down Form1 right Right 32,224"
 
 # Keys: the keypad by its keys whatever NumLock says (KP_Insert is keypad 0), the arrows,
 # Space and Enter as keys and characters, the modifier keys in the shift state, no text with Alt.
+# (xdotool's KP_0 would toggle NumLock around the key.)
 xdotool key --delay 60 KP_Insert KP_Begin KP_Down Tab Up Down Left Right space Return \
   shift+a ctrl+Tab alt+x
 e2e_wait_for "$log" "key Form1 88 Alt"
@@ -58,6 +59,10 @@ key Form1 17 Ctrl
 key Form1 9 Ctrl
 key Form1 18 Alt
 key Form1 88 Alt" "$keys"
+
+# Text input arrives in Windows-1252.
+xdotool type "é"
+e2e_wait_for "$log" "char Form1 233"
 
 e2e_move 300 200
 sleep 0.3
