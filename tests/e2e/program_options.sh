@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Linux program's options, no display needed: --help prints the usage, a bad option or an
-# unreadable playlist ends with a message on stderr and exit code 2 before any window opens.
+# The Linux program's options, no display needed: --help prints the usage; a bad option, an
+# unreadable playlist or an unwritable trace ends with a message on stderr and exit code 2
+# before any window opens.
 # Usage: program_options.sh PROGRAM
 set -euo pipefail
 program="$1"
@@ -14,7 +15,7 @@ DISPLAY= "$program" --help >"$work/out" 2>"$work/err" || status=$?
 grep -q -- "--players" "$work/out" || fail "--help does not name --players"
 
 for bad in "--players 7" "--bogus" "--player-at soon" "--card-version 1.10" \
-           "--playlist $work/missing.txt" "--trace"; do
+           "--playlist $work/missing.txt" "--trace" "--trace $work/no/such/folder/trace.jsonl"; do
   status=0
   # shellcheck disable=SC2086 # the options are split on purpose
   DISPLAY= "$program" $bad >"$work/out" 2>"$work/err" || status=$?
