@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/bitmap.h"
+#include "win32/dib_section.h"
 
 namespace win32 {
 namespace {
@@ -30,18 +31,15 @@ ui::Color blended(ui::Color background, ui::Color color, std::uint32_t coverage)
 }  // namespace
 
 struct GdiFontEngine::Gdi {
-  HDC dc = CreateCompatibleDC(nullptr);
+  // The text is drawn in the scratch section's DC; it grows to the largest text drawn.
+  DibSection scratch;
   std::vector<std::pair<ui::FontSpec, HFONT>> fonts;
-  HBITMAP scratch = nullptr;
-  std::uint32_t* scratchPixels = nullptr;
-  int scratchWidth = 0;
-  int scratchHeight = 0;
 
   ~Gdi() {
-    if (dc) DeleteDC(dc);
-    if (scratch) DeleteObject(scratch);
     for (const auto& font : fonts) DeleteObject(font.second);
   }
+
+  HDC dc() const { return scratch.dc(); }
 
   HFONT fontFor(const ui::FontSpec& spec) {
     for (const auto& font : fonts) {
@@ -57,41 +55,27 @@ struct GdiFontEngine::Gdi {
 
   // Selects `spec` into the DC and returns its cell height.
   int select(const ui::FontSpec& spec) {
-    SelectObject(dc, fontFor(spec));
+    SelectObject(dc(), fontFor(spec));
     TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
+    GetTextMetricsA(dc(), &metrics);
     return metrics.tmHeight;
   }
 
   int advance(std::string_view text) {
     SIZE size{};
-    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+    GetTextExtentPoint32A(dc(), text.data(), static_cast<int>(text.size()), &size);
     return size.cx;
   }
 
-  // A top-down 32-bit DIB section of at least width × height, selected into the DC.
-  void ensureScratch(int width, int height) {
-    if (scratch && width <= scratchWidth && height <= scratchHeight) return;
-    if (scratch) DeleteObject(scratch);
-    scratchWidth = std::max(width, scratchWidth);
-    scratchHeight = std::max(height, scratchHeight);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = scratchWidth;
-    info.bmiHeader.biHeight = -scratchHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    scratch = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    scratchPixels = static_cast<std::uint32_t*>(bits);
-    SelectObject(dc, scratch);
+  bool ensureScratch(int width, int height) {
+    if (width <= scratch.width() && height <= scratch.height()) return true;
+    return scratch.resize(std::max(width, scratch.width()), std::max(height, scratch.height()));
   }
 };
 
 GdiFontEngine::GdiFontEngine() : gdi_(std::make_unique<Gdi>()) {
-  SetBkMode(gdi_->dc, TRANSPARENT);
-  SetTextAlign(gdi_->dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+  SetBkMode(gdi_->dc(), TRANSPARENT);
+  SetTextAlign(gdi_->dc(), TA_LEFT | TA_TOP | TA_NOUPDATECP);
 }
 
 GdiFontEngine::~GdiFontEngine() = default;
@@ -111,19 +95,19 @@ void GdiFontEngine::draw(ui::Bitmap& target, const ui::Rect& clip, int x, int y,
   const ui::Rect area = box.intersect(clip).intersect(target.bounds());
   if (area.empty()) return;
 
-  gdi_->ensureScratch(area.width, area.height);
-  if (!gdi_->scratchPixels) return;
-  const auto stride = static_cast<std::size_t>(gdi_->scratchWidth);
+  if (!gdi_->ensureScratch(area.width, area.height)) return;
+  std::uint32_t* const scratch = gdi_->scratch.pixels();
+  const auto stride = static_cast<std::size_t>(gdi_->scratch.width());
   for (int row = 0; row < area.height; ++row) {
-    std::memset(gdi_->scratchPixels + static_cast<std::size_t>(row) * stride, 0,
+    std::memset(scratch + static_cast<std::size_t>(row) * stride, 0,
                 static_cast<std::size_t>(area.width) * sizeof(std::uint32_t));
   }
-  SetTextColor(gdi_->dc, RGB(255, 255, 255));
-  TextOutA(gdi_->dc, x - area.left, y - area.top, text.data(), static_cast<int>(text.size()));
+  SetTextColor(gdi_->dc(), RGB(255, 255, 255));
+  TextOutA(gdi_->dc(), x - area.left, y - area.top, text.data(), static_cast<int>(text.size()));
   GdiFlush();
 
   for (int row = 0; row < area.height; ++row) {
-    const std::uint32_t* coverage = gdi_->scratchPixels + static_cast<std::size_t>(row) * stride;
+    const std::uint32_t* coverage = scratch + static_cast<std::size_t>(row) * stride;
     for (int column = 0; column < area.width; ++column) {
       const std::uint32_t covered = coverage[column] & 0xFFFFFF;
       if (covered == 0) continue;

@@ -1,11 +1,10 @@
-// The Windows host: a real window per shown form, raw input to the dispatcher, the surface
-// presented through a DIB section, tooltips, cursors, the clipboard, the error message box and
-// the event loop on the timers' deadlines.
+// The Windows host: a real window per shown form, the toolkit's requests (cursor, tooltip,
+// clipboard, the error message box) and the event loop on the timers' deadlines.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/host.h"
 
@@ -14,6 +13,8 @@ class Application;
 }  // namespace ui
 
 namespace win32 {
+
+class FormWindow;
 
 class WindowHost final : public ui::Host {
  public:
@@ -25,6 +26,8 @@ class WindowHost final : public ui::Host {
   // Runs the event loop until the main form closes; the windows are gone when it returns and
   // later calls of the host do nothing.
   void run(ui::Application& app);
+  // Repaints what every form has invalid and hands the changed rectangles to the system.
+  void refreshAll();
 
   void formShown(ui::Form& form) override;
   void formHidden(ui::Form& form) override;
@@ -36,26 +39,22 @@ class WindowHost final : public ui::Host {
   void hideHint() override;
   std::string clipboardText() override;
   void setClipboardText(const std::string& text) override;
+  // MessageBoxA with an error icon and OK, owned by the active window.
   void showErrorReport(const std::string& caption, const std::string& message) override;
 
  private:
-  struct Window;
-  friend struct Window;
-
-  Window* windowOf(ui::Form& form);
-  Window& ensureWindow(ui::Form& form);
-  // Repaints what every form has invalid and hands the changed rectangles to the system.
-  void refreshAll();
+  // The form's window; nullptr when it has none or the loop has ended.
+  FormWindow* windowOf(ui::Form& form);
+  FormWindow& ensureWindow(ui::Form& form);
+  // Owned windows go before their owner.
   void destroyWindows();
 
   void* instance_ = nullptr;
-  std::map<ui::Form*, std::unique_ptr<Window>> windows_;
-  Window* hintWindow_ = nullptr;
+  // In the order they were made: the main form's first, as the owner of the others.
+  std::vector<std::unique_ptr<FormWindow>> windows_;
+  FormWindow* hintWindow_ = nullptr;
   bool quit_ = false;
   bool finished_ = false;
-  // While the error report is up, input to the forms is dropped: the handler that failed is
-  // still on the stack.
-  bool reporting_ = false;
 };
 
 }  // namespace win32
