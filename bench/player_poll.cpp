@@ -77,7 +77,6 @@ void BM_PollTickSongChange(benchmark::State& state) {
     playing.console.studio().player(1).receive(273, 40048, 0);
     playing.pollTick();
   }
-  state.counters["lookups/tick"] = 1;
 }
 BENCHMARK(BM_PollTickSongChange)->Arg(1000)->Arg(100000);
 
@@ -99,5 +98,3 @@ void BM_PollTickHungPlayer(benchmark::State& state) {
 BENCHMARK(BM_PollTickHungPlayer);
 
 }  // namespace
-
-BENCHMARK_MAIN();
