@@ -179,6 +179,10 @@ void Host::handleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_CLOSE: app_->closeRequested(window->form()); break;
     case SDL_WINDOWEVENT_EXPOSED: window->exposed(); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: window->resized(event.data1, event.data2); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      // A press in a window without the focus gave it the focus: now SDL can capture for it.
+      if (buttons_.any() && pressed_ == window) SDL_CaptureMouse(SDL_TRUE);
+      break;
     case SDL_WINDOWEVENT_LEAVE:
       // While a button is held the pressed window keeps the mouse; its release decides.
       if (!buttons_.any() && hovered_ == window) pointerLeft(*window);
@@ -195,7 +199,9 @@ void Host::handleButtonDown(const SDL_MouseButtonEvent& event) {
   if (!buttons_.any()) {
     pressed_ = window;
     takeFocus(*window);
-    SDL_CaptureMouse(SDL_TRUE);
+    // SDL captures for the window with the keyboard focus; until the pressed one has it, the
+    // system's own grab of the pressed window keeps the mouse (see FOCUS_GAINED).
+    if (SDL_GetKeyboardFocus() == window->window()) SDL_CaptureMouse(SDL_TRUE);
   }
   const ui::Point at = pointIn(*window, event.windowID, event.x, event.y);
   for (const auto& other : windows_) {
