@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The Linux program under Xvfb as a two-deck player remote: real clicks on deck 1's Play,
 # Pause, Cue (right to set, left to jump), Skip and position bar reach the simulated player in
-# the trace; a screenshot shows the hover frame and the hint of deck 2's Play button.
+# the trace; Shift held and the second press of a double click do not seek; a right press on
+# Options swaps the decks; a screenshot shows the hover frame and the hint of deck 2's Play.
 # Usage: console_transport.sh PROGRAM ARTIFACTS_DIR
 source "$(dirname "$0")/xvfb_session.sh"
 e2e_begin transport "$1" "$2"
 e2e_start_program --trace-queries
 trace="$E2E_WORK/trace.jsonl"
 
-# The players' and the card's lines of player 1, queries left out.
+# Player 1's commands and jumps, its queries left out.
 player1_commands() {
   grep -E '^\{"player":1,"(command|jump)"' "$trace" || true
 }
@@ -47,18 +48,44 @@ e2e_wait_for "$trace" '{"player":1,"command":40048,"lparam":0}'
 e2e_wait_for "$trace" '{"player":1,"jump":0}'
 sleep 0.3
 
+# The jump of the n-th seek (1-based) on the position bar, checked against player 1's song
+# length asked just before it: Round(X / 121 × length × 1000); 121 is odd, so the quotient
+# never ends in an exact half.
+seek_target() {
+  local line length product
+  line=$(grep -n '^{"player":1,"jump":' "$trace" | sed -n "$(($2 + 2))p" | cut -d: -f1)
+  [[ -n "$line" ]] || e2e_fail "seek $2 sent no jump"
+  length=$(last_answer_before 1 "$line")
+  (( length > 0 )) || e2e_fail "no song length asked before seek $2"
+  product=$(($1 * length * 1000))
+  echo $((product / 121 + (2 * (product % 121) > 121 ? 1 : 0)))
+}
+wait_for_jumps() {
+  for tries in $(seq 100); do
+    [[ $(grep -c '^{"player":1,"jump":' "$trace") -ge $1 ]] && return 0
+    sleep 0.1
+  done
+  e2e_fail "player 1 did not get $1 jumps"
+}
+
 e2e_click 196 79  # the position bar at X = 60 of its 121 pixels
-for tries in $(seq 100); do
-  [[ $(grep -c '^{"player":1,"jump":' "$trace") -ge 3 ]] && break
-  sleep 0.1
-done
-seek_line=$(grep -n '^{"player":1,"jump":' "$trace" | sed -n 3p | cut -d: -f1)
-[[ -n "$seek_line" ]] || e2e_fail "the click on the position bar sent no jump"
-length=$(last_answer_before 1 "$seek_line")
-(( length > 0 )) || e2e_fail "no song length asked before the seek"
-# Round(60 / 121 × length × 1000): 121 is odd, so the quotient never ends in an exact half.
-product=$((60 * length * 1000))
-target=$((product / 121 + (2 * (product % 121) > 121 ? 1 : 0)))
+wait_for_jumps 3
+first_seek=$(seek_target 60 1)
+
+# Shift held from its key event: no seek. A double click: only its first press seeks.
+e2e_move 166 79
+xdotool keydown shift click 1 keyup shift
+sleep 0.2
+e2e_double_click 226 79  # X = 90
+wait_for_jumps 4
+sleep 0.5
+second_seek=$(seek_target 90 2)
+
+# A right press on Options swaps the decks: deck 1's Play now commands player 2.
+e2e_right_click 504 260
+sleep 0.3
+e2e_click 170 196
+e2e_wait_for "$trace" '{"player":2,"command":40045,"lparam":1000}'
 
 e2e_expect_lines "player 1's commands" "{\"player\":1,\"command\":40045,\"lparam\":1000}
 {\"player\":1,\"command\":40046,\"lparam\":0}
@@ -66,8 +93,10 @@ e2e_expect_lines "player 1's commands" "{\"player\":1,\"command\":40045,\"lparam
 {\"player\":1,\"command\":40048,\"lparam\":0}
 {\"player\":1,\"command\":40046,\"lparam\":0}
 {\"player\":1,\"jump\":0}
-{\"player\":1,\"jump\":$target}" "$(player1_commands)"
-grep -q '^{"player":2,"\(command\|jump\)"' "$trace" && e2e_fail "deck 2's player got a command"
+{\"player\":1,\"jump\":$first_seek}
+{\"player\":1,\"jump\":$second_seek}" "$(player1_commands)"
+e2e_expect_lines "player 2's commands" '{"player":2,"command":40045,"lparam":1000}' \
+  "$(grep -E '^\{"player":2,"(command|jump)"' "$trace" || true)"
 
 # The hover frame: the pointer rests on deck 2's Play button (414,184 41×25); its raised ring
 # lies one pixel outside the panel, and its hint shows.
