@@ -5,13 +5,14 @@
 #
 #   bash scripts/wine-e2e.sh <Windows build folder> [<Linux build folder>]
 #
-# With a Linux build folder its number table is run too and must print what the Windows one
-# prints. Artifacts (screenshots, traces, logs) stay in <Windows build folder>/wine-e2e.
+# The Linux build's number table (build/linux-debug unless another folder is given) is run too
+# and must print what the Windows one prints. Artifacts (screenshots, traces, logs) stay in
+# <Windows build folder>/wine-e2e.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:?usage: wine-e2e.sh <Windows build folder> [<Linux build folder>]}" && pwd)"
-linux_build="${2:-}"
+linux_build="${2:-$root/build/linux-debug}"
 work="$build/wine-e2e"
 bin="$work/bin"
 
@@ -78,6 +79,8 @@ lines_equal() {
   fi
 }
 
+same_lines() { diff <(tr -d '\r' <"$1") <(tr -d '\r' <"$2") >/dev/null; }
+
 # The players' commands (the queries left out), e.g. '{"player":1,"command":40045,"lparam":1000}'.
 commands_of() { grep -E '"(command|jump)":' "$1" 2>/dev/null | tr -d '\r' || true; }
 
@@ -119,6 +122,13 @@ lacks() { ! grep -q -- "$2" "$1"; }
 exit_console() {
   click_at "$console" "${exit_button[@]}"
   wait_for_exit "$console_pid" 10 || fail "the console did not end after EXIT"
+}
+
+# Alt+F4: the system's close, as the close box and the system menu's Close give it.
+close_console() {
+  xdotool windowfocus --sync "$console"
+  xdotool key alt+F4
+  wait_for_exit "$console_pid" 10 || fail "the console did not end after Alt+F4"
 }
 
 card_trace_is() { lines_equal "$1/card.trace" "${start_words[@]}" "${rest_words[@]}"; }
@@ -165,6 +175,7 @@ scenario_two_players() {
 }
 
 # A player started after the console is found by the poll; being on top, it becomes deck 1.
+# The console is closed by the system's close this time.
 scenario_late_player() {
   local run="$work/late-player"
   mkdir -p "$run"
@@ -181,8 +192,8 @@ scenario_late_player() {
   check "deck 1 is the late player, on top" wait_until 3 "play" \
     lines_equal <(commands_of "$run/player2.trace") '{"player":2,"command":40045,"lparam":1000}'
   check "the first player got no command" lines_equal <(commands_of "$run/player1.trace")
-  exit_console
-  check "the card trace: start words, rest words, close" card_trace_is "$run"
+  close_console
+  check "closed with Alt+F4: start words, rest words, close" card_trace_is "$run"
   stop_player "$run" 2
   stop_player "$run" 1
 }
@@ -289,10 +300,13 @@ scenario_test_programs() {
     env CORVANE_CARD_TRACE="$run/card.trace" bash -c "cd '$run' && wine links-test.exe '$bin/standin-player.exe' >links.out 2>&1"
   sed 's/^/  /' "$run/links.out" >&2
   check "the number table under Wine" bash -c "cd '$work' && wine '$bin/number-table.exe' >number-table.windows.txt 2>&1"
-  if [ -n "$linux_build" ]; then
-    local linux_table="$linux_build/tests/ui/number_table"
-    check "the number table prints the same on Linux and Windows" bash -c \
-      "'$linux_table' >'$work/number-table.linux.txt' 2>&1; diff <(tr -d '\r' <'$work/number-table.windows.txt') '$work/number-table.linux.txt'"
+  local linux_table="$linux_build/tests/ui/number_table"
+  if [ -x "$linux_table" ]; then
+    "$linux_table" >"$work/number-table.linux.txt" 2>&1 || true
+    check "the number table prints the same on Linux and Windows" \
+      same_lines "$work/number-table.windows.txt" "$work/number-table.linux.txt"
+  else
+    wine_env_log "no Linux number table at $linux_table: the comparison is left out"
   fi
 }
 
