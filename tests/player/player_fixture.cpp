@@ -1,8 +1,7 @@
 // A small form with just the controls the player remote control writes.
 #include "player_fixture.h"
 
-#include <atomic>
-
+#include "support/console/outside_fakes.h"
 #include "support/toolkit/headless_fonts.h"
 
 namespace player_test {
@@ -13,15 +12,6 @@ T& make(ui::Form& form, const std::string& name, int deck, ui::Rect bounds = {})
   T& control = form.add<T>(name + std::to_string(deck));
   control.setBounds(bounds);
   return control;
-}
-
-std::filesystem::path freshFolder() {
-  static std::atomic<int> counter = 0;
-  std::filesystem::path folder =
-      std::filesystem::path(::testing::TempDir()) / ("player_songs_" + std::to_string(counter++));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
 }
 
 }  // namespace
@@ -66,7 +56,7 @@ player::DeckControls DeckForm::controls() {
 PlayerFixture::PlayerFixture()
     : app(host, clock, toolkit_test::headlessFonts()),
       scan(form.add<ui::PushButton>("Scan")),
-      folder(freshFolder()),
+      folder(console_test::freshFolder("player_songs_")),
       songFile(files, (folder / library::SongFileName).string()),
       remote(desktop, songFile,
              player::PlayerControls{deck1.controls(), deck2.controls(), pauseBlinken, ','}, scan,
