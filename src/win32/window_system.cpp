@@ -32,22 +32,10 @@ int WindowSystem::className(platform::WindowHandle window, char* buffer, int siz
   return GetClassNameA(toHwnd(window), buffer, size);
 }
 
-int WindowSystem::windowText(platform::WindowHandle window, char* buffer, int size,
-                             int timeoutMs) {
+int WindowSystem::windowText(platform::WindowHandle window, char* buffer, int size, int) {
   clear(buffer, size);
-  const HWND hwnd = toHwnd(window);
-  if (size <= 0 || !IsWindow(hwnd)) return 0;
-  DWORD owner = 0;
-  GetWindowThreadProcessId(hwnd, &owner);
-  if (owner != GetCurrentProcessId()) return GetWindowTextA(hwnd, buffer, size);
-  DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, static_cast<WPARAM>(size),
-                           reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG | SMTO_BLOCK,
-                           static_cast<UINT>(timeoutMs), &copied)) {
-    clear(buffer, size);
-    return 0;
-  }
-  return static_cast<int>(copied);
+  if (size <= 0 || !IsWindow(toHwnd(window))) return 0;
+  return GetWindowTextA(toHwnd(window), buffer, size);
 }
 
 std::optional<std::int32_t> WindowSystem::sendMessage(platform::WindowHandle window,

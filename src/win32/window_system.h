@@ -10,8 +10,9 @@ class WindowSystem final : public platform::WindowSystem {
   platform::WindowHandle findWindow(const char* className) override;
   platform::WindowHandle nextWindow(platform::WindowHandle window) override;
   int className(platform::WindowHandle window, char* buffer, int size) override;
-  // GetWindowTextA reads another program's title from the system without asking that program,
-  // so a hung player never holds it up; the bound is kept for the title of a window of our own.
+  // GetWindowTextA: the system answers with another program's title without asking that
+  // program, so a hung player never holds the read up and needs no bound (its title still
+  // reads while it hangs, as it does for the console on Windows).
   int windowText(platform::WindowHandle window, char* buffer, int size, int timeoutMs) override;
   // SendMessageTimeoutA, giving up on an owner that hangs or does not answer in `timeoutMs`.
   std::optional<std::int32_t> sendMessage(platform::WindowHandle window, std::uint32_t message,

@@ -35,17 +35,9 @@ std::string moduleName() {
   return name;
 }
 
-sim::CardSettings settingsFromEnvironment() {
-  sim::CardSettings settings;
-  if (const char* version = std::getenv("CORVANE_CARD_VERSION")) {
-    settings.version = static_cast<std::uint32_t>(std::strtoul(version, nullptr, 0));
-  }
-  return settings;
-}
-
 struct StandinCard {
   sim::Trace trace;
-  sim::Card card{trace, settingsFromEnvironment()};
+  sim::Card card{trace};
   standins::CardRates rates;
 
   StandinCard() {
