@@ -1,0 +1,228 @@
+// The host's event handling on SDL's dummy video driver: SDL events pushed in, the control
+// events that reach the forms recorded. No display is needed.
+#include "sdl/host.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sdl/clock.h"
+#include "support/toolkit/headless_fonts.h"
+#include "ui/application.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+
+namespace sdl {
+namespace {
+
+std::string shiftBits(ui::ShiftState shift) { return std::to_string(shift.bits()); }
+
+// Two forms side by side, each covered by a panel that records its mouse events; the first
+// also records its keys and typed characters and the close.
+class HostEvents : public testing::Test {
+ protected:
+  HostEvents() {
+    setupForm(first_, firstPad_, {100, 100, 200, 100});
+    setupForm(second_, secondPad_, {400, 100, 200, 100});
+    first_.setKeyPreview(true);
+    first_.OnKeyDown = [this](ui::Control&, std::uint16_t& key, ui::ShiftState shift) {
+      events_.push_back("key " + std::to_string(key) + " " + shiftBits(shift));
+    };
+    first_.OnKeyPress = [this](ui::Control&, char& c) {
+      events_.push_back("char " + std::to_string(static_cast<unsigned char>(c)));
+    };
+    first_.OnClose = [this](ui::Control&) { events_.push_back("close"); };
+    first_.show();
+    second_.show();
+  }
+
+  static const char* dummyDriver() {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    return "dummy";
+  }
+
+  void setupForm(ui::Form& form, ui::Panel*& pad, const ui::Rect& place) {
+    form.setCaption(form.name());
+    form.setLeft(place.left);
+    form.setTop(place.top);
+    form.setClientSize(place.width, place.height);
+    pad = &form.add<ui::Panel>(form.name() + "Pad");
+    pad->setBounds({0, 0, place.width, place.height});
+    const std::string name = form.name();
+    pad->OnMouseDown = [this, name](ui::Control&, ui::MouseButton b, ui::ShiftState s, int x, int y) {
+      events_.push_back(name + " down " + std::to_string(static_cast<int>(b)) + " " + shiftBits(s) +
+                        " " + std::to_string(x) + "," + std::to_string(y));
+    };
+    pad->OnMouseUp = [this, name](ui::Control&, ui::MouseButton b, ui::ShiftState s, int x, int y) {
+      events_.push_back(name + " up " + std::to_string(static_cast<int>(b)) + " " + shiftBits(s) +
+                        " " + std::to_string(x) + "," + std::to_string(y));
+    };
+    pad->OnMouseMove = [this, name](ui::Control&, ui::ShiftState s, int x, int y) {
+      events_.push_back(name + " move " + shiftBits(s) + " " + std::to_string(x) + "," +
+                        std::to_string(y));
+    };
+    pad->OnDblClick = [this, name](ui::Control&) { events_.push_back(name + " dblclick"); };
+  }
+
+  // The SDL window showing the form with this caption.
+  static std::uint32_t windowOf(const std::string& caption) {
+    for (std::uint32_t id = 1; id < 64; ++id) {
+      SDL_Window* window = SDL_GetWindowFromID(id);
+      if (window && caption == SDL_GetWindowTitle(window)) return id;
+    }
+    ADD_FAILURE() << "no window " << caption;
+    return 0;
+  }
+
+  static void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+  static void button(std::uint32_t type, std::uint32_t window, std::uint8_t which, int x, int y) {
+    SDL_Event e{};
+    e.button.type = type;
+    e.button.windowID = window;
+    e.button.button = which;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    push(e);
+  }
+  static void press(std::uint32_t window, std::uint8_t which, int x, int y) {
+    button(SDL_MOUSEBUTTONDOWN, window, which, x, y);
+  }
+  static void release(std::uint32_t window, std::uint8_t which, int x, int y) {
+    button(SDL_MOUSEBUTTONUP, window, which, x, y);
+  }
+  static void motion(std::uint32_t window, int x, int y) {
+    SDL_Event e{};
+    e.motion.type = SDL_MOUSEMOTION;
+    e.motion.windowID = window;
+    e.motion.x = x;
+    e.motion.y = y;
+    push(e);
+  }
+  static void key(std::uint32_t type, std::uint32_t window, SDL_Scancode scancode, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.key.type = type;
+    e.key.windowID = window;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = sym;
+    push(e);
+  }
+  static void keyDown(std::uint32_t window, SDL_Scancode scancode, SDL_Keycode sym) {
+    key(SDL_KEYDOWN, window, scancode, sym);
+  }
+  static void keyUp(std::uint32_t window, SDL_Scancode scancode, SDL_Keycode sym) {
+    key(SDL_KEYUP, window, scancode, sym);
+  }
+  static void text(std::uint32_t window, const char* utf8) {
+    SDL_Event e{};
+    e.text.type = SDL_TEXTINPUT;
+    e.text.windowID = window;
+    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+    push(e);
+  }
+  // Runs the loop over what was pushed; the SDL_QUIT at the end closes the main form.
+  std::vector<std::string> run() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    host_.run(app_, [] {});
+    return events_;
+  }
+
+  const char* driver_ = dummyDriver();
+  Clock clock_;
+  Host host_{clock_, ErrorReporter::recording("")};
+  ui::Application app_{host_, clock_, toolkit_test::headlessFonts()};
+  ui::Form first_{app_, "First"};
+  ui::Form second_{app_, "Second"};
+  ui::Panel* firstPad_ = nullptr;
+  ui::Panel* secondPad_ = nullptr;
+  std::vector<std::string> events_;
+};
+
+const std::string L = shiftBits(ui::Shift::Left);
+const std::string LD = shiftBits(ui::Shift::Left | ui::Shift::Double);
+const std::string None = shiftBits({});
+
+TEST_F(HostEvents, ADragKeepsThePressedWindowWhereverTheEventsComeIn) {
+  const std::uint32_t a = windowOf("First"), b = windowOf("Second");
+  press(a, SDL_BUTTON_LEFT, 10, 10);
+  motion(a, 50, 20);
+  motion(b, 5, 5);  // over the other window, 300 pixels to the right
+  release(b, SDL_BUTTON_LEFT, 5, 5);
+  motion(b, 6, 6);
+  EXPECT_EQ(run(), (std::vector<std::string>{
+                       "First down 0 " + L + " 10,10", "First move " + L + " 50,20",
+                       "First move " + L + " 305,5", "First up 0 " + None + " 305,5",
+                       "Second move " + None + " 6,6", "close"}));
+}
+
+TEST_F(HostEvents, DoubleClicksAreCountedPerWindow) {
+  const std::uint32_t a = windowOf("First"), b = windowOf("Second");
+  press(a, SDL_BUTTON_LEFT, 10, 10);
+  release(a, SDL_BUTTON_LEFT, 10, 10);
+  press(b, SDL_BUTTON_LEFT, 10, 10);  // breaks the count
+  release(b, SDL_BUTTON_LEFT, 10, 10);
+  press(a, SDL_BUTTON_LEFT, 10, 10);
+  release(a, SDL_BUTTON_LEFT, 10, 10);
+  press(a, SDL_BUTTON_LEFT, 11, 10);
+  release(a, SDL_BUTTON_LEFT, 11, 10);
+  EXPECT_EQ(run(), (std::vector<std::string>{
+                       "First down 0 " + L + " 10,10", "First up 0 " + None + " 10,10",
+                       "Second down 0 " + L + " 10,10", "Second up 0 " + None + " 10,10",
+                       "First down 0 " + L + " 10,10", "First up 0 " + None + " 10,10",
+                       "First dblclick", "First down 0 " + LD + " 11,10",
+                       "First up 0 " + None + " 11,10", "close"}));
+}
+
+TEST_F(HostEvents, ModifierKeysAndButtonsMakeTheShiftStateInTheirOrder) {
+  const std::uint32_t a = windowOf("First");
+  keyDown(a, SDL_SCANCODE_LCTRL, SDLK_LCTRL);
+  press(a, SDL_BUTTON_RIGHT, 20, 20);
+  keyUp(a, SDL_SCANCODE_LCTRL, SDLK_LCTRL);
+  press(a, SDL_BUTTON_LEFT, 20, 20);
+  release(a, SDL_BUTTON_RIGHT, 20, 20);
+  release(a, SDL_BUTTON_LEFT, 20, 20);
+  release(a, SDL_BUTTON_LEFT, 20, 20);  // a release without its press goes nowhere
+  const std::string ctrl = shiftBits(ui::Shift::Ctrl);
+  EXPECT_EQ(run(), (std::vector<std::string>{
+                       "key 17 " + ctrl,
+                       "First down 1 " + shiftBits(ui::Shift::Ctrl | ui::Shift::Right) + " 20,20",
+                       "First down 0 " + shiftBits(ui::Shift::Left | ui::Shift::Right) + " 20,20",
+                       "First up 1 " + L + " 20,20", "First up 0 " + None + " 20,20", "close"}));
+}
+
+TEST_F(HostEvents, KeysBecomeVirtualKeysAndTextBecomesCharacters) {
+  const std::uint32_t a = windowOf("First");
+  keyDown(a, SDL_SCANCODE_KP_0, SDLK_KP_0);
+  text(a, "0");  // the keypad's text is dropped
+  keyDown(a, SDL_SCANCODE_RETURN, SDLK_RETURN);
+  keyDown(a, SDL_SCANCODE_A, SDLK_a);
+  text(a, "a");
+  text(a, "\xC3\xA9");  // é
+  keyDown(a, SDL_SCANCODE_LALT, SDLK_LALT);
+  keyDown(a, SDL_SCANCODE_X, SDLK_x);
+  text(a, "x");  // no text while Alt is held
+  keyUp(a, SDL_SCANCODE_LALT, SDLK_LALT);
+  keyDown(a, SDL_SCANCODE_LCTRL, SDLK_LCTRL);
+  keyDown(a, SDL_SCANCODE_C, SDLK_c);
+  const std::string alt = shiftBits(ui::Shift::Alt), ctrl = shiftBits(ui::Shift::Ctrl);
+  EXPECT_EQ(run(), (std::vector<std::string>{"key 96 " + None, "key 13 " + None, "char 13",
+                                             "key 65 " + None, "char 97", "char 233",
+                                             "key 18 " + alt, "key 88 " + alt, "key 17 " + ctrl,
+                                             "key 67 " + ctrl, "char 3", "close"}));
+}
+
+TEST_F(HostEvents, QuitClosesTheMainFormAndEndsTheLoop) {
+  EXPECT_EQ(run(), (std::vector<std::string>{"close"}));
+  EXPECT_TRUE(app_.quitRequested());
+  EXPECT_FALSE(first_.visible());
+}
+
+}  // namespace
+}  // namespace sdl
