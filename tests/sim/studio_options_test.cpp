@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 
 namespace {
@@ -11,15 +14,24 @@ namespace {
 using sim::Playlist;
 using sim::StudioOptions;
 
-std::string writeFile(const std::string& name, const std::string& text) {
-  const std::string path = ::testing::TempDir() + name;
-  std::ofstream(path, std::ios::binary) << text;
-  return path;
-}
+// A playlist file of this test process (every test runs in a process of its own), removed at
+// its end.
+class PlaylistFile {
+ public:
+  PlaylistFile(const std::string& name, const std::string& text)
+      : path_(::testing::TempDir() + std::to_string(::getpid()) + "_" + name) {
+    std::ofstream(path_, std::ios::binary) << text;
+  }
+  ~PlaylistFile() { std::remove(path_.c_str()); }
+  operator const std::string&() const { return path_; }  // NOLINT: used as an argument text
 
-const std::string GoodPlaylist = writeFile("sim_good.playlist", "First Song\t200\r\n\nSecond Song\t61\n");
-const std::string EmptyPlaylist = writeFile("sim_empty.playlist", "\n\n");
-const std::string BadPlaylist = writeFile("sim_bad.playlist", "Fine\t100\nBroken 100\n");
+ private:
+  std::string path_;
+};
+
+const PlaylistFile GoodPlaylist("sim_good.playlist", "First Song\t200\r\n\nSecond Song\t61\n");
+const PlaylistFile EmptyPlaylist("sim_empty.playlist", "\n\n");
+const PlaylistFile BadPlaylist("sim_bad.playlist", "Fine\t100\nBroken 100\n");
 
 StudioOptions with(void (*change)(StudioOptions&)) {
   StudioOptions options;
