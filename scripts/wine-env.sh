@@ -18,15 +18,23 @@ wine_env_start() {
   wait_until 10 "the X server" test -s "$logs/display" || return 1
   export DISPLAY=":$(tr -dc 0-9 <"$logs/display")"
   export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  local fresh=false
   if [ ! -f "$prefix/.corvane-ready" ]; then
-    wine_env_log "creating the Wine prefix $prefix"
     rm -rf "$prefix"
+    mkdir -p "$prefix"
+    fresh=true
+  fi
+  # One server for every program of the run, the prefix's creation included; a server an
+  # interrupted run of this prefix left behind goes first.
+  wineserver -k 2>/dev/null || true
+  wineserver -p
+  if $fresh; then
+    wine_env_log "creating the Wine prefix $prefix"
     wineboot --init >"$logs/wineboot.log" 2>&1
     # Wine in Debian never reads /usr/share/wine/fonts: without these, Tahoma falls back.
     cp /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/"
     touch "$prefix/.corvane-ready"
   fi
-  wineserver -p
   wine_env_log "X display $DISPLAY, prefix $WINEPREFIX"
 }
 
