@@ -60,7 +60,8 @@ stage() {
   mkdir -p "$bin"
   local file
   for file in src/win32/corvane.exe tools/standins/standin-player.exe tools/standins/ewsaudio.drv \
-    tests/wine/links-test.exe tests/wine/host-probe.exe tests/wine/number-table.exe; do
+    tests/wine/links-test.exe tests/wine/host-probe.exe tests/wine/gdi-test.exe \
+    tests/wine/number-table.exe; do
     [ -f "$build/$file" ] || { wine_env_log "missing $build/$file: build the Windows preset first"; exit 1; }
     cp "$build/$file" "$bin/"
   done
@@ -299,6 +300,8 @@ scenario_test_programs() {
   check "links-test under Wine" \
     env CORVANE_CARD_TRACE="$run/card.trace" bash -c "cd '$run' && wine links-test.exe '$bin/standin-player.exe' >links.out 2>&1"
   sed 's/^/  /' "$run/links.out" >&2
+  check "gdi-test under Wine" bash -c "cd '$work' && wine '$bin/gdi-test.exe' >gdi-test.out 2>&1"
+  sed 's/^/  /' "$work/gdi-test.out" >&2
   check "the number table under Wine" bash -c "cd '$work' && wine '$bin/number-table.exe' >number-table.windows.txt 2>&1"
   local linux_table="$linux_build/tests/ui/number_table"
   if [ -x "$linux_table" ]; then
