@@ -117,6 +117,7 @@ start_console() {
 
 transport_shown() { pixel_is "$console" "${scan_probe[@]}" "$play_colour"; }
 scan_shown() { ! transport_shown; }
+no_window() { ! window_exists "$1"; }
 client_size_is() { xdotool getwindowgeometry "$1" | grep -q "Geometry: $2\$"; }
 lacks() { ! grep -q -- "$2" "$1"; }
 
@@ -245,6 +246,25 @@ scenario_no_driver() {
   stop_player "$run" 2
 }
 
+# A failure in Form_Init, a song file that can be neither opened nor created, shows the general
+# error report (a message box captioned "Corvane"); the console runs on after OK.
+scenario_error_report() {
+  local run="$work/error-report"
+  mkdir -p "$run/Songs.CVN"
+  start_console "$run"
+  check "the error report shows" wait_until 10 "the message box" window_exists '^Corvane$'
+  local report
+  report=$(window_named '^Corvane$')
+  screenshot "$report" "$work/error-report.png"
+  check "the start words came before the error" started "$run"
+  xdotool windowfocus --sync "$report"
+  xdotool key Return
+  check "OK closes the report" wait_until 5 "the report to close" no_window '^Corvane$'
+  check "the main window is still shown" window_exists "$console_title"
+  exit_console
+  check "after the report, EXIT puts the card at rest" card_trace_is "$run"
+}
+
 # The host's input under Wine: buttons, shift states, double clicks, capture, keys.
 scenario_host_input() {
   local run="$work/host-probe" log="$work/host-probe/probe.log"
@@ -342,8 +362,9 @@ main() {
   scenario_late_player
   scenario_hung_player
   scenario_no_driver
+  scenario_error_report
   check_package
-  wine_env_log "screenshots: $work/main-window.png $work/no-driver.png"
+  wine_env_log "screenshots: $work/main-window.png $work/no-driver.png $work/error-report.png"
   wine_env_log "$((SECONDS - started_at)) s, $failures failed"
   ((failures == 0))
 }
