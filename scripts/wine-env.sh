@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Shared by the Wine runs: a private X server, a 32-bit Wine prefix with Wine's fonts, a
-# persistent wineserver, and helpers to start, drive, look at and stop Windows programs.
+# persistent wineserver, and functions to start, drive, look at and stop Windows programs.
 # Source it; every process it starts is stopped by its own id in wine_env_stop.
 
 WINE_ENV_PIDS=()
