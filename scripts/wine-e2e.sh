@@ -340,10 +340,13 @@ stripped() { ! i686-w64-mingw32-objdump -h "$1" | grep -q '\.debug'; }
 # The package: corvane.exe (stripped, needing no DLL beside the system's) and the readme.
 check_package() {
   cmake --build "$build" --target package-zip >/dev/null
-  local zip="$build/dist/corvane-win32.zip"
+  local zip="$build/dist/corvane-win32.zip" unpacked="$work/unpacked"
+  mkdir -p "$unpacked"
+  (cd "$unpacked" && cmake -E tar xf "$zip")
   check "the zip holds corvane.exe and readme.txt" \
-    bash -c "unzip -Z1 '$zip' | sort | tr '\n' ' ' | grep -qx 'corvane.exe readme.txt '"
-  unzip -p "$zip" corvane.exe >"$work/packed.exe"
+    lines_equal <(cd "$unpacked" && find . -type f | sort) ./corvane.exe ./readme.txt
+  check "the readme has Windows line ends" grep -q $'\r$' "$unpacked/readme.txt"
+  cp "$unpacked/corvane.exe" "$work/packed.exe"
   i686-w64-mingw32-objdump -p "$work/packed.exe" | awk '/DLL Name/ { print tolower($3) }' |
     sort -u >"$work/packed-imports.txt"
   wine_env_log "corvane.exe imports: $(tr '\n' ' ' <"$work/packed-imports.txt")"
