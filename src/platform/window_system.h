@@ -20,9 +20,9 @@ class WindowSystem {
   // Copies the class name, NUL-terminated and cut to `size` - 1 characters, into `buffer`;
   // returns the number of characters copied, 0 for a window that is gone.
   virtual int className(WindowHandle window, char* buffer, int size) = 0;
-  // Copies the window title the same way; may wait at most `timeoutMs` for a hung owner,
-  // then answers 0 with an empty buffer.
-  virtual int windowText(WindowHandle window, char* buffer, int size, int timeoutMs) = 0;
+  // Copies the window title the same way, as the system keeps it: the window's owner is not
+  // asked, so a hung player still shows its title and the read never waits.
+  virtual int windowText(WindowHandle window, char* buffer, int size) = 0;
   // Sends a message and waits at most `timeoutMs` for the answer. An empty result means the
   // window's owner did not answer in time (or hangs); a window that is gone answers 0.
   virtual std::optional<std::int32_t> sendMessage(WindowHandle window, std::uint32_t message,

@@ -56,23 +56,23 @@ std::int32_t PlayerLink::Run::request(platform::WindowHandle window, std::uint32
 
 void PlayerLink::Run::command(platform::WindowHandle window, std::uint32_t id,
                               std::int32_t lParam) {
-  request(window, WM_COMMAND, id, lParam);
+  request(window, CommandMessage, id, lParam);
 }
 
 std::int32_t PlayerLink::Run::lengthQuery(platform::WindowHandle window) {
-  return request(window, WM_USER, 1, QueryTime);
+  return request(window, UserMessage, 1, QueryTime);
 }
 
 std::int32_t PlayerLink::Run::positionQuery(platform::WindowHandle window) {
-  return request(window, WM_USER, 0, QueryTime);
+  return request(window, UserMessage, 0, QueryTime);
 }
 
 std::int32_t PlayerLink::Run::playStateQuery(platform::WindowHandle window) {
-  return request(window, WM_USER, 0, QueryState);
+  return request(window, UserMessage, 0, QueryState);
 }
 
 void PlayerLink::Run::jump(platform::WindowHandle window, std::int32_t targetMs) {
-  request(window, WM_USER, static_cast<std::uint32_t>(targetMs), JumpTo);
+  request(window, UserMessage, static_cast<std::uint32_t>(targetMs), JumpTo);
 }
 
 void PlayerLink::Run::play(platform::WindowHandle window) {
@@ -99,12 +99,12 @@ void PlayerLink::Run::back5s(platform::WindowHandle window) {
   command(window, CommandBack);
 }
 
-// The title read gives no sign of a hung owner (it answers 0 with an empty buffer after its
-// wait); the poll asks each deck's time first, which finds a hung player before the title.
+// The title is read from the system, not asked of the player, so it never waits; a player that
+// did not answer earlier in this run still reads as an empty title, as its other answers do.
 std::string PlayerLink::Run::titleRead(platform::WindowHandle window) {
   if (!link_.answersIn(window)) return {};
   char buffer[TitleBufferSize] = {};
-  link_.windows_.windowText(window, buffer, TitleBufferSize, AnswerWaitMs);
+  link_.windows_.windowText(window, buffer, TitleBufferSize);
   return std::string(buffer, std::find(buffer, buffer + TitleBufferSize - 1, '\0'));
 }
 

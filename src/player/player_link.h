@@ -9,8 +9,9 @@
 
 namespace player {
 
-constexpr std::uint32_t WM_USER = 1024;
-constexpr std::uint32_t WM_COMMAND = 273;
+// The window messages of the requests: WM_USER and WM_COMMAND.
+constexpr std::uint32_t UserMessage = 1024;
+constexpr std::uint32_t CommandMessage = 273;
 
 // How long a request waits for a player's answer before it reads as 0.
 constexpr int AnswerWaitMs = 50;

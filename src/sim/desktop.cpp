@@ -90,9 +90,9 @@ int Desktop::className(platform::WindowHandle window, char* buffer, int size) {
   return copyText(found != nullptr ? found->className : std::string(), buffer, size);
 }
 
-int Desktop::windowText(platform::WindowHandle window, char* buffer, int size, int timeoutMs) {
+int Desktop::windowText(platform::WindowHandle window, char* buffer, int size) {
   const Window* found = find(window);
-  if (found == nullptr || hung(*found, timeoutMs)) return copyText({}, buffer, size);
+  if (found == nullptr) return copyText({}, buffer, size);
   return copyText(found->player != nullptr ? found->player->title() : found->title, buffer, size);
 }
 

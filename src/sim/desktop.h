@@ -30,7 +30,7 @@ class Desktop final : public platform::WindowSystem {
   platform::WindowHandle findWindow(const char* className) override;
   platform::WindowHandle nextWindow(platform::WindowHandle window) override;
   int className(platform::WindowHandle window, char* buffer, int size) override;
-  int windowText(platform::WindowHandle window, char* buffer, int size, int timeoutMs) override;
+  int windowText(platform::WindowHandle window, char* buffer, int size) override;
   std::optional<std::int32_t> sendMessage(platform::WindowHandle window, std::uint32_t message,
                                           std::uint32_t wParam, std::int32_t lParam,
                                           int timeoutMs) override;

@@ -1,6 +1,8 @@
 // The Windows program corvane.exe: the console in real windows, on the real players, the card's
 // driver, the song file in the current folder, the shell, the clock and the locale. It takes no
 // command line and reads no settings.
+#include <windows.h>
+
 #include <exception>
 
 #include "app/console.h"
@@ -32,8 +34,8 @@ void runConsole(win32::WindowHost& host) {
 
 }  // namespace
 
-// A windows-subsystem program: no console window opens with it.
-int main() {
+// A windows-subsystem program: no console window opens with it, and the command line is not read.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   win32::WindowHost host;
   // Errors inside handlers are shown by the general error report; this catches only a failure
   // to set the console up at all.

@@ -32,7 +32,7 @@ int WindowSystem::className(platform::WindowHandle window, char* buffer, int siz
   return GetClassNameA(toHwnd(window), buffer, size);
 }
 
-int WindowSystem::windowText(platform::WindowHandle window, char* buffer, int size, int) {
+int WindowSystem::windowText(platform::WindowHandle window, char* buffer, int size) {
   clear(buffer, size);
   if (size <= 0 || !IsWindow(toHwnd(window))) return 0;
   return GetWindowTextA(toHwnd(window), buffer, size);

@@ -13,7 +13,7 @@ class WindowSystem final : public platform::WindowSystem {
   // GetWindowTextA: the system answers with another program's title without asking that
   // program, so a hung player never holds the read up and needs no bound (its title still
   // reads while it hangs, as it does for the console on Windows).
-  int windowText(platform::WindowHandle window, char* buffer, int size, int timeoutMs) override;
+  int windowText(platform::WindowHandle window, char* buffer, int size) override;
   // SendMessageTimeoutA, giving up on an owner that hangs or does not answer in `timeoutMs`.
   std::optional<std::int32_t> sendMessage(platform::WindowHandle window, std::uint32_t message,
                                           std::uint32_t wParam, std::int32_t lParam,

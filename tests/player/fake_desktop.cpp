@@ -101,12 +101,10 @@ int FakeDesktop::className(platform::WindowHandle window, char* buffer, int size
   return copyCut(found == nullptr ? std::string() : found->className, buffer, size);
 }
 
-int FakeDesktop::windowText(platform::WindowHandle window, char* buffer, int size, int timeoutMs) {
+int FakeDesktop::windowText(platform::WindowHandle window, char* buffer, int size) {
   titleReads.push_back(window);
   const FakeWindow* found = lookUp(window);
-  if (found != nullptr) noteWait(*found, timeoutMs);
-  const bool answers = found != nullptr && !found->hung;
-  return copyCut(answers ? found->title : std::string(), buffer, size);
+  return copyCut(found != nullptr ? found->title : std::string(), buffer, size);
 }
 
 std::optional<std::int32_t> FakeDesktop::sendMessage(platform::WindowHandle window,

@@ -22,7 +22,7 @@ std::string classOf(platform::WindowSystem& windows, WindowHandle window, int si
 
 std::string textOf(platform::WindowSystem& windows, WindowHandle window, int size = 64) {
   std::string buffer(static_cast<std::size_t>(size), 'x');
-  const int count = windows.windowText(window, buffer.data(), size, 50);
+  const int count = windows.windowText(window, buffer.data(), size);
   EXPECT_EQ(buffer.find('\0'), static_cast<std::size_t>(count)) << "NUL after the copied text";
   return buffer.substr(0, static_cast<std::size_t>(count));
 }
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TextCutTest,
 
 TEST_F(DesktopTest, ABufferOfNoSizeIsLeftAlone) {
   char buffer[4] = {'a', 'b', 'c', 'd'};
-  EXPECT_EQ(windows.windowText(studio.playerWindow(1), buffer, 0, 50), 0);
+  EXPECT_EQ(windows.windowText(studio.playerWindow(1), buffer, 0), 0);
   EXPECT_EQ(windows.className(studio.playerWindow(1), buffer, 0), 0);
   EXPECT_EQ(buffer[0], 'a');
 }
@@ -117,8 +117,10 @@ TEST_F(DesktopTest, AHungPlayerAnswersNothingUntilTheHangIsOver) {
   studio.player(1).hang(300);
   EXPECT_EQ(windows.sendMessage(window, msg::User, 0, msg::TimeQuery, 50), std::nullopt);
   EXPECT_EQ(windows.sendMessage(window, msg::Command, msg::PauseToggle, 0, 50), std::nullopt);
-  EXPECT_EQ(textOf(windows, window), "");
-  EXPECT_EQ(studio.desktop().waitedMs(), 150);
+  EXPECT_EQ(studio.desktop().waitedMs(), 100);
+  EXPECT_EQ(textOf(windows, window), "1. Night Drive (Club Mix) - Winamp")
+      << "the title is the system's, it needs no answer";
+  EXPECT_EQ(studio.desktop().waitedMs(), 100);
   EXPECT_EQ(classOf(windows, window), "Winamp v1.x") << "the class needs no answer";
   EXPECT_EQ(windows.findWindow("Winamp v1.x"), studio.playerWindow(3));
   EXPECT_EQ(windows.sendMessage(studio.playerWindow(2), msg::User, 0, msg::PlayStateQuery, 50), 0)

@@ -199,12 +199,12 @@ void playerWindows(const std::string& playerProgram) {
   char text[40] = {};
   WT_CHECK_EQ(windows.className(player, text, 30), 11);
   WT_CHECK_EQ(std::string(text), std::string("Winamp v1.x"));
-  WT_CHECK(windows.windowText(player, text, 40, 50) > 0);
+  WT_CHECK(windows.windowText(player, text, 40) > 0);
   const std::string title = text;
   WT_CHECK(title.rfind("1. ", 0) == 0);
   WT_CHECK(title.find(" - Winamp") != std::string::npos);
   // A short buffer takes as much as fits and its NUL.
-  WT_CHECK_EQ(windows.windowText(player, text, 3, 50), 2);
+  WT_CHECK_EQ(windows.windowText(player, text, 3), 2);
   WT_CHECK_EQ(std::string(text), std::string("1."));
 
   WT_CHECK(windows.sendMessage(player, 1024, 0, 104, 50) == std::optional<std::int32_t>(0));
@@ -220,7 +220,7 @@ void playerWindows(const std::string& playerProgram) {
   const auto asked = Clock::now();
   WT_CHECK(!windows.sendMessage(player, 1024, 0, 105, 50).has_value());
   WT_CHECK(elapsedMs(asked) < 1000);
-  WT_CHECK_EQ(windows.windowText(player, text, 40, 50), static_cast<int>(title.size()));
+  WT_CHECK_EQ(windows.windowText(player, text, 40), static_cast<int>(title.size()));
   std::this_thread::sleep_for(std::chrono::milliseconds(3500));
   WT_CHECK(windows.sendMessage(player, 1024, 0, 104, 50) == std::optional<std::int32_t>(1));
 
