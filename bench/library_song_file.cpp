@@ -39,6 +39,9 @@ class CountingFileSystem final : public platform::FileSystem {
     return real_.replace(from, to);
   }
   platform::SystemError remove(const std::string& name) override { return real_.remove(name); }
+  platform::SystemError exists(const std::string& name, bool& found) override {
+    return real_.exists(name, found);
+  }
 
  private:
   class File final : public platform::File {

@@ -3,13 +3,22 @@
 // The binary search reads one record per halving step; the lookup and the insertion take the
 // record at the slot from it when it has read that one, instead of reading it again.
 //
-// An insertion never rewrites the song file in place. The slot is found with the binary search
-// on the song file itself; then the new contents (the records below the slot, the new record,
+// An insertion never moves records up in place. The slot is found with the binary search on
+// the song file itself; then the new contents (the records below the slot, the new record,
 // then the records from the slot on, or from the one after it when the record at the slot has
 // the same title) are written to "<name>.tmp" beside it, flushed, closed, and renamed over the
-// song file in one step. Whatever file action fails, the song file holds either its old bytes
-// or the complete new ones, and the new ones are exactly those that moving the records up one
-// at a time in place would leave.
+// song file in one step. The new bytes are exactly those that moving the records up one at a
+// time in place would leave.
+//
+// Windows refuses that rename while another handle holds the song file open, as SAVE's own
+// does while it inserts. The complete temporary file is then renamed to the journal
+// "<name>.new" instead, which commits the insertion, and the song file is overwritten from the
+// journal in place through a handle of our own, flushed, and the journal removed. Every
+// operation first finishes such an overwrite that was cut short: while the journal exists it is
+// copied over the song file again, which may be repeated any number of times. An insertion
+// never makes the song file shorter, so writing all the new bytes from offset 0 leaves no old
+// tail. Whatever file action fails, and wherever the process stops, the song file then holds
+// either its old bytes or the complete new ones.
 #include "library/song_file.h"
 
 #include <algorithm>
@@ -24,6 +33,7 @@ namespace library {
 namespace {
 
 constexpr const char* TempSuffix = ".tmp";
+constexpr const char* JournalSuffix = ".new";
 // Records are copied in blocks of this many bytes, a whole number of records.
 constexpr std::size_t CopyBlockBytes = 4096 * RecordSize;
 
@@ -104,7 +114,33 @@ Splice spliceFor(platform::File& file, std::uint64_t length, const SongRecord& r
   return {slotOffset, sameTitle ? slotOffset + RecordSize : slotOffset, length};
 }
 
-// Writes the new contents to the temporary file and renames it over the song file.
+// Copies the whole journal over the song file from offset 0, then removes the journal. The
+// song file is created when it has gone meanwhile, since the journal holds its committed
+// contents.
+void overwriteFromJournal(platform::FileSystem& files, const std::string& name,
+                          const std::string& journalName) {
+  std::unique_ptr<platform::File> journal;
+  check(files.openExisting(journalName, journal), "opening the song file's journal");
+  std::unique_ptr<platform::File> song;
+  check(files.openOrCreate(name, song), "opening the song file");
+  std::vector<std::uint8_t> buffer(CopyBlockBytes);
+  copyRange(*journal, *song, 0, sizeOf(*journal), buffer);
+  check(song->flush(), "flushing the song file");
+  closeFile(*song);
+  closeFile(*journal);
+  check(files.remove(journalName), "removing the song file's journal");
+}
+
+// Commits the temporary file as the journal, then overwrites the song file from it. Until the
+// journal is made the song file is untouched.
+void overwriteThroughJournal(platform::FileSystem& files, const std::string& name,
+                             const std::string& tempName) {
+  const std::string journalName = name + JournalSuffix;
+  check(files.replace(tempName, journalName), "committing the song file's journal");
+  overwriteFromJournal(files, name, journalName);
+}
+
+// Writes the new contents to the temporary file and puts it in the song file's place.
 void rewrite(platform::FileSystem& files, const std::string& name,
              std::unique_ptr<platform::File> original, const Splice& splice,
              const RecordBytes& record) {
@@ -119,10 +155,11 @@ void rewrite(platform::FileSystem& files, const std::string& name,
     check(temp->flush(), "flushing the song file");
     closeFile(*temp);
     closeFile(*original);
-    check(files.replace(tempName, name), "replacing the song file");
+    if (files.replace(tempName, name) != 0) overwriteThroughJournal(files, name, tempName);
   } catch (...) {
-    // The handles go first so the temporary file can be removed; a failure to remove it is
-    // not reported over the first error, and the next insertion truncates it anyway.
+    // The handles go first so the temporary file can be removed; a failure to remove it (it
+    // is gone once it became the journal) is not reported over the first error, and the next
+    // insertion truncates it anyway.
     temp.reset();
     original.reset();
     files.remove(tempName);
@@ -162,7 +199,15 @@ SongSlot SeekSongSlot(platform::File& file, std::uint64_t count, const SongRecor
 SongFile::SongFile(platform::FileSystem& files, std::string name)
     : files_(files), name_(std::move(name)) {}
 
+void SongFile::finishInterruptedOverwrite() {
+  const std::string journalName = name_ + JournalSuffix;
+  bool interrupted = false;
+  check(files_.exists(journalName, interrupted), "looking for the song file's journal");
+  if (interrupted) overwriteFromJournal(files_, name_, journalName);
+}
+
 std::unique_ptr<platform::File> SongFile::openExisting() {
+  finishInterruptedOverwrite();
   std::unique_ptr<platform::File> file;
   check(files_.openExisting(name_, file), "opening the song file");
   return file;
@@ -198,6 +243,7 @@ void SongFile::InsertSong(const SongRecord& record) {
 // truncates: an open that failed for another reason than a missing file must not empty the
 // songs stored.
 std::unique_ptr<platform::File> SongFile::OpenOrCreate() {
+  finishInterruptedOverwrite();
   std::unique_ptr<platform::File> file;
   check(files_.openOrCreate(name_, file), "opening the song file");
   return file;

@@ -29,8 +29,9 @@ SongSlot SeekSongSlot(platform::File& file, std::uint64_t count, const SongRecor
 
 // Each operation opens the file as an existing one (read and write access, shared for reading,
 // writing and replacing, since SAVE holds its own handle meanwhile) and closes it before it
-// returns; nothing is kept between calls. The first failed file action raises ui::IoError
-// with the system's error code.
+// returns; nothing is kept between calls. Each first finishes an overwrite from the journal
+// "<name>.new" that an earlier insertion left unfinished. The first failed file action raises
+// ui::IoError with the system's error code.
 class SongFile {
  public:
   explicit SongFile(platform::FileSystem& files, std::string name = SongFileName);
@@ -45,6 +46,8 @@ class SongFile {
   void EnsureExists();
 
  private:
+  // Copies a journal left behind over the song file and removes it.
+  void finishInterruptedOverwrite();
   std::unique_ptr<platform::File> openExisting();
 
   platform::FileSystem& files_;

@@ -40,9 +40,12 @@ class FileSystem {
   // Opens a file like `openExisting`, creating it empty when there is none; never truncates.
   virtual SystemError openOrCreate(const std::string& name, std::unique_ptr<File>& file) = 0;
   // Renames `from` over `to` in one step: afterwards `to` holds either its old or its new
-  // contents, never a mix, also while other handles hold `to` open. `from` must be closed.
+  // contents, never a mix. `from` must be closed. It may be refused while another handle holds
+  // `to` open (Windows before its POSIX rename semantics); `to` is then left as it was.
   virtual SystemError replace(const std::string& from, const std::string& to) = 0;
   virtual SystemError remove(const std::string& name) = 0;
+  // Tells whether a file of that name exists; fails only when the system cannot tell.
+  virtual SystemError exists(const std::string& name, bool& found) = 0;
 };
 
 }  // namespace platform

@@ -133,4 +133,11 @@ platform::SystemError FileSystem::remove(const std::string& name) {
   return 0;
 }
 
+platform::SystemError FileSystem::exists(const std::string& name, bool& found) {
+  struct stat status {};
+  found = ::stat(name.c_str(), &status) == 0;
+  if (found || errno == ENOENT || errno == ENOTDIR) return 0;
+  return lastError();
+}
+
 }  // namespace posix

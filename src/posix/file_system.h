@@ -18,6 +18,7 @@ class FileSystem final : public platform::FileSystem {
   // rename(2), then an fsync of the folder so the new name survives a crash.
   platform::SystemError replace(const std::string& from, const std::string& to) override;
   platform::SystemError remove(const std::string& name) override;
+  platform::SystemError exists(const std::string& name, bool& found) override;
 };
 
 }  // namespace posix

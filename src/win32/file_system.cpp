@@ -4,15 +4,12 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <vector>
 
 namespace win32 {
 namespace {
 
 // ReadFile and WriteFile move at most this much per call.
 constexpr std::size_t ChunkBytes = 1u << 30;
-// What a copy moves at a time.
-constexpr std::size_t CopyBlockBytes = 64 * 1024;
 
 platform::SystemError lastError() {
   const DWORD code = GetLastError();
@@ -65,9 +62,6 @@ class File final : public platform::File {
     return 0;
   }
 
-  // Ends the file at the current position.
-  platform::SystemError truncateHere() { return SetEndOfFile(handle_) ? 0 : lastError(); }
-
   platform::SystemError flush() override {
     return FlushFileBuffers(handle_) ? 0 : lastError();
   }
@@ -94,30 +88,6 @@ platform::SystemError openFile(const std::string& name, DWORD disposition,
   return 0;
 }
 
-// Writes the whole of `from` over `to`, which keeps its name and open handles, cut to the new
-// length and flushed to the disk.
-platform::SystemError copyOver(const std::string& from, const std::string& to) {
-  std::unique_ptr<platform::File> source;
-  std::unique_ptr<platform::File> target;
-  if (const auto error = openFile(from, OPEN_EXISTING, source)) return error;
-  if (const auto error = openFile(to, OPEN_EXISTING, target)) return error;
-  auto& out = static_cast<File&>(*target);
-  std::uint64_t length = 0;
-  if (const auto error = source->size(length)) return error;
-  std::vector<char> buffer(CopyBlockBytes);
-  for (std::uint64_t done = 0; done < length;) {
-    const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, buffer.size()));
-    std::size_t got = 0;
-    if (const auto error = source->read(buffer.data(), chunk, got)) return error;
-    if (const auto error = out.write(buffer.data(), chunk)) return error;
-    done += chunk;
-  }
-  if (const auto error = out.truncateHere()) return error;
-  if (const auto error = out.flush()) return error;
-  if (const auto error = source->close()) return error;
-  return out.close();
-}
-
 }  // namespace
 
 platform::SystemError FileSystem::openExisting(const std::string& name,
@@ -135,22 +105,24 @@ platform::SystemError FileSystem::openOrCreate(const std::string& name,
   return openFile(name, OPEN_ALWAYS, file);
 }
 
+// A plain rename: it is refused (access denied) while another handle holds `to` open, whatever
+// that handle shares, before Windows 10's POSIX rename semantics and under Wine. The song file
+// then takes its journaled way.
 platform::SystemError FileSystem::replace(const std::string& from, const std::string& to) {
-  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return 0;
-  }
-  const platform::SystemError refused = lastError();
-  if (refused != ERROR_ACCESS_DENIED && refused != ERROR_SHARING_VIOLATION) return refused;
-  // Windows renames over no file that another handle holds open (SAVE's own handle while it
-  // inserts), whatever that handle shares: the new contents are then written over the old
-  // through a shared handle instead.
-  const platform::SystemError copied = copyOver(from, to);
-  if (copied != 0) return copied;
-  return DeleteFileA(from.c_str()) ? 0 : lastError();
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+             ? 0
+             : lastError();
 }
 
 platform::SystemError FileSystem::remove(const std::string& name) {
   return DeleteFileA(name.c_str()) ? 0 : lastError();
+}
+
+platform::SystemError FileSystem::exists(const std::string& name, bool& found) {
+  found = GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+  if (found) return 0;
+  const platform::SystemError error = lastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : error;
 }
 
 }  // namespace win32

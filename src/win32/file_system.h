@@ -6,7 +6,8 @@
 namespace win32 {
 
 // Every handle is opened with read and write access and shares reading, writing and deleting,
-// so SAVE's own handle and the song file's operations live side by side.
+// so SAVE's own handle and the song file's operations live side by side. `replace` is a plain
+// rename, refused while another handle holds the target open; the song file copes with that.
 class FileSystem final : public platform::FileSystem {
  public:
   platform::SystemError openExisting(const std::string& name,
@@ -17,6 +18,7 @@ class FileSystem final : public platform::FileSystem {
                                      std::unique_ptr<platform::File>& file) override;
   platform::SystemError replace(const std::string& from, const std::string& to) override;
   platform::SystemError remove(const std::string& name) override;
+  platform::SystemError exists(const std::string& name, bool& found) override;
 };
 
 }  // namespace win32

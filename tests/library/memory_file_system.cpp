@@ -158,11 +158,13 @@ platform::SystemError MemoryFileSystem::openOrCreate(const std::string& name,
   return openAs(name, file);
 }
 
-// As with MoveFileEx, the file renamed must not be open; the one replaced may be.
+// As with MoveFileEx, the file renamed must not be open; the one replaced may be, unless the
+// file system refuses that too.
 platform::SystemError MemoryFileSystem::replace(const std::string& from, const std::string& to) {
   if (const auto error = begin()) return error;
   if (!files_.contains(from)) return FileNotFound;
   if (isOpen(from)) return SharingViolation;
+  if (refuseOpenTargets_ && files_.contains(to) && isOpen(to)) return AccessDenied;
   files_[to] = files_.at(from);
   files_.erase(from);
   return 0;
@@ -172,6 +174,12 @@ platform::SystemError MemoryFileSystem::remove(const std::string& name) {
   if (const auto error = begin()) return error;
   if (!files_.contains(name)) return FileNotFound;
   files_.erase(name);
+  return 0;
+}
+
+platform::SystemError MemoryFileSystem::exists(const std::string& name, bool& found) {
+  if (const auto error = begin()) return error;
+  found = files_.contains(name);
   return 0;
 }
 

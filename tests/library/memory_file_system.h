@@ -18,6 +18,7 @@ using Bytes = std::vector<std::uint8_t>;
 // The codes the file system answers by itself (the Windows codes, to tell them from injected
 // ones in the tests).
 constexpr platform::SystemError FileNotFound = 2;
+constexpr platform::SystemError AccessDenied = 5;
 constexpr platform::SystemError InvalidHandle = 6;
 constexpr platform::SystemError SharingViolation = 32;
 constexpr platform::SystemError EndOfFile = 38;
@@ -26,6 +27,8 @@ constexpr platform::SystemError EndOfFile = 38;
 // remove of the name, as on POSIX (and on Windows with delete sharing).
 class MemoryFileSystem final : public platform::FileSystem {
  public:
+  // Refuses, as Windows does, to replace a file that another handle holds open (AccessDenied).
+  void refuseReplacingOpenFiles() { refuseOpenTargets_ = true; }
   void put(const std::string& name, Bytes contents);
   std::optional<Bytes> contents(const std::string& name) const;
   std::vector<std::string> names() const;
@@ -53,6 +56,7 @@ class MemoryFileSystem final : public platform::FileSystem {
                                      std::unique_ptr<platform::File>& file) override;
   platform::SystemError replace(const std::string& from, const std::string& to) override;
   platform::SystemError remove(const std::string& name) override;
+  platform::SystemError exists(const std::string& name, bool& found) override;
 
  private:
   friend class MemoryFile;
@@ -72,6 +76,7 @@ class MemoryFileSystem final : public platform::FileSystem {
   std::uint64_t bytesRead_ = 0;
   std::uint64_t bytesWritten_ = 0;
   int openHandles_ = 0;
+  bool refuseOpenTargets_ = false;
 };
 
 }  // namespace library_test

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "library/memory_file_system.h"
@@ -20,45 +21,77 @@ using library::SongRecord;
 constexpr const char* Name = "Songs.CVN";
 constexpr platform::SystemError InjectedBase = 5000;
 
+constexpr const char* TempName = "Songs.CVN.tmp";
+constexpr const char* JournalName = "Songs.CVN.new";
+
 using Operation = std::function<void(SongFile&)>;
+using Check = std::function<void(const std::optional<Bytes>&)>;
+
+// How the failures come: one action alone, or that action and every one after it (which is
+// also what a process stopped there leaves, its handles closed by the system); and whether
+// SAVE holds its handle meanwhile on a file system that then refuses to replace the song file.
+struct Faults {
+  bool andLater = false;
+  bool heldBySave = false;
+};
+
+bool contains(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 // Runs `operation` once with every action working, then once for each of its actions made to
-// fail; `check` sees the song file's contents after each failed run.
+// fail. After each failed run the error carries the injected code and no handle of the
+// operation stays open; then the start-up check, with every action working, finishes whatever
+// was cut short, `check` sees the song file, and no journal is left; a second run of the
+// operation completes as if nothing had happened.
 void failEachAction(const std::optional<Bytes>& start, const Operation& operation,
-                    const std::function<void(const std::optional<Bytes>&)>& check, bool andLater) {
+                    const Check& check, Faults faults) {
+  const auto prepare = [&](MemoryFileSystem& files, SongFile& songs) {
+    if (start) files.put(Name, *start);
+    if (faults.heldBySave) files.refuseReplacingOpenFiles();
+    std::unique_ptr<platform::File> held;
+    if (faults.heldBySave) held = songs.OpenOrCreate();
+    files.resetCounts();
+    return held;
+  };
   MemoryFileSystem counting;
-  if (start) counting.put(Name, *start);
   SongFile countingSongs(counting, Name);
+  const auto countingHeld = prepare(counting, countingSongs);
   operation(countingSongs);
   const std::size_t actions = counting.actionCount();
   ASSERT_GT(actions, 0u);
+  const std::optional<Bytes> completed = counting.contents(Name);
+  ASSERT_EQ(counting.names(), std::vector<std::string>{Name});
 
   for (std::size_t failing = 0; failing < actions; ++failing) {
     SCOPED_TRACE("failing action " + std::to_string(failing) + " of " + std::to_string(actions));
     MemoryFileSystem files;
-    if (start) files.put(Name, *start);
     SongFile songs(files, Name);
+    const auto held = prepare(files, songs);
+    const int heldHandles = held ? 1 : 0;
     const platform::SystemError code = InjectedBase + static_cast<platform::SystemError>(failing);
-    files.failAction(failing, code, andLater);
+    files.failAction(failing, code, faults.andLater);
     try {
       operation(songs);
-      ADD_FAILURE() << "no error reported";
+      // Only a refused replace may fail alone without an error: the journal takes over.
+      EXPECT_FALSE(faults.andLater) << "no error reported";
+      EXPECT_EQ(files.contents(Name), completed);
+      EXPECT_EQ(files.names(), std::vector<std::string>{Name});
     } catch (const ui::IoError& error) {
       EXPECT_EQ(error.code(), code);
     }
-    EXPECT_EQ(files.openHandles(), 0);
-    check(files.contents(Name));
-    if (!andLater) {
-      const std::vector<std::string> expectedNames =
-          files.contents(Name) ? std::vector<std::string>{Name} : std::vector<std::string>{};
-      EXPECT_EQ(files.names(), expectedNames) << "the temporary file was left behind";
+    EXPECT_EQ(files.openHandles(), heldHandles);
+    if (!faults.andLater) {
+      EXPECT_FALSE(contains(files.names(), TempName)) << "the temporary file was left behind";
     }
 
-    // The next try with every action working completes as if nothing had happened.
     files.noFailures();
-    files.put(Name, start.value_or(Bytes{}));
+    songs.EnsureExists();
+    check(files.contents(Name));
+    EXPECT_FALSE(contains(files.names(), JournalName)) << "the journal was left behind";
     operation(songs);
-    EXPECT_EQ(files.contents(Name), counting.contents(Name));
+    EXPECT_EQ(files.contents(Name), completed);
+    EXPECT_EQ(files.openHandles(), heldHandles);
   }
 }
 
@@ -68,10 +101,10 @@ struct InsertCase {
   int titleKind;  // 0 a new title, 1 the title of a stored record, 2 before all, 3 after all
 };
 
-class InsertFaultTest : public ::testing::TestWithParam<std::tuple<InsertCase, bool>> {};
+class InsertFaultTest : public ::testing::TestWithParam<std::tuple<InsertCase, bool, bool>> {};
 
 TEST_P(InsertFaultTest, NoRecordIsLostOrDoubled) {
-  const auto& [insert, andLater] = GetParam();
+  const auto& [insert, andLater, heldBySave] = GetParam();
   SongSamples samples(42);
   const Bytes before = samples.sortedFile(insert.records);
   std::string title = "Between";
@@ -93,7 +126,7 @@ TEST_P(InsertFaultTest, NoRecordIsLostOrDoubled) {
         EXPECT_TRUE(*contents == before || *contents == after)
             << "song file of " << contents->size() << " bytes is neither old nor new";
       },
-      andLater);
+      {andLater, heldBySave});
 }
 
 const InsertCase InsertCases[] = {
@@ -102,10 +135,12 @@ const InsertCase InsertCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Inserts, InsertFaultTest,
-                         ::testing::Combine(::testing::ValuesIn(InsertCases), ::testing::Bool()),
+                         ::testing::Combine(::testing::ValuesIn(InsertCases), ::testing::Bool(),
+                                            ::testing::Bool()),
                          [](const auto& testCase) {
                            return std::string(std::get<0>(testCase.param).name) +
-                                  (std::get<1>(testCase.param) ? "AndEveryLaterAction" : "Once");
+                                  (std::get<1>(testCase.param) ? "AndEveryLaterAction" : "Once") +
+                                  (std::get<2>(testCase.param) ? "WhileSaveHoldsIt" : "");
                          });
 
 TEST(SongFileFaultTest, FailedLookupsLeaveTheFileAsItWas) {
@@ -116,7 +151,7 @@ TEST(SongFileFaultTest, FailedLookupsLeaveTheFileAsItWas) {
     SCOPED_TRACE(key);
     failEachAction(
         before, [&](SongFile& songs) { songs.FindSong(key); },
-        [&](const std::optional<Bytes>& contents) { EXPECT_EQ(contents, before); }, false);
+        [&](const std::optional<Bytes>& contents) { EXPECT_EQ(contents, before); }, {});
   }
 }
 
@@ -126,11 +161,10 @@ TEST(SongFileFaultTest, FailedStartUpCheckNeverEmptiesAStoredFile) {
   for (const bool andLater : {false, true}) {
     failEachAction(
         before, [](SongFile& songs) { songs.EnsureExists(); },
-        [&](const std::optional<Bytes>& contents) { EXPECT_EQ(contents, before); }, andLater);
+        [&](const std::optional<Bytes>& contents) { EXPECT_EQ(contents, before); }, {andLater});
     failEachAction(
         std::nullopt, [](SongFile& songs) { songs.EnsureExists(); },
-        [](const std::optional<Bytes>& contents) { EXPECT_TRUE(!contents || contents->empty()); },
-        andLater);
+        [](const std::optional<Bytes>& contents) { EXPECT_EQ(contents, Bytes{}); }, {andLater});
   }
 }
 
@@ -144,13 +178,129 @@ TEST(SongFileTest, OpenOrCreateOpensAnExistingFileOrCreatesAMissingOne) {
   const auto held = songs.OpenOrCreate();
   EXPECT_EQ(files.contents(Name), Bytes(61, 7));
   EXPECT_EQ(files.openHandles(), 1);
-
-  // SAVE holds its handle while it inserts.
-  SongRecord record;
-  record.setTitle("Held");
-  songs.InsertSong(record);
-  EXPECT_EQ(files.contents(Name)->size(), 122u);
   EXPECT_EQ(held->close(), 0u);
+}
+
+// SAVE holds its handle while it inserts, and the file system refuses to replace a file held
+// open: every insertion still leaves the complete new file, which SAVE's handle sees too.
+TEST(SongFileTest, InsertionsWhileSaveHoldsItsHandleLeaveTheCompleteNewFile) {
+  SongSamples samples(21);
+  Bytes expected = samples.sortedFile(5000);
+  MemoryFileSystem files;
+  files.refuseReplacingOpenFiles();
+  files.put(Name, expected);
+  SongFile songs(files, Name);
+  for (const std::string& title :
+       {std::string("Middle"), titleOfBytes(recordsOf(expected)[17]), std::string(""),
+        std::string(40, '\xFF'), std::string("Middle")}) {
+    SCOPED_TRACE(title);
+    const library::RecordBytes record = samples.record(title);
+    RecordByRecordSongFile reference(expected);
+    ASSERT_TRUE(reference.InsertSong(record));
+    expected = reference.bytes();
+
+    const auto held = songs.OpenOrCreate();
+    songs.InsertSong(library::decodeRecord(record));
+    EXPECT_EQ(files.contents(Name), expected);
+    EXPECT_EQ(files.names(), std::vector<std::string>{Name});
+    EXPECT_EQ(files.openHandles(), 1);
+    std::uint64_t seen = 0;
+    ASSERT_EQ(held->size(seen), 0u);
+    EXPECT_EQ(seen, expected.size());
+    EXPECT_EQ(held->close(), 0u);
+  }
+}
+
+// An overwrite from the journal stopped at any action, then the overwrite that finishes it
+// stopped at any of its actions, is finished by whichever operation comes next.
+class InterruptedOverwriteTest : public ::testing::Test {
+ protected:
+  struct State {
+    std::optional<Bytes> song;
+    Bytes journal;
+  };
+
+  void SetUp() override {
+    SongSamples samples(5);
+    before_ = samples.sortedFile(5000);
+    record_ = samples.record("Stopped");
+    RecordByRecordSongFile reference(before_);
+    ASSERT_TRUE(reference.InsertSong(record_));
+    after_ = reference.bytes();
+  }
+
+  // What an insertion stopped before each of its actions leaves, wherever a journal is left.
+  std::vector<State> stoppedAfterTheCommit() const {
+    std::vector<State> states;
+    for (std::size_t stop = 0;; ++stop) {
+      MemoryFileSystem files;
+      files.put(Name, before_);
+      files.refuseReplacingOpenFiles();
+      SongFile songs(files, Name);
+      const auto held = songs.OpenOrCreate();
+      files.resetCounts();
+      files.failAction(stop, InjectedBase, true);
+      try {
+        songs.InsertSong(library::decodeRecord(record_));
+        break;
+      } catch (const ui::IoError&) {
+      }
+      if (const auto journal = files.contents(JournalName)) {
+        states.push_back({files.contents(Name), *journal});
+      }
+    }
+    return states;
+  }
+
+  void put(MemoryFileSystem& files, const State& state) const {
+    if (state.song) files.put(Name, *state.song);
+    files.put(JournalName, state.journal);
+  }
+
+  Bytes before_;
+  Bytes after_;
+  library::RecordBytes record_{};
+};
+
+TEST_F(InterruptedOverwriteTest, TheNextOperationFinishesIt) {
+  std::vector<State> states = stoppedAfterTheCommit();
+  ASSERT_GT(states.size(), 5u);
+  EXPECT_TRUE(std::any_of(states.begin(), states.end(), [&](const State& state) {
+    return state.song != before_ && state.song != after_;
+  })) << "no state with the overwrite half done";
+  // The song file removed by hand while the journal was left.
+  states.push_back({std::nullopt, after_});
+
+  const std::pair<const char*, Operation> operations[] = {
+      {"FindSong", [](SongFile& songs) { songs.FindSong("Stopped"); }},
+      {"InsertSong", [&](SongFile& songs) { songs.InsertSong(library::decodeRecord(record_)); }},
+      {"EnsureExists", [](SongFile& songs) { songs.EnsureExists(); }},
+      {"OpenOrCreate", [](SongFile& songs) { EXPECT_EQ(songs.OpenOrCreate()->close(), 0u); }},
+  };
+  for (std::size_t index = 0; index < states.size(); ++index) {
+    MemoryFileSystem counting;
+    put(counting, states[index]);
+    SongFile countingSongs(counting, Name);
+    countingSongs.EnsureExists();
+    const std::size_t recoveryActions = counting.actionCount();
+    for (std::size_t stop = 0; stop < recoveryActions; ++stop) {
+      // The operations take turns, so each finishes overwrites stopped at many places.
+      const auto& [operationName, operation] = operations[(index + stop) % std::size(operations)];
+      SCOPED_TRACE("state " + std::to_string(index) + ", recovery stopped before action " +
+                   std::to_string(stop) + ", finished by " + operationName);
+      MemoryFileSystem files;
+      put(files, states[index]);
+      SongFile songs(files, Name);
+      files.failAction(stop, InjectedBase, true);
+      EXPECT_THROW(songs.EnsureExists(), ui::IoError);
+      EXPECT_EQ(files.openHandles(), 0);
+      files.noFailures();
+      operation(songs);
+      EXPECT_EQ(files.contents(Name), after_);
+      EXPECT_EQ(files.names(), std::vector<std::string>{Name});
+      EXPECT_EQ(files.openHandles(), 0);
+    }
+  }
 }
 
 TEST(SongFileTest, AMissingFileFailsLookupAndInsertionWithFileNotFound) {

@@ -1,11 +1,14 @@
 // A process killed part way through an insertion into a large song file on real files: the
-// file afterwards holds the old records or the complete new ones, never a mix.
+// file afterwards, once the next operation has finished what was cut short, holds the old
+// records or the complete new ones, never a mix. Also when the song file cannot be replaced
+// (as on Windows while SAVE holds it open) and the insertion overwrites it from the journal.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,10 +25,12 @@ namespace {
 constexpr std::size_t Never = std::numeric_limits<std::size_t>::max();
 
 // Counts the file actions of the file system and of every file it opened, and kills its own
-// process with SIGKILL just before the action numbered `killAt`.
+// process with SIGKILL just before the action numbered `killAt`. It can refuse, with EACCES, to
+// replace the file named `refusedTarget`.
 class KillingFileSystem final : public platform::FileSystem {
  public:
-  explicit KillingFileSystem(std::size_t killAt) : killAt_(killAt) {}
+  KillingFileSystem(std::size_t killAt, std::string refusedTarget)
+      : killAt_(killAt), refusedTarget_(std::move(refusedTarget)) {}
 
   std::size_t actions() const { return actions_; }
   std::size_t replaceAction() const { return replaceAction_; }
@@ -50,13 +55,18 @@ class KillingFileSystem final : public platform::FileSystem {
     return wrap(real_.openOrCreate(name, file), file);
   }
   platform::SystemError replace(const std::string& from, const std::string& to) override {
-    replaceAction_ = actions_;
     next();
+    if (to == refusedTarget_) return EACCES;
+    replaceAction_ = actions_ - 1;
     return real_.replace(from, to);
   }
   platform::SystemError remove(const std::string& name) override {
     next();
     return real_.remove(name);
+  }
+  platform::SystemError exists(const std::string& name, bool& found) override {
+    next();
+    return real_.exists(name, found);
   }
 
  private:
@@ -101,6 +111,7 @@ class KillingFileSystem final : public platform::FileSystem {
 
   posix::FileSystem real_;
   std::size_t killAt_ = Never;
+  std::string refusedTarget_;
   std::size_t actions_ = 0;
   std::size_t replaceAction_ = Never;
 };
@@ -118,7 +129,8 @@ void writeWhole(const std::string& path, const Bytes& bytes) {
             static_cast<std::streamsize>(bytes.size()));
 }
 
-class SongFileKillTest : public ::testing::Test {
+// With the parameter true the song file cannot be replaced.
+class SongFileKillTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     std::string pattern = ::testing::TempDir() + "songs_kill_XXXXXX";
@@ -147,7 +159,7 @@ class SongFileKillTest : public ::testing::Test {
   bool insertInChild(std::size_t killAt) {
     const pid_t child = ::fork();
     if (child == 0) {
-      KillingFileSystem files(killAt);
+      KillingFileSystem files(killAt, refusedTarget());
       library::SongFile songs(files, path_);
       try {
         songs.InsertSong(library::decodeRecord(inserted_));
@@ -166,6 +178,16 @@ class SongFileKillTest : public ::testing::Test {
     return false;
   }
 
+  std::string refusedTarget() const { return GetParam() ? path_ : std::string(); }
+
+  // The next operation, in this process, finishes an overwrite that was cut short.
+  Bytes recovered() {
+    posix::FileSystem files;
+    library::SongFile(files, path_).EnsureExists();
+    EXPECT_FALSE(std::filesystem::exists(path_ + ".new")) << "the journal was left behind";
+    return readWhole(path_);
+  }
+
   std::string folder_;
   std::string path_;
   Bytes before_;
@@ -173,13 +195,14 @@ class SongFileKillTest : public ::testing::Test {
   library::RecordBytes inserted_{};
 };
 
-TEST_F(SongFileKillTest, KilledAtAnyFileActionLeavesTheOldOrTheNewRecords) {
+TEST_P(SongFileKillTest, KilledAtAnyFileActionLeavesTheOldOrTheNewRecords) {
   writeWhole(path_, before_);
-  KillingFileSystem counting(Never);
+  KillingFileSystem counting(Never, refusedTarget());
   library::SongFile songs(counting, path_);
   songs.InsertSong(library::decodeRecord(inserted_));
   ASSERT_EQ(readWhole(path_), after_);
   const std::size_t actions = counting.actions();
+  // The rename that commits the insertion: over the song file, or to the journal.
   const std::size_t replace = counting.replaceAction();
   ASSERT_LT(replace, actions);
   ASSERT_GT(actions, 20u) << "the copy should take several blocks";
@@ -191,7 +214,7 @@ TEST_F(SongFileKillTest, KilledAtAnyFileActionLeavesTheOldOrTheNewRecords) {
     writeWhole(path_, before_);
     const bool killed = insertInChild(killAt);
     EXPECT_EQ(killed, killAt < actions);
-    const Bytes now = readWhole(path_);
+    const Bytes now = recovered();
     if (killAt <= replace) {
       EXPECT_TRUE(now == before_) << "not the old records: " << now.size() << " bytes";
     } else {
@@ -199,6 +222,11 @@ TEST_F(SongFileKillTest, KilledAtAnyFileActionLeavesTheOldOrTheNewRecords) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Replaces, SongFileKillTest, ::testing::Bool(),
+                         [](const auto& testCase) {
+                           return testCase.param ? "ThroughTheJournal" : "ByRename";
+                         });
 
 }  // namespace
 }  // namespace library_test

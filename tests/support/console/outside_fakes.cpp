@@ -30,6 +30,10 @@ platform::SystemError FolderFileSystem::remove(const std::string& name) {
   return files_.remove(inFolder(name));
 }
 
+platform::SystemError FolderFileSystem::exists(const std::string& name, bool& found) {
+  return files_.exists(inFolder(name), found);
+}
+
 platform::TimeOfDay ClockTimeOfDay::timeOfDay() {
   constexpr std::int64_t DayMs = 24 * 3600 * 1000;
   const std::int64_t ms = (startMs_ + clock_.nowMs()) % DayMs;

@@ -31,6 +31,7 @@ class FolderFileSystem final : public platform::FileSystem {
                                      std::unique_ptr<platform::File>& file) override;
   platform::SystemError replace(const std::string& from, const std::string& to) override;
   platform::SystemError remove(const std::string& name) override;
+  platform::SystemError exists(const std::string& name, bool& found) override;
 
  private:
   std::string inFolder(const std::string& name) const { return pathOf(name).string(); }
