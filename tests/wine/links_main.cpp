@@ -1,6 +1,7 @@
-// The Windows program's outside links under Wine: the song file's sharing and replacement,
-// the card driver through winmm and wow32 (the stand-in driver beside this program, its trace
-// in CORVANE_CARD_TRACE), and the players' window system against a stand-in player.
+// The Windows program's outside links under Wine: the song file's sharing and replacement, an
+// insertion while SAVE holds the song file open, the card driver through winmm and wow32 (the
+// stand-in driver beside this program, its trace in CORVANE_CARD_TRACE), and the players'
+// window system against a stand-in player.
 #include <windows.h>
 
 #include <chrono>
@@ -12,6 +13,8 @@
 
 #include "check.h"
 #include "driver/driver_link.h"
+#include "library/song_file.h"
+#include "ui/errors.h"
 #include "win32/driver_system.h"
 #include "win32/file_system.h"
 #include "win32/window_system.h"
@@ -91,8 +94,8 @@ void replaceAlone() {
   WT_CHECK_EQ(files.remove("alone.bin"), 0u);
 }
 
-// SAVE holds its own handle on the song file while the insertion puts a new file in its place:
-// the new contents arrive, also when they are shorter than the old.
+// While another handle holds the target open the rename either goes through or is refused with
+// both files left as they were.
 void replaceWhileShared() {
   win32::FileSystem files;
   std::unique_ptr<platform::File> original;
@@ -102,23 +105,51 @@ void replaceWhileShared() {
 
   std::unique_ptr<platform::File> saveHandle;
   WT_CHECK_EQ(files.openExisting("shared.bin", saveHandle), 0u);
-  std::unique_ptr<platform::File> reader;
-  WT_CHECK_EQ(files.openExisting("shared.bin", reader), 0u);
-  WT_CHECK_EQ(readAll(*reader), std::string("old contents, longer"));
-  WT_CHECK_EQ(reader->close(), 0u);
-
   std::unique_ptr<platform::File> temp;
   WT_CHECK_EQ(files.create("shared.bin.tmp", temp), 0u);
   writeText(*temp, "new contents!");
   WT_CHECK_EQ(temp->flush(), 0u);
   WT_CHECK_EQ(temp->close(), 0u);
-  WT_CHECK_EQ(files.replace("shared.bin.tmp", "shared.bin"), 0u);
-
-  WT_CHECK_EQ(contentsOf(files, "shared.bin"), std::string("new contents!"));
-  WT_CHECK_EQ(readAll(*saveHandle), std::string("new contents!"));
+  if (files.replace("shared.bin.tmp", "shared.bin") == 0) {
+    WT_CHECK_EQ(contentsOf(files, "shared.bin"), std::string("new contents!"));
+  } else {
+    WT_CHECK_EQ(contentsOf(files, "shared.bin"), std::string("old contents, longer"));
+    WT_CHECK_EQ(contentsOf(files, "shared.bin.tmp"), std::string("new contents!"));
+    WT_CHECK_EQ(files.remove("shared.bin.tmp"), 0u);
+  }
   WT_CHECK_EQ(saveHandle->close(), 0u);
   WT_CHECK_EQ(files.remove("shared.bin"), 0u);
-  WT_CHECK_EQ(files.remove("shared.bin.tmp"), static_cast<platform::SystemError>(ERROR_FILE_NOT_FOUND));
+}
+
+// SAVE holds its own handle on the song file while it inserts: the insertion completes, the
+// song file holds both records in order, and no temporary file or journal is left.
+void insertWhileSaveHoldsTheSongFile() {
+  win32::FileSystem files;
+  DeleteFileA(library::SongFileName);
+  library::SongFile songs(files);
+  songs.EnsureExists();
+  library::SongRecord first;
+  first.setTitle("Beta");
+  songs.InsertSong(first);
+
+  const auto saveHandle = songs.OpenOrCreate();
+  library::SongRecord second;
+  second.setTitle("Alpha");
+  second.cue = 1234;
+  songs.InsertSong(second);
+  std::uint64_t bytes = 0;
+  WT_CHECK_EQ(saveHandle->size(bytes), 0u);
+  WT_CHECK_EQ(bytes, 2u * library::RecordSize);
+  WT_CHECK_EQ(saveHandle->close(), 0u);
+
+  WT_CHECK_EQ(songs.FindSong("Alpha").cue, 1234);
+  WT_CHECK_EQ(songs.FindSong("Beta").titleText(), std::string("Beta"));
+  const std::string leftOver[] = {std::string(library::SongFileName) + ".tmp",
+                                  std::string(library::SongFileName) + ".new"};
+  for (const std::string& name : leftOver) {
+    WT_CHECK_EQ(GetFileAttributesA(name.c_str()), INVALID_FILE_ATTRIBUTES);
+  }
+  WT_CHECK_EQ(files.remove(library::SongFileName), 0u);
 }
 
 void cardDriver(const std::string& tracePath) {
@@ -249,6 +280,11 @@ int main(int argc, char** argv) {
   fileSystemErrors();
   replaceAlone();
   replaceWhileShared();
+  try {
+    insertWhileSaveHoldsTheSongFile();
+  } catch (const ui::IoError& error) {
+    winetest::fail(__FILE__, __LINE__, error.what());
+  }
   if (cardTrace) {
     cardDriver(cardTrace);
   } else {
