@@ -91,6 +91,25 @@ TEST_F(PosixFileSystemTest, ReportsTheSystemsErrorCodes) {
   EXPECT_EQ(files_.openExisting(folder_.path(), file), static_cast<SystemError>(EISDIR));
 }
 
+TEST_F(PosixFileSystemTest, TellsWhetherAFileExistsAndFailsWhenItCannotTell) {
+  create("a", "here")->close();
+  std::filesystem::create_symlink(folder_ / "loop", folder_ / "loop");
+  const struct {
+    const char* name;
+    SystemError error;
+    bool found;
+  } cases[] = {
+      {"a", 0, true},        {"missing", 0, false}, {"no/such/file", 0, false},
+      {"a/below", 0, false}, {"loop", ELOOP, false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    bool found = !row.found;
+    EXPECT_EQ(files_.exists(folder_ / row.name, found), row.error);
+    EXPECT_EQ(found, row.found);
+  }
+}
+
 TEST_F(PosixFileSystemTest, CreateTruncatesOpenOrCreateNeverDoes) {
   create("a", "old contents")->close();
   std::unique_ptr<platform::File> file;
