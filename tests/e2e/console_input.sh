@@ -60,8 +60,16 @@ key Form1 9 Ctrl
 key Form1 18 Alt
 key Form1 88 Alt" "$keys"
 
-# Text input arrives in Windows-1252.
-xdotool type "é"
+# Text input arrives in Windows-1252. xdotool types a character the keymap lacks by binding a
+# spare key to it for a moment, and a busy machine can see the key after the binding is undone:
+# the character is typed again until it arrives.
+for attempt in 1 2 3 4 5; do
+  xdotool type "é"
+  for wait in $(seq 10); do
+    grep -qxF "char Form1 233" "$log" && break 2
+    sleep 0.1
+  done
+done
 e2e_wait_for "$log" "char Form1 233"
 
 e2e_move 300 200
