@@ -20,15 +20,15 @@ class Look {
     return *this;
   }
   Look& fontHeight(int pixels) {
-    font_.spec.height = pixels;
+    font_.typeface.height = pixels;
     return *this;
   }
   Look& face(std::string name) {
-    font_.spec.name = std::move(name);
+    font_.typeface.name = std::move(name);
     return *this;
   }
   Look& bold() {
-    font_.spec.bold = true;
+    font_.typeface.bold = true;
     return *this;
   }
   Look& align(ui::Alignment alignment) {

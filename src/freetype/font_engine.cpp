@@ -162,16 +162,16 @@ struct FontEngine::Impl {
     return face;
   }
 
-  SizedFont& font(const ui::FontSpec& spec) {
-    const int height = std::max(1, spec.height);
-    const auto key = std::make_tuple(lowerCase(spec.name), height, spec.bold);
+  SizedFont& font(const ui::FontSpec& typeface) {
+    const int height = std::max(1, typeface.height);
+    const auto key = std::make_tuple(lowerCase(typeface.name), height, typeface.bold);
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
-    const FaceFile file = resolveFace(spec.name, spec.bold);
+    const FaceFile file = resolveFace(typeface.name, typeface.bold);
     SizedFont sized;
     sized.face = openFace(file.path);
     sized.height = height;
-    sized.bold = spec.bold;
+    sized.bold = typeface.bold;
     sized.boldWeight = file.boldWeight;
     for (int i = 0; i < sized.face->num_fixed_sizes; ++i) {
       if ((sized.face->available_sizes[i].y_ppem + 32) / 64 == height) sized.hasStrike = true;

@@ -166,7 +166,7 @@ ui::Label& StudioWindow::addLabel(const std::string& name, const ui::Rect& bound
   ui::Label& label = add<ui::Label>(name);
   label.setBounds(bounds);
   ui::Font font = label.font();
-  font.spec.bold = bold;
+  font.typeface.bold = bold;
   label.setFont(font);
   label.setAlignment(alignment);
   return label;

@@ -18,7 +18,7 @@ constexpr int PointerHeight = 20;  // the tooltip goes this far below the pointe
 }  // namespace
 
 ui::Bitmap paintTooltip(ui::FontEngine& fonts, const ui::Font& font, const std::string& text) {
-  const ui::TextExtent extent = fonts.measure(font.spec, text);
+  const ui::TextExtent extent = fonts.measure(font.typeface, text);
   ui::Bitmap picture(extent.width + 2 * (PaddingX + 1), extent.height + 2 * (PaddingY + 1),
                      ui::colors::InfoBackground);
   ui::Canvas canvas(picture, fonts, picture.bounds());

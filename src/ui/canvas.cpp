@@ -87,7 +87,7 @@ void Canvas::drawStretched(const Bitmap& picture, const Rect& dest,
 }
 
 TextExtent Canvas::measureText(const Font& font, std::string_view text) const {
-  return fonts_.measure(font.spec, text);
+  return fonts_.measure(font.typeface, text);
 }
 
 void Canvas::drawText(int x, int y, const Font& font, std::string_view text) {
@@ -96,7 +96,7 @@ void Canvas::drawText(int x, int y, const Font& font, std::string_view text) {
 
 void Canvas::drawText(int x, int y, const Font& font, Color color, std::string_view text) {
   if (clip_.empty() || text.empty()) return;
-  fonts_.draw(target_, clip_, x + origin_.x, y + origin_.y, font.spec, color, text);
+  fonts_.draw(target_, clip_, x + origin_.x, y + origin_.y, font.typeface, color, text);
 }
 
 }  // namespace ui

@@ -25,7 +25,7 @@ enum class Alignment : std::uint8_t { Left, Right, Center };
 
 // A control's font: face, character height, weight and colour.
 struct Font {
-  FontSpec spec;
+  FontSpec typeface;
   Color color = colors::WindowText;
   friend bool operator==(const Font&, const Font&) = default;
 };

@@ -81,7 +81,7 @@ void Label::contentChanged() {
   Application* app = application();
   if (!autoSize_ || !app) return;
   // An empty caption measures as one blank, as the system does.
-  const TextExtent e = app->fonts().measure(font().spec, caption().empty() ? " " : caption());
+  const TextExtent e = app->fonts().measure(font().typeface, caption().empty() ? " " : caption());
   const int left = alignment() == Alignment::Right ? this->left() + width() - e.width : this->left();
   setBounds({left, top(), e.width, e.height});
 }

@@ -129,7 +129,7 @@ int EditBox::textLeft() const { return 3; }
 
 int EditBox::textTop() {
   Application* app = application();
-  const int cell = app ? app->fonts().measure(font().spec, " ").height : height();
+  const int cell = app ? app->fonts().measure(font().typeface, " ").height : height();
   return std::max(1, (height() - cell) / 2);
 }
 
@@ -141,7 +141,7 @@ void EditBox::placeCaret(int x) {
   int bestDistance = std::abs(x - textLeft());
   for (int i = 1; i <= length; ++i) {
     const int edge =
-        textLeft() + app->fonts().measure(font().spec, std::string_view(caption()).substr(0, i)).width;
+        textLeft() + app->fonts().measure(font().typeface, std::string_view(caption()).substr(0, i)).width;
     if (std::abs(x - edge) < bestDistance) {
       best = i;
       bestDistance = std::abs(x - edge);

@@ -41,21 +41,21 @@ struct GdiFontEngine::Gdi {
 
   HDC dc() const { return scratch.dc(); }
 
-  HFONT fontFor(const ui::FontSpec& spec) {
+  HFONT fontFor(const ui::FontSpec& typeface) {
     for (const auto& font : fonts) {
-      if (font.first == spec) return font.second;
+      if (font.first == typeface) return font.second;
     }
-    const HFONT font = CreateFontA(-spec.height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE,
-                                   spec.underline ? TRUE : FALSE, FALSE, ANSI_CHARSET,
+    const HFONT font = CreateFontA(-typeface.height, 0, 0, 0, typeface.bold ? FW_BOLD : FW_NORMAL, FALSE,
+                                   typeface.underline ? TRUE : FALSE, FALSE, ANSI_CHARSET,
                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                   DEFAULT_PITCH | FF_DONTCARE, spec.name.c_str());
-    fonts.emplace_back(spec, font);
+                                   DEFAULT_PITCH | FF_DONTCARE, typeface.name.c_str());
+    fonts.emplace_back(typeface, font);
     return font;
   }
 
-  // Selects `spec` into the DC and returns its cell height.
-  int select(const ui::FontSpec& spec) {
-    SelectObject(dc(), fontFor(spec));
+  // Selects `typeface` into the DC and returns its cell height.
+  int select(const ui::FontSpec& typeface) {
+    SelectObject(dc(), fontFor(typeface));
     TEXTMETRICA metrics{};
     GetTextMetricsA(dc(), &metrics);
     return metrics.tmHeight;

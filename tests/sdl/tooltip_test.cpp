@@ -13,7 +13,7 @@ TEST(TooltipPicture, FramesTheTextOnLightYellow) {
   ui::FontEngine& fonts = toolkit_test::headlessFonts();
   const ui::Font font;  // Tahoma 13 px, as the forms use it
   const std::string text = "Do you really want to Quit???";
-  const ui::TextExtent extent = fonts.measure(font.spec, text);
+  const ui::TextExtent extent = fonts.measure(font.typeface, text);
   const ui::Bitmap picture = paintTooltip(fonts, font, text);
 
   ASSERT_EQ(picture.width(), extent.width + 8);

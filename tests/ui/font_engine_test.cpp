@@ -14,36 +14,36 @@ freetype::FontEngine& engine() {
   return static_cast<freetype::FontEngine&>(toolkit_test::headlessFonts());
 }
 
-ui::FontSpec spec(const std::string& name, int height, bool bold = false, bool underline = false) {
+ui::FontSpec typefaceOf(const std::string& name, int height, bool bold = false, bool underline = false) {
   return {name, height, bold, underline};
 }
 
 TEST(FontEngine, NamedFacesComeFromWinesFontsAndOthersFallBackToDejaVu) {
-  EXPECT_EQ(engine().fileFor(spec("Tahoma", 13)), "/usr/share/wine/fonts/tahoma.ttf");
-  EXPECT_EQ(engine().fileFor(spec("tahoma", 13, true)), "/usr/share/wine/fonts/tahomabd.ttf");
-  EXPECT_EQ(engine().fileFor(spec("MS Sans Serif", 13)), "/usr/share/wine/fonts/ms_sans_serif.ttf");
-  EXPECT_NE(engine().fileFor(spec("No Such Face", 13)).find("DejaVuSans"), std::string::npos);
+  EXPECT_EQ(engine().fileFor(typefaceOf("Tahoma", 13)), "/usr/share/wine/fonts/tahoma.ttf");
+  EXPECT_EQ(engine().fileFor(typefaceOf("tahoma", 13, true)), "/usr/share/wine/fonts/tahomabd.ttf");
+  EXPECT_EQ(engine().fileFor(typefaceOf("MS Sans Serif", 13)), "/usr/share/wine/fonts/ms_sans_serif.ttf");
+  EXPECT_NE(engine().fileFor(typefaceOf("No Such Face", 13)).find("DejaVuSans"), std::string::npos);
 }
 
 TEST(FontEngine, TheCellHeightIsTheWindowsAscentAndDescentAtTheCharacterHeight) {
-  EXPECT_EQ(engine().measure(spec("Tahoma", 13), "Hg").height, 16);
-  EXPECT_EQ(engine().measure(spec("Tahoma", 18, true), "Hg").height, 22);
-  EXPECT_EQ(engine().measure(spec("Tahoma", 8, true), "<").height, 10);
-  EXPECT_EQ(engine().measure(spec("Tahoma", 13), "").width, 0);
+  EXPECT_EQ(engine().measure(typefaceOf("Tahoma", 13), "Hg").height, 16);
+  EXPECT_EQ(engine().measure(typefaceOf("Tahoma", 18, true), "Hg").height, 22);
+  EXPECT_EQ(engine().measure(typefaceOf("Tahoma", 8, true), "<").height, 10);
+  EXPECT_EQ(engine().measure(typefaceOf("Tahoma", 13), "").width, 0);
 }
 
 TEST(FontEngine, WidthsAreTheSumOfTheAdvances) {
-  const int h = engine().measure(spec("Tahoma", 13), "H").width;
-  const int i = engine().measure(spec("Tahoma", 13), "i").width;
+  const int h = engine().measure(typefaceOf("Tahoma", 13), "H").width;
+  const int i = engine().measure(typefaceOf("Tahoma", 13), "i").width;
   EXPECT_EQ(h, 8);
-  EXPECT_EQ(engine().measure(spec("Tahoma", 13), "HiH").width, 2 * h + i);
+  EXPECT_EQ(engine().measure(typefaceOf("Tahoma", 13), "HiH").width, 2 * h + i);
 }
 
 // Wine's bold Tahoma bitmaps are no bolder than the regular ones: bold is drawn twice.
 TEST(FontEngine, BoldFromBitmapsIsOnePixelWiderPerCharacter) {
   const std::string text = "Monitor";
-  EXPECT_EQ(engine().measure(spec("Tahoma", 13, true), text).width,
-            engine().measure(spec("Tahoma", 13), text).width + static_cast<int>(text.size()));
+  EXPECT_EQ(engine().measure(typefaceOf("Tahoma", 13, true), text).width,
+            engine().measure(typefaceOf("Tahoma", 13), text).width + static_cast<int>(text.size()));
 }
 
 std::set<ui::Color> colorsDrawn(const ui::FontSpec& font, const std::string& text) {
@@ -53,14 +53,14 @@ std::set<ui::Color> colorsDrawn(const ui::FontSpec& font, const std::string& tex
 }
 
 TEST(FontEngine, BitmapSizesAreCrispOutlineSizesAntiAliased) {
-  EXPECT_EQ(colorsDrawn(spec("Tahoma", 13), "Corvane"),
+  EXPECT_EQ(colorsDrawn(typefaceOf("Tahoma", 13), "Corvane"),
             (std::set<ui::Color>{ui::colors::Black, ui::colors::White}));
-  EXPECT_GT(colorsDrawn(spec("Tahoma", 18, true), "Options").size(), 2u);
+  EXPECT_GT(colorsDrawn(typefaceOf("Tahoma", 18, true), "Options").size(), 2u);
 }
 
 TEST(FontEngine, DrawingStaysInsideTheClip) {
   ui::Bitmap target(40, 20, ui::colors::White);
-  engine().draw(target, {0, 0, 10, 20}, 0, 0, spec("Tahoma", 13), ui::colors::Black, "WWWW");
+  engine().draw(target, {0, 0, 10, 20}, 0, 0, typefaceOf("Tahoma", 13), ui::colors::Black, "WWWW");
   for (int y = 0; y < 20; ++y) {
     for (int x = 10; x < 40; ++x) ASSERT_EQ(target.pixel(x, y), ui::colors::White) << x << "," << y;
   }
@@ -68,9 +68,9 @@ TEST(FontEngine, DrawingStaysInsideTheClip) {
 
 TEST(FontEngine, UnderlineRunsUnderTheWholeTextBelowTheBaseline) {
   ui::Bitmap target(60, 20, ui::colors::White);
-  engine().draw(target, target.bounds(), 0, 0, spec("Tahoma", 13, false, true), ui::colors::Black,
+  engine().draw(target, target.bounds(), 0, 0, typefaceOf("Tahoma", 13, false, true), ui::colors::Black,
                 "a b");
-  const int width = engine().measure(spec("Tahoma", 13), "a b").width;
+  const int width = engine().measure(typefaceOf("Tahoma", 13), "a b").width;
   int underlineRow = -1;
   for (int y = 13; y < 16 && underlineRow < 0; ++y) {
     bool full = true;
@@ -92,8 +92,8 @@ TEST(Windows1252, MapsTheHighControlRangeToItsCharacters) {
 
 TEST(FontEngine, TheEuroSignIsAGlyphOfItsOwn) {
   ui::Bitmap euro(20, 20, ui::colors::White), missing(20, 20, ui::colors::White);
-  engine().draw(euro, euro.bounds(), 0, 0, spec("Tahoma", 13), ui::colors::Black, "\x80");
-  engine().draw(missing, missing.bounds(), 0, 0, spec("Tahoma", 13), ui::colors::Black, "\x81");
+  engine().draw(euro, euro.bounds(), 0, 0, typefaceOf("Tahoma", 13), ui::colors::Black, "\x80");
+  engine().draw(missing, missing.bounds(), 0, 0, typefaceOf("Tahoma", 13), ui::colors::Black, "\x81");
   EXPECT_NE(euro, missing);
 }
 

@@ -141,7 +141,7 @@ TEST_F(Painting, ARightAlignedAutoSizeLabelKeepsItsRightEdge) {
   label.setAlignment(ui::Alignment::Right);
   label.setAutoSize(true);
   label.setCaption("Monitor");
-  const int width = app.fonts().measure(label.font().spec, "Monitor").width;
+  const int width = app.fonts().measure(label.font().typeface, "Monitor").width;
   EXPECT_EQ(label.bounds(), (ui::Rect{102 - width, 60, width, 16}));
   label.setCaption("Monitor ON");
   EXPECT_EQ(label.left() + label.width(), 102);
@@ -149,7 +149,7 @@ TEST_F(Painting, ARightAlignedAutoSizeLabelKeepsItsRightEdge) {
   ui::Label& left = form.add<ui::Label>("Plain");
   left.setBounds({10, 80, 50, 10});
   left.setAutoSize(true);
-  EXPECT_EQ(left.bounds(), (ui::Rect{10, 80, app.fonts().measure(left.font().spec, " ").width, 16}));
+  EXPECT_EQ(left.bounds(), (ui::Rect{10, 80, app.fonts().measure(left.font().typeface, " ").width, 16}));
 }
 
 class Images : public Painting {
@@ -219,7 +219,7 @@ TEST_F(Painting, PanelCaptionsAreCentredOrRightAligned) {
     }
     return columns;
   };
-  const int width = app.fonts().measure(panel.font().spec, "I").width;
+  const int width = app.fonts().measure(panel.font().typeface, "I").width;
   ASSERT_FALSE(litColumns().empty());
   EXPECT_NEAR(litColumns().front(), (60 - width) / 2, 2);
   panel.setAlignment(ui::Alignment::Right);

@@ -114,7 +114,7 @@ class ProbeForm final : public ui::Form {
     ui::Label& label = add<ui::Label>(face);
     label.setBounds(bounds);
     ui::Font font = label.font();
-    font.spec.name = face;
+    font.typeface.name = face;
     font.color = 0xE4E4B8;
     label.setFont(font);
     label.setCaption(text);
