@@ -40,16 +40,27 @@ FormWindow::FormWindow(ui::Form& form)
                              form.height(), windowFlags(form.border()));
   if (!window_) failed("SDL_CreateWindow");
   id_ = SDL_GetWindowID(window_);
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) failed("SDL_CreateRenderer");
-  createTexture();
+  // A constructor that throws runs no destructor: what was made so far goes here.
+  try {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) failed("SDL_CreateRenderer");
+    createTexture();
+  } catch (...) {
+    release();
+    throw;
+  }
   applyIcon();
 }
 
-FormWindow::~FormWindow() {
+FormWindow::~FormWindow() { release(); }
+
+void FormWindow::release() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
 }
 
 void FormWindow::show() {
@@ -81,9 +92,10 @@ void FormWindow::resized(int width, int height) {
 }
 
 void FormWindow::present() {
+  // The paint pass may give the surface a new size first (a form resized through its bounds).
+  const std::vector<ui::Rect> regions = form_.paintInvalid();
   const ui::Bitmap& surface = form_.surface();
   const bool resized = surface.width() != textureWidth_ || surface.height() != textureHeight_;
-  const std::vector<ui::Rect> regions = form_.paintInvalid();
   if (resized) {
     createTexture();
     upload(surface.bounds());

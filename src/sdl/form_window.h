@@ -53,6 +53,8 @@ class FormWindow {
 
  private:
   void createTexture();
+  // Destroys the texture, renderer and window, those that exist.
+  void release();
   void applyIcon();
   void upload(const ui::Rect& region);
 
