@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "ui/application.h"
@@ -112,8 +114,14 @@ FormWindow::FormWindow(WindowHost& host, ui::Form& form, HINSTANCE instance, HWN
         {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, {outer.cx, outer.cy});
     at = {origin.x, origin.y};
   }
-  CreateWindowExA(0, FormClassName, form_.caption().c_str(), style(), at.x, at.y, outer.cx,
-                  outer.cy, owner, nullptr, instance, this);
+  // WM_NCCREATE sets hwnd_ for the messages of the creation; a window destroyed meanwhile
+  // leaves none.
+  hwnd_ = CreateWindowExA(0, FormClassName, form_.caption().c_str(), style(), at.x, at.y,
+                          outer.cx, outer.cy, owner, nullptr, instance, this);
+  if (!hwnd_) {
+    throw std::runtime_error("cannot create the window of " + form_.name() + ": error " +
+                             std::to_string(GetLastError()));
+  }
   setIcon();
   form_.invalidate({0, 0, form_.width(), form_.height()});
 }

@@ -25,7 +25,8 @@ class FormWindow {
   static void registerClass(HINSTANCE instance);
 
   // Creates the window, hidden, with the form's border, caption and client size, centred on
-  // the screen when the form asks so; `owner` keeps it above the main window.
+  // the screen when the form asks so; `owner` keeps it above the main window. Throws
+  // std::runtime_error with the system's error code when the window cannot be made.
   FormWindow(WindowHost& host, ui::Form& form, HINSTANCE instance, HWND owner);
   ~FormWindow();
   FormWindow(const FormWindow&) = delete;
