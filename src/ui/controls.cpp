@@ -182,11 +182,7 @@ void PushButton::paint(Canvas& canvas) {
 
 UpDown::UpDown(std::string name) : Control(std::move(name)) { setBounds({0, 0, 16, 24}); }
 
-void UpDown::setPosition(int position) {
-  position = std::clamp(position, min_, max_);
-  if (position == position_) return;
-  position_ = position;
-}
+void UpDown::setPosition(int position) { position_ = std::clamp(position, min_, max_); }
 
 void UpDown::setRange(int min, int max) {
   min_ = min;

@@ -66,7 +66,6 @@ void EditBox::replaceSelection(const std::string& text) {
   setCaption(edited);
   const int at = static_cast<int>(from + text.size());
   select(at, at);
-  invalidate();
 }
 
 void EditBox::editKey(std::uint16_t key, ShiftState shift) {
