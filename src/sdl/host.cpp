@@ -154,7 +154,7 @@ void Host::showErrorReport(const std::string& caption, const std::string& messag
 void Host::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      // The close box of the session or SIGTERM: the console closes as through its close box.
+      // The desktop's logout or SIGTERM: the console closes as through its close box.
       if (ui::Form* main = app_->mainForm()) app_->closeRequested(*main);
       break;
     case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;

@@ -191,14 +191,6 @@ ui::ShiftState MouseButtons::state() const {
   return state;
 }
 
-ui::ShiftState buttonsInMask(std::uint32_t sdlButtonMask) {
-  ui::ShiftState state;
-  if (sdlButtonMask & SDL_BUTTON_LMASK) state = state.with(ui::Shift::Left);
-  if (sdlButtonMask & SDL_BUTTON_RMASK) state = state.with(ui::Shift::Right);
-  if (sdlButtonMask & SDL_BUTTON_MMASK) state = state.with(ui::Shift::Middle);
-  return state;
-}
-
 bool DoubleClickCounter::press(ui::MouseButton button, ui::Point at, std::uint32_t timeMs) {
   const bool completes = pending_ && button == button_ &&
                          timeMs - timeMs_ <= static_cast<std::uint32_t>(doubleClickMs_) &&

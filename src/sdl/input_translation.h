@@ -60,9 +60,6 @@ class MouseButtons {
   std::uint8_t bits_ = 0;
 };
 
-// The buttons SDL reports held in a motion event (SDL_BUTTON_LMASK and the others).
-ui::ShiftState buttonsInMask(std::uint32_t sdlButtonMask);
-
 // Double clicks of one window: a press is the second of a double click when it is of the same
 // button as the press before, within the double-click time and 4 pixels of it. The press after
 // a double click starts a new count, as on Windows. SDL's own click count is shared across

@@ -154,11 +154,6 @@ TEST(MouseButtons, TrackPressesAndReleasesAsShiftFlags) {
   EXPECT_EQ(buttons.state(), ShiftState(Shift::Middle));
   buttons.release(ui::MouseButton::Middle);
   EXPECT_FALSE(buttons.any());
-
-  EXPECT_EQ(buttonsInMask(SDL_BUTTON_LMASK), ShiftState(Shift::Left));
-  EXPECT_EQ(buttonsInMask(SDL_BUTTON_LMASK | SDL_BUTTON_RMASK | SDL_BUTTON_MMASK),
-            Shift::Left | Shift::Right | Shift::Middle);
-  EXPECT_EQ(buttonsInMask(SDL_BUTTON_X1MASK), ShiftState());
 }
 
 struct Press {
