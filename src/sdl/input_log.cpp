@@ -46,24 +46,28 @@ InputLog::InputLog(const std::string& path) {
 
 void InputLog::mouseButton(bool down, const std::string& form, ui::MouseButton button,
                            ui::ShiftState shift, ui::Point at) {
+  if (!on()) return;
   write(std::string(down ? "down " : "up ") + form + " " + buttonText(button) + " " +
         shiftText(shift) + " " + pointText(at));
 }
 
 void InputLog::mouseMove(const std::string& form, ui::ShiftState shift, ui::Point at) {
+  // Every mouse move passes here: no text is built while the log is off.
+  if (!on()) return;
   write("move " + form + " " + shiftText(shift) + " " + pointText(at));
 }
 
 void InputLog::keyDown(const std::string& form, std::uint16_t key, ui::ShiftState shift) {
+  if (!on()) return;
   write("key " + form + " " + std::to_string(key) + " " + shiftText(shift));
 }
 
 void InputLog::character(const std::string& form, char c) {
+  if (!on()) return;
   write("char " + form + " " + std::to_string(static_cast<unsigned char>(c)));
 }
 
 void InputLog::write(const std::string& line) {
-  if (!file_.is_open()) return;
   file_ << line << std::endl;  // flushed at once: the run reads it while the program runs
 }
 

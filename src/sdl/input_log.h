@@ -30,6 +30,7 @@ class InputLog {
   void character(const std::string& form, char c);
 
  private:
+  bool on() const { return file_.is_open(); }
   void write(const std::string& line);
 
   std::ofstream file_;
