@@ -1,4 +1,5 @@
-// Benchmarks of the status poll: one tick of Play_Zeit on the whole console and the simulated studio.
+// Benchmarks of the status poll: one tick of Play_Zeit on the whole console and the simulated
+// studio.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,7 +16,9 @@ namespace {
 constexpr int TickMs = 100;
 
 // The song key of a simulated player's title "N. <title> - Winamp".
-std::string keyOf(const sim::Song& song) { return " " + song.title + " "; }
+std::string keyOf(const sim::Song& song) {
+  return " " + song.title + " ";
+}
 
 // A song file of `count` records that holds every song of both built-in playlists among
 // fillers, sorted by title as the song file keeps them.

@@ -63,9 +63,10 @@ std::int32_t Card::receive(std::uint32_t message, std::int32_t lParam1, std::int
                            const BlockMapper& map) {
   using namespace card_message;
   if (message == CardQuery || message == VersionQuery) {
-    const std::int32_t answer = message == VersionQuery ? static_cast<std::int32_t>(settings_.version)
-                                : lParam1 == 1          ? settings_.cardId
-                                                        : 0;
+    const std::int32_t answer = message == VersionQuery
+                                    ? static_cast<std::int32_t>(settings_.version)
+                                : lParam1 == 1 ? settings_.cardId
+                                               : 0;
     trace_.write({{"card", "query"}, {"msg", message}, {"l1", lParam1}, {"answer", answer}});
     return answer;
   }
@@ -127,7 +128,8 @@ std::optional<ChannelMix> Card::channelMix(int channel) const {
 }
 
 std::int32_t Card::rate(int channel) const {
-  return static_cast<std::int32_t>(channelParam(channel, card_message::RateParam).value_or(0x10000));
+  return static_cast<std::int32_t>(
+      channelParam(channel, card_message::RateParam).value_or(0x10000));
 }
 
 long double Card::rateFactor(int channel) const {

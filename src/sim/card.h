@@ -13,7 +13,7 @@ class Trace;
 
 // The card's driver messages and the numbers it knows.
 namespace card_message {
-constexpr std::uint32_t CardQuery = 0x42BF;    // lParam1 1: the card id
+constexpr std::uint32_t CardQuery = 0x42BF;     // lParam1 1: the card id
 constexpr std::uint32_t VersionQuery = 0x42BC;  // the driver version, 0xMMmm0000
 constexpr std::uint32_t ChannelParam = 0x42F3;  // lParam1 card id, lParam2 16:16 block
 constexpr std::uint32_t MixerParam = 0x42F0;    // lParam1 card id, lParam2 16:16 block

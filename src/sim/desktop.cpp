@@ -70,7 +70,8 @@ bool Desktop::hung(const Window& window, int timeoutMs) {
 
 platform::WindowHandle Desktop::findWindow(const char* className) {
   for (const Window& window : windows_) {
-    if (present(window) && className != nullptr && equalsIgnoringCase(window.className, className)) return window.handle;
+    if (present(window) && className != nullptr && equalsIgnoringCase(window.className, className))
+      return window.handle;
   }
   return 0;
 }

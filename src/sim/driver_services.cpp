@@ -14,7 +14,8 @@ constexpr platform::DriverHandle CardHandle = 0x2A40;
 
 }  // namespace
 
-DriverServices::DriverServices(Card& card, bool cardPresent) : card_(card), cardPresent_(cardPresent) {}
+DriverServices::DriverServices(Card& card, bool cardPresent)
+    : card_(card), cardPresent_(cardPresent) {}
 
 platform::DriverHandle DriverServices::openDriver(const char* name) {
   const std::string_view driverName = name != nullptr ? name : "";
@@ -37,9 +38,10 @@ std::int32_t DriverServices::sendDriverMessage(platform::DriverHandle driver, st
     ++strayCalls_;
     return 0;
   }
-  return card_.receive(message, lParam1, lParam2, [this](std::uint32_t address, std::uint32_t size) {
-    return static_cast<const void*>(heap_.map(address, size, true));
-  });
+  return card_.receive(message, lParam1, lParam2,
+                       [this](std::uint32_t address, std::uint32_t size) {
+                         return static_cast<const void*>(heap_.map(address, size, true));
+                       });
 }
 
 void DriverServices::closeDriver(platform::DriverHandle driver) {
@@ -60,6 +62,8 @@ void* DriverServices::getVdmPointer(std::uint32_t address, std::uint32_t size, b
   return heap_.map(address, size, protectedMode);
 }
 
-std::uint16_t DriverServices::globalFree16(std::uint16_t handle) { return heap_.free(handle); }
+std::uint16_t DriverServices::globalFree16(std::uint16_t handle) {
+  return heap_.free(handle);
+}
 
 }  // namespace sim

@@ -10,8 +10,12 @@ constexpr std::uint32_t LastSelector = 0xFFFF;
 constexpr std::uint32_t MaxBlockSize = 0x10000;
 constexpr std::uint8_t Filler = 0xCC;
 
-std::uint16_t selectorOf(std::uint32_t address) { return static_cast<std::uint16_t>(address >> 16); }
-std::uint32_t offsetOf(std::uint32_t address) { return address & 0xFFFF; }
+std::uint16_t selectorOf(std::uint32_t address) {
+  return static_cast<std::uint16_t>(address >> 16);
+}
+std::uint32_t offsetOf(std::uint32_t address) {
+  return address & 0xFFFF;
+}
 
 }  // namespace
 

@@ -27,8 +27,8 @@ constexpr std::uint32_t Forward = 40060;
 constexpr std::uint32_t Back = 40061;
 
 constexpr std::int32_t PlayStateQuery = 104;  // 1 playing, 3 paused, 0 stopped
-constexpr std::int32_t TimeQuery = 105;       // wParam 0: position in ms (-1 stopped); 1: length in s
-constexpr std::int32_t Jump = 106;            // wParam: target in ms
+constexpr std::int32_t TimeQuery = 105;  // wParam 0: position in ms (-1 stopped); 1: length in s
+constexpr std::int32_t Jump = 106;       // wParam: target in ms
 }  // namespace player_message
 
 enum class PlayState { Stopped, Playing, Paused };

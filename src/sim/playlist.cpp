@@ -28,7 +28,8 @@ Song parseSong(std::string_view line, int lineNumber) {
   const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), seconds);
   if (error != std::errc{} || end != length.data() + length.size() || seconds < 1 ||
       seconds > MaxSongSeconds) {
-    fail(lineNumber, "the length \"" + std::string(length) + "\" is not a whole number of seconds from 1 to " +
+    fail(lineNumber, "the length \"" + std::string(length) +
+                         "\" is not a whole number of seconds from 1 to " +
                          std::to_string(MaxSongSeconds));
   }
   return Song{std::string(title), seconds};
@@ -50,12 +51,11 @@ Playlist parsePlaylist(std::string_view text) {
 
 const Playlist& builtInPlaylist(int playerNumber) {
   static const Playlist first = {
-      {"Night Drive (Club Mix)", 312}, {"Harbour Lights", 245},
-      {"Copper Sky", 287},             {"Slow Burn Boulevard", 334},
-      {"Midnight Signal", 268},        {"Glass Horizon (Extended)", 401},
+      {"Night Drive (Club Mix)", 312}, {"Harbour Lights", 245},  {"Copper Sky", 287},
+      {"Slow Burn Boulevard", 334},    {"Midnight Signal", 268}, {"Glass Horizon (Extended)", 401},
   };
   static const Playlist second = {
-      {"Velvet Engine", 298},    {"Northern Current", 356},    {"Paper Satellites", 223},
+      {"Velvet Engine", 298},    {"Northern Current", 356},           {"Paper Satellites", 223},
       {"Afterglow Avenue", 275}, {"Static Bloom (Dub Version)", 389}, {"Last Train to Solace", 317},
   };
   return playerNumber % 2 == 1 ? first : second;

@@ -48,11 +48,17 @@ std::size_t Studio::indexOf(int n) const {
   return static_cast<std::size_t>(n - 1);
 }
 
-Player& Studio::player(int n) { return *players_[indexOf(n)]; }
+Player& Studio::player(int n) {
+  return *players_[indexOf(n)];
+}
 
-const Player& Studio::player(int n) const { return *players_[indexOf(n)]; }
+const Player& Studio::player(int n) const {
+  return *players_[indexOf(n)];
+}
 
-platform::WindowHandle Studio::playerWindow(int n) const { return playerWindows_[indexOf(n)]; }
+platform::WindowHandle Studio::playerWindow(int n) const {
+  return playerWindows_[indexOf(n)];
+}
 
 void Studio::advance(long long ms) {
   const long long end = nowMs_ + std::max(ms, 0LL);

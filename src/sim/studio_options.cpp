@@ -108,7 +108,8 @@ StudioOptions parseStudioOptions(int argc, const char* const argv[]) {
 }
 
 std::string studioUsage(const std::string& programName) {
-  return "Usage: " + programName + " [options]\n"
+  return "Usage: " + programName +
+         " [options]\n"
          "Runs the console on a simulated studio: players, a sound card and a desktop.\n"
          "\n"
          "  --players N            players started with the console: 0, 1 or 2 (default 2)\n"

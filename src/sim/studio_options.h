@@ -18,12 +18,12 @@ class OptionError : public std::runtime_error {
 };
 
 struct StudioOptions {
-  int players = 2;                       // started with the console: 0, 1 or 2
-  std::vector<long long> playersAtMs;    // one more player appears at each time after start
-  std::optional<Playlist> playlist;      // every player's; built-in playlists when empty
+  int players = 2;                     // started with the console: 0, 1 or 2
+  std::vector<long long> playersAtMs;  // one more player appears at each time after start
+  std::optional<Playlist> playlist;    // every player's; built-in playlists when empty
   bool cardPresent = true;
   std::uint32_t cardVersion = 0x010A0000;
-  std::string traceFile;                 // empty: the trace stays in memory only
+  std::string traceFile;  // empty: the trace stays in memory only
   bool traceQueries = false;
   bool help = false;
 

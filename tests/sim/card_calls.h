@@ -25,10 +25,10 @@ std::int32_t sendBlock(platform::DriverSystem& system, platform::DriverHandle dr
 
 inline std::array<std::uint8_t, 10> channelBlock(std::uint16_t channel, std::uint32_t param,
                                                  std::uint32_t value) {
-  return {static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(channel >> 8),
-          static_cast<std::uint8_t>(param),   static_cast<std::uint8_t>(param >> 8),
+  return {static_cast<std::uint8_t>(channel),     static_cast<std::uint8_t>(channel >> 8),
+          static_cast<std::uint8_t>(param),       static_cast<std::uint8_t>(param >> 8),
           static_cast<std::uint8_t>(param >> 16), static_cast<std::uint8_t>(param >> 24),
-          static_cast<std::uint8_t>(value),   static_cast<std::uint8_t>(value >> 8),
+          static_cast<std::uint8_t>(value),       static_cast<std::uint8_t>(value >> 8),
           static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
 }
 
@@ -41,13 +41,14 @@ inline std::array<std::uint8_t, 8> mixerBlock(std::uint32_t control, std::int32_
 }
 
 inline std::int32_t sendChannelParam(platform::DriverSystem& system, platform::DriverHandle driver,
-                                     std::uint16_t channel, std::uint32_t param, std::uint32_t value,
-                                     std::int32_t cardId = 1) {
+                                     std::uint16_t channel, std::uint32_t param,
+                                     std::uint32_t value, std::int32_t cardId = 1) {
   return sendBlock(system, driver, 0x42F3, cardId, channelBlock(channel, param, value));
 }
 
 inline std::int32_t sendMixerParam(platform::DriverSystem& system, platform::DriverHandle driver,
-                                   std::uint32_t control, std::int32_t value, std::int32_t cardId = 1) {
+                                   std::uint32_t control, std::int32_t value,
+                                   std::int32_t cardId = 1) {
   return sendBlock(system, driver, 0x42F0, cardId, mixerBlock(control, value));
 }
 

@@ -9,9 +9,9 @@
 
 namespace {
 
-using ::testing::ElementsAre;
 using sim_test::sendChannelParam;
 using sim_test::sendMixerParam;
+using ::testing::ElementsAre;
 
 struct WordCase {
   std::uint32_t word;
@@ -28,21 +28,21 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ChannelWordTest,
     ::testing::Values(
         //       word                          monitor level volume        well formed
-        WordCase{0x664080, {false, 51, std::nullopt, true}},                  // the start word
+        WordCase{0x664080, {false, 51, std::nullopt, true}},  // the start word
         WordCase{0 * 131072 + 0x4080, {false, 0, std::nullopt, true}},
         WordCase{64 * 131072 + 0x4080, {false, 64, std::nullopt, true}},
         WordCase{51 * 131072 + 0x4000 + 64, {true, 51, 51, true}},
-        WordCase{0x804040, {true, 64, 64, true}},                             // the rest word
-        WordCase{131072 + 0x4000, {true, 0, 1, true}},                        // volume 0 counts as 1
+        WordCase{0x804040, {true, 64, 64, true}},       // the rest word
+        WordCase{131072 + 0x4000, {true, 0, 1, true}},  // volume 0 counts as 1
         WordCase{64 * 131072 + 0x4000 + 31, {true, 31, 64, true}},
-        WordCase{50 * 131072 + 0x4000 + 22, {true, 17, 50, true}},            // share 21.76 -> 22
-        WordCase{3 * 131072 + 0x4000 + 43, {true, 2, 3, true}},               // share 42.67 -> 43
-        WordCase{51 * 131072 + 0x0080, {false, 51, std::nullopt, false}},     // no bit 14
+        WordCase{50 * 131072 + 0x4000 + 22, {true, 17, 50, true}},         // share 21.76 -> 22
+        WordCase{3 * 131072 + 0x4000 + 43, {true, 2, 3, true}},            // share 42.67 -> 43
+        WordCase{51 * 131072 + 0x0080, {false, 51, std::nullopt, false}},  // no bit 14
         WordCase{51 * 131072 + 0x4080 + 0x100, {false, 51, std::nullopt, false}},
-        WordCase{0x1000000 + 0x4080, {false, 0, std::nullopt, false}},        // bit 24
+        WordCase{0x1000000 + 0x4080, {false, 0, std::nullopt, false}},  // bit 24
         WordCase{65 * 131072 + 0x4080, {false, 65, std::nullopt, false}},
-        WordCase{10 * 131072 + 0x4000 + 65, {true, 10, 10, false}},           // share above 64
-        WordCase{0x4000, {true, 0, 0, false}}));                              // volume 0 in a word
+        WordCase{10 * 131072 + 0x4000 + 65, {true, 10, 10, false}},  // share above 64
+        WordCase{0x4000, {true, 0, 0, false}}));                     // volume 0 in a word
 
 class CardTest : public ::testing::Test {
  protected:

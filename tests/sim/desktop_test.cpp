@@ -51,8 +51,9 @@ class DesktopTest : public ::testing::Test {
 };
 
 TEST_F(DesktopTest, StartsWithPlayerOneAboveTwoAndAddsOnTop) {
-  EXPECT_THAT(walkFromTop(), ::testing::ElementsAre(editor, studio.playerWindow(3), browser,
-                                                    studio.playerWindow(1), studio.playerWindow(2)));
+  EXPECT_THAT(walkFromTop(),
+              ::testing::ElementsAre(editor, studio.playerWindow(3), browser,
+                                     studio.playerWindow(1), studio.playerWindow(2)));
   EXPECT_EQ(windows.nextWindow(studio.playerWindow(2)), 0u);
 }
 
@@ -88,11 +89,12 @@ TEST_P(TextCutTest, CutsToTheBufferLessOne) {
   EXPECT_EQ(classOf(windows, studio.playerWindow(1), c.size), c.className);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TextCutTest,
-                         ::testing::Values(CutCase{1, "", ""}, CutCase{2, "1", "W"},
-                                           CutCase{12, "1. Night Dr", "Winamp v1.x"},
-                                           CutCase{30, "1. Night Drive (Club Mix) - W", "Winamp v1.x"},
-                                           CutCase{40, "1. Night Drive (Club Mix) - Winamp", "Winamp v1.x"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextCutTest,
+    ::testing::Values(CutCase{1, "", ""}, CutCase{2, "1", "W"},
+                      CutCase{12, "1. Night Dr", "Winamp v1.x"},
+                      CutCase{30, "1. Night Drive (Club Mix) - W", "Winamp v1.x"},
+                      CutCase{40, "1. Night Drive (Club Mix) - Winamp", "Winamp v1.x"}));
 
 TEST_F(DesktopTest, ABufferOfNoSizeIsLeftAlone) {
   char buffer[4] = {'a', 'b', 'c', 'd'};

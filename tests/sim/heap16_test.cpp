@@ -24,7 +24,8 @@ TEST_F(Heap16Test, HandsOutSelectorAddressesAndHandles) {
 }
 
 TEST_F(Heap16Test, ZeroFillsOnlyWhenAsked) {
-  const auto* zeroed = static_cast<std::uint8_t*>(heap.map(heap.allocLock(0x40, 4, &handle), 4, true));
+  const auto* zeroed =
+      static_cast<std::uint8_t*>(heap.map(heap.allocLock(0x40, 4, &handle), 4, true));
   const auto* raw = static_cast<std::uint8_t*>(heap.map(heap.allocLock(0, 4, &handle), 4, true));
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(zeroed[i], 0);

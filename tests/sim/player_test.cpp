@@ -20,7 +20,9 @@ class PlayerTest : public ::testing::Test {
   sim::Trace trace;
   sim::Player player{1, ThreeSongs, trace};
 
-  void command(std::uint32_t id, std::int32_t lParam = 0) { player.receive(msg::Command, id, lParam); }
+  void command(std::uint32_t id, std::int32_t lParam = 0) {
+    player.receive(msg::Command, id, lParam);
+  }
   std::int32_t position() { return player.receive(msg::User, 0, msg::TimeQuery); }
   std::int32_t length() { return player.receive(msg::User, 1, msg::TimeQuery); }
   std::int32_t playState() { return player.receive(msg::User, 0, msg::PlayStateQuery); }
@@ -121,12 +123,13 @@ TEST_P(SongStepTest, MovesAroundThePlaylist) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SongStepTest,
-    ::testing::Values(StepCase{"NextWrapsPlaying", PlayState::Playing, msg::Next, 0, PlayState::Playing},
-                      StepCase{"NextFromPausedPlays", PlayState::Paused, msg::Next, 0, PlayState::Playing},
-                      StepCase{"NextStoppedOnlyMoves", PlayState::Stopped, msg::Next, 0, PlayState::Stopped},
-                      StepCase{"PreviousWraps", PlayState::Playing, msg::Previous, 2, PlayState::Playing},
-                      StepCase{"PreviousStoppedOnlyMoves", PlayState::Stopped, msg::Previous, 2,
-                               PlayState::Stopped}),
+    ::testing::Values(
+        StepCase{"NextWrapsPlaying", PlayState::Playing, msg::Next, 0, PlayState::Playing},
+        StepCase{"NextFromPausedPlays", PlayState::Paused, msg::Next, 0, PlayState::Playing},
+        StepCase{"NextStoppedOnlyMoves", PlayState::Stopped, msg::Next, 0, PlayState::Stopped},
+        StepCase{"PreviousWraps", PlayState::Playing, msg::Previous, 2, PlayState::Playing},
+        StepCase{"PreviousStoppedOnlyMoves", PlayState::Stopped, msg::Previous, 2,
+                 PlayState::Stopped}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PlayerTest, TitleFollowsTheSong) {
@@ -160,16 +163,16 @@ TEST_P(SeekTest, StaysWithinTheSong) {
   EXPECT_EQ(player.songIndex(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SeekTest,
-    ::testing::Values(SeekCase{"Forward", 4000, msg::Forward, 0, 9000},
-                      SeekCase{"ForwardToTheEnd", 17000, msg::Forward, 0, 20000},
-                      SeekCase{"Back", 9000, msg::Back, 0, 4000},
-                      SeekCase{"BackToTheStart", 3000, msg::Back, 0, 0},
-                      SeekCase{"Jump", 0, 0, 12345, 12345},
-                      SeekCase{"JumpPastTheEnd", 0, 0, 25000, 20000},
-                      SeekCase{"JumpHuge", 0, 0, 0xFFFFFFFF, 20000}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, SeekTest,
+                         ::testing::Values(SeekCase{"Forward", 4000, msg::Forward, 0, 9000},
+                                           SeekCase{"ForwardToTheEnd", 17000, msg::Forward, 0,
+                                                    20000},
+                                           SeekCase{"Back", 9000, msg::Back, 0, 4000},
+                                           SeekCase{"BackToTheStart", 3000, msg::Back, 0, 0},
+                                           SeekCase{"Jump", 0, 0, 12345, 12345},
+                                           SeekCase{"JumpPastTheEnd", 0, 0, 25000, 20000},
+                                           SeekCase{"JumpHuge", 0, 0, 0xFFFFFFFF, 20000}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PlayerTest, StepsAndJumpsDoNothingWhenStopped) {
   command(msg::Forward);

@@ -59,31 +59,29 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"Defaults", {}, StudioOptions{}},
         GoodCase{"NoPlayers", {"--players", "0"}, with([](StudioOptions& o) { o.players = 0; })},
         GoodCase{"OnePlayer", {"--players", "1"}, with([](StudioOptions& o) { o.players = 1; })},
-        GoodCase{"PlayersLater",
-                 {"--player-at", "2500", "--player-at", "0"},
-                 with([](StudioOptions& o) { o.playersAtMs = {2500, 0}; })},
+        GoodCase{
+            "PlayersLater", {"--player-at", "2500", "--player-at", "0"}, with([](StudioOptions& o) {
+              o.playersAtMs = {2500, 0};
+            })},
         GoodCase{"NoCard", {"--no-card"}, with([](StudioOptions& o) { o.cardPresent = false; })},
-        GoodCase{"CardVersion",
-                 {"--card-version", "0x020E0000"},
-                 with([](StudioOptions& o) { o.cardVersion = 0x020E0000; })},
+        GoodCase{"CardVersion", {"--card-version", "0x020E0000"}, with([](StudioOptions& o) {
+                   o.cardVersion = 0x020E0000;
+                 })},
         GoodCase{"CardVersionLowerCase",
                  {"--card-version", "0x010a0000"},
                  with([](StudioOptions& o) { o.cardVersion = 0x010A0000; })},
-        GoodCase{"Trace",
-                 {"--trace", "out.jsonl", "--trace-queries"},
-                 with([](StudioOptions& o) {
+        GoodCase{"Trace", {"--trace", "out.jsonl", "--trace-queries"}, with([](StudioOptions& o) {
                    o.traceFile = "out.jsonl";
                    o.traceQueries = true;
                  })},
-        GoodCase{"Playlist",
-                 {"--playlist", GoodPlaylist},
-                 with([](StudioOptions& o) { o.playlist = Playlist{{"First Song", 200}, {"Second Song", 61}}; })},
-        GoodCase{"HelpStopsParsing",
-                 {"--players", "1", "--help", "--bogus"},
-                 with([](StudioOptions& o) {
-                   o.players = 1;
-                   o.help = true;
+        GoodCase{"Playlist", {"--playlist", GoodPlaylist}, with([](StudioOptions& o) {
+                   o.playlist = Playlist{{"First Song", 200}, {"Second Song", 61}};
                  })},
+        GoodCase{
+            "HelpStopsParsing", {"--players", "1", "--help", "--bogus"}, with([](StudioOptions& o) {
+              o.players = 1;
+              o.help = true;
+            })},
         GoodCase{"LastValueWins",
                  {"--players", "0", "--players", "2", "--no-card"},
                  with([](StudioOptions& o) { o.cardPresent = false; })}),
@@ -120,8 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NegativeTime", {"--player-at", "-5"}, "--player-at takes a time in milliseconds"},
         BadCase{"TimeWithUnit", {"--player-at", "5s"}, "--player-at takes a time in milliseconds"},
         BadCase{"TimeMissing", {"--player-at"}, "option --player-at needs a value"},
-        BadCase{"VersionDecimal", {"--card-version", "17432576"}, "--card-version takes a hexadecimal"},
-        BadCase{"VersionTooLong", {"--card-version", "0x1010A0000"}, "--card-version takes a hexadecimal"},
+        BadCase{
+            "VersionDecimal", {"--card-version", "17432576"}, "--card-version takes a hexadecimal"},
+        BadCase{"VersionTooLong",
+                {"--card-version", "0x1010A0000"},
+                "--card-version takes a hexadecimal"},
         BadCase{"VersionBare", {"--card-version", "0x"}, "--card-version takes a hexadecimal"},
         BadCase{"VersionJunk", {"--card-version", "0x01G0"}, "--card-version takes a hexadecimal"},
         BadCase{"TraceMissing", {"--trace"}, "option --trace needs a value"},
@@ -131,7 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--playlist", "/nonexistent/list.txt"},
                 "cannot read the playlist file \"/nonexistent/list.txt\""},
         BadCase{"PlaylistEmpty", {"--playlist", EmptyPlaylist}, "the playlist holds no song"},
-        BadCase{"PlaylistBadLine", {"--playlist", BadPlaylist}, "line 2: expected \"title<TAB>length in seconds\""}),
+        BadCase{"PlaylistBadLine",
+                {"--playlist", BadPlaylist},
+                "line 2: expected \"title<TAB>length in seconds\""}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(StudioOptionsArgv, TakesTheProgramsArguments) {
@@ -144,8 +147,9 @@ TEST(StudioOptionsArgv, TakesTheProgramsArguments) {
 TEST(StudioOptionsUsage, NamesEveryOption) {
   const std::string usage = sim::studioUsage("corvane");
   EXPECT_THAT(usage, ::testing::StartsWith("Usage: corvane [options]\n"));
-  for (const char* option : {"--players N", "--player-at MS", "--playlist FILE", "--no-card",
-                             "--card-version 0xMMmm0000", "--trace FILE", "--trace-queries", "--help"}) {
+  for (const char* option :
+       {"--players N", "--player-at MS", "--playlist FILE", "--no-card",
+        "--card-version 0xMMmm0000", "--trace FILE", "--trace-queries", "--help"}) {
     EXPECT_THAT(usage, ::testing::HasSubstr(option));
   }
 }
@@ -177,7 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PlaylistTextTest,
     ::testing::Values(
         PlaylistCase{"OneLine", "Solo\t90", {{"Solo", 90}}, ""},
-        PlaylistCase{"CrLfAndBlankLines", "\r\nA\t1\r\n\r\nB - Dashed\t2000000\r\n", {{"A", 1}, {"B - Dashed", 2000000}}, ""},
+        PlaylistCase{"CrLfAndBlankLines",
+                     "\r\nA\t1\r\n\r\nB - Dashed\t2000000\r\n",
+                     {{"A", 1}, {"B - Dashed", 2000000}},
+                     ""},
         PlaylistCase{"TitleKeepsSpaces", " Spaced Out \t300\n", {{" Spaced Out ", 300}}, ""},
         PlaylistCase{"Empty", "", {}, "the playlist holds no song"},
         PlaylistCase{"NoTab", "Song 300\n", {}, "line 1: expected"},
