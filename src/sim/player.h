@@ -44,7 +44,8 @@ enum class PlayState { Stopped, Playing, Paused };
 class Player {
  public:
   // `number` is the player's number in the studio's start order (1-based); it names the
-  // player in the trace. The playlist must hold a song.
+  // player in the trace. The playlist must hold a song, each of 1 to MaxSongSeconds seconds;
+  // std::invalid_argument otherwise.
   Player(int number, Playlist playlist, Trace& trace);
 
   // Answers one window message, as the player's window does; traces it.

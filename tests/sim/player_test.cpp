@@ -241,6 +241,16 @@ TEST(PlayerPlaylist, AnEmptyPlaylistIsRefused) {
   EXPECT_THROW(sim::Player(1, {}, trace), std::invalid_argument);
 }
 
+// A song without length would never end while its player plays: the clock would spin on it.
+TEST(PlayerPlaylist, SongsOutsideTheLengthsAPlaylistFileTakesAreRefused) {
+  sim::Trace trace;
+  EXPECT_THROW(sim::Player(1, {{"Alpha Song", 10}, {"Silence", 0}}, trace), std::invalid_argument);
+  EXPECT_THROW(sim::Player(1, {{"Backwards", -5}}, trace), std::invalid_argument);
+  EXPECT_THROW(sim::Player(1, {{"Too Long", sim::MaxSongSeconds + 1}}, trace),
+               std::invalid_argument);
+  EXPECT_NO_THROW(sim::Player(1, {{"Shortest", 1}, {"Longest", sim::MaxSongSeconds}}, trace));
+}
+
 // Player k plays at the rate the card was last sent for channel k - 1.
 class StudioRateTest : public ::testing::Test {
  protected:
