@@ -6,10 +6,10 @@
 namespace app {
 namespace {
 
-// A handler as a toolkit event: the member `handler` of `target`, called with the event's values.
 // A list of controls of different kinds that share a handler.
 using Controls = std::initializer_list<ui::Control*>;
 
+// A handler as a toolkit event: the member `handler` of `target`, called with the event's values.
 template <typename Target, typename... Args>
 auto to(Target& target, void (Target::*handler)(Args...)) {
   return [&target, handler](Args... args) { (target.*handler)(args...); };

@@ -1,4 +1,4 @@
-// ASCII text helpers of the simulated studio: names compared the way Windows compares them.
+// ASCII text functions of the simulated studio: names compared the way Windows compares them.
 #pragma once
 
 #include <string_view>

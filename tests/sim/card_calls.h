@@ -1,4 +1,4 @@
-// Test helpers that talk to the simulated card the way a driver link does, byte by byte.
+// Calls for tests that talk to the simulated card the way a driver link does, byte by byte.
 #pragma once
 
 #include <array>

@@ -1,4 +1,4 @@
-// The two-deck fixture: the console, its studio, its clock and host, and the input helpers.
+// The two-deck fixture: the console, its studio, its clock and host, and the input it sends.
 #include "support/console/console_fixture.h"
 
 #include <algorithm>
