@@ -49,12 +49,14 @@ bool Trace::writeTo(const std::string& path) {
   return file_.is_open();
 }
 
+// A trace written to a file is kept only there: the Linux program may run for hours.
 void Trace::write(std::initializer_list<TraceField> fields) {
-  lines_.push_back(jsonLine(fields));
-  if (file_.is_open()) {
-    file_ << lines_.back() << '\n';
-    file_.flush();
+  if (!file_.is_open()) {
+    lines_.push_back(jsonLine(fields));
+    return;
   }
+  file_ << jsonLine(fields) << '\n';
+  file_.flush();
 }
 
 }  // namespace sim

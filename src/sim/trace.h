@@ -31,13 +31,15 @@ std::string jsonLine(std::initializer_list<TraceField> fields);
 
 class Trace {
  public:
-  // Also writes every line to `path`, flushed at once; false when the file cannot be opened.
+  // Writes every line to `path` from now on, flushed at once, instead of keeping it in memory;
+  // false when the file cannot be opened.
   bool writeTo(const std::string& path);
   // Player queries are traced only when asked for; commands always are.
   void setQueriesTraced(bool traced) { queriesTraced_ = traced; }
   bool queriesTraced() const { return queriesTraced_; }
 
   void write(std::initializer_list<TraceField> fields);
+  // The lines traced while no file was written (the tests read them).
   const std::vector<std::string>& lines() const { return lines_; }
 
  private:

@@ -39,7 +39,7 @@ TEST(TraceFile, EveryLineIsInTheFileAtOnce) {
   EXPECT_EQ(fileText(path), "{\"card\":\"close\"}\n");
   trace.write({{"player", 1}, {"jump", 12000}});
   EXPECT_EQ(fileText(path), "{\"card\":\"close\"}\n{\"player\":1,\"jump\":12000}\n");
-  EXPECT_EQ(trace.lines().size(), 2u);
+  EXPECT_TRUE(trace.lines().empty()) << "the file is the only copy";
 }
 
 TEST(TraceFile, AFileThatCannotBeWrittenIsAnOptionError) {
