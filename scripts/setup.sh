@@ -7,7 +7,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
   fonts-wine fonts-dejavu-core
-  xvfb xdotool x11-utils imagemagick zip
+  xvfb xdotool x11-utils x11-xserver-utils imagemagick zip
   g++-mingw-w64-i686 wine wine32:i386
 )
 

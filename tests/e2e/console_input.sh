@@ -60,16 +60,12 @@ key Form1 9 Ctrl
 key Form1 18 Alt
 key Form1 88 Alt" "$keys"
 
-# Text input arrives in Windows-1252. xdotool types a character the keymap lacks by binding a
-# spare key to it for a moment, and a busy machine can see the key after the binding is undone:
-# the character is typed again until it arrives.
-for attempt in 1 2 3 4 5; do
-  xdotool type "é"
-  for wait in $(seq 10); do
-    grep -qxF "char Form1 233" "$log" && break 2
-    sleep 0.1
-  done
-done
+# Text input arrives in Windows-1252. A free key is bound to é first: xdotool would otherwise
+# bind one only for the moment of the key, which a busy program can see too late.
+free_key=$(xmodmap -pke | awk 'NF == 3 { print $2; exit }')
+xmodmap -e "keycode $free_key = eacute"
+sleep 0.5
+xdotool key eacute
 e2e_wait_for "$log" "char Form1 233"
 
 e2e_move 300 200
