@@ -1,0 +1,107 @@
+// corvane-songs' command line: good ones give the command and record, bad ones a usage error.
+#include "songs/song_arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace songs {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+struct GoodCase {
+  Arguments arguments;
+  Action action;
+  std::string file;
+  library::SongRecord record;  // all fields 0 when the command stores nothing
+};
+
+library::SongRecord song(std::string_view title, float bpm, std::int32_t cue, std::int32_t length) {
+  library::SongRecord record;
+  record.setTitle(title);
+  record.bpm = bpm;
+  record.cue = cue;
+  record.length = length;
+  return record;
+}
+
+class GoodArguments : public ::testing::TestWithParam<GoodCase> {};
+
+// Compared as the bytes the song file would hold: every field, the spares and the title's tail.
+TEST_P(GoodArguments, GiveTheCommandAndTheRecord) {
+  const GoodCase& expected = GetParam();
+  const Command command = parseArguments(expected.arguments);
+  EXPECT_EQ(command.action, expected.action);
+  EXPECT_EQ(command.file, expected.file);
+  EXPECT_EQ(library::encodeRecord(command.record), library::encodeRecord(expected.record));
+}
+
+const std::string Forty(40, 'x');
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, GoodArguments, ::testing::Values(
+    GoodCase{{"list"}, Action::List, "Songs.CVN", {}},
+    GoodCase{{"--file", "/tmp/a b.CVN", "list"}, Action::List, "/tmp/a b.CVN", {}},
+    GoodCase{{"--help"}, Action::Help, "Songs.CVN", {}},
+    GoodCase{{"add", " Night Drive (Club Mix) ", "128.5", "61230"},
+             Action::Add, "Songs.CVN", song(" Night Drive (Club Mix) ", 128.5f, 61230, 0)},
+    GoodCase{{"--file", "x.CVN", "add", "T", "128", "0", "312"},
+             Action::Add, "x.CVN", song("T", 128.0f, 0, 312)},
+    GoodCase{{"add", "", "0.001", "2147483647", "2147483647"},
+             Action::Add, "Songs.CVN", song("", 0.001f, 2147483647, 2147483647)},
+    GoodCase{{"add", Forty, "99.9999", "1"},
+             Action::Add, "Songs.CVN", song(Forty, 99.9999f, 1, 0)},
+    GoodCase{{"add", "1. A - B", "007.50", "00042"},
+             Action::Add, "Songs.CVN", song("1. A - B", 7.5f, 42, 0)}));
+// clang-format on
+
+class BadArguments : public ::testing::TestWithParam<Arguments> {};
+
+TEST_P(BadArguments, AreAUsageError) {
+  EXPECT_THROW(parseArguments(GetParam()), UsageError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadArguments,
+    ::testing::Values(
+        Arguments{}, Arguments{"--file"}, Arguments{"--file", ""}, Arguments{"--file", "x"},
+        Arguments{"lst"}, Arguments{"list", "extra"}, Arguments{"list", "--file", "x"},
+        Arguments{"add"}, Arguments{"add", "T", "128"}, Arguments{"add", "T", "128", "0", "1", "2"},
+        Arguments{"add", Forty + "y", "128", "0"},
+        // BPM: '.' only, plain digits, no sign, exponent, blanks, hex or words.
+        Arguments{"add", "T", "128,5", "0"}, Arguments{"add", "T", "", "0"},
+        Arguments{"add", "T", ".5", "0"}, Arguments{"add", "T", "128.", "0"},
+        Arguments{"add", "T", "-1", "0"}, Arguments{"add", "T", "+1", "0"},
+        Arguments{"add", "T", "1e2", "0"}, Arguments{"add", "T", " 128", "0"},
+        Arguments{"add", "T", "128 ", "0"}, Arguments{"add", "T", "inf", "0"},
+        Arguments{"add", "T", "nan", "0"}, Arguments{"add", "T", "0x10", "0"},
+        Arguments{"add", "T", "1.2.3", "0"}, Arguments{"add", "T", std::string(60, '9'), "0"},
+        // Cue and length: whole numbers from 0 to the 32-bit maximum.
+        Arguments{"add", "T", "128", "1.5"}, Arguments{"add", "T", "128", "-1"},
+        Arguments{"add", "T", "128", "2147483648"}, Arguments{"add", "T", "128", "12ms"},
+        Arguments{"add", "T", "128", ""}, Arguments{"add", "T", "128", "0", "3.5"},
+        Arguments{"add", "T", "128", "0", "-3"}));
+
+TEST(FormatSong, ShowsBlanksThreeDecimalsCueAndLength) {
+  library::SongRecord record;
+  record.setTitle(" Night Drive (Club Mix) ");
+  record.bpm = 128.5f;
+  record.cue = 61230;
+  record.length = 312;
+  EXPECT_EQ(formatSong(record),
+            "\" Night Drive (Club Mix) \"  BPM 128.500  cue 61230 ms  length 312 s");
+  record.setTitle("");
+  record.bpm = 99.9999f;
+  record.cue = -5;
+  record.length = 0;
+  EXPECT_EQ(formatSong(record), "\"\"  BPM 100.000  cue -5 ms  length 0 s");
+  record.bpm = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(formatSong(record), "\"\"  BPM nan  cue -5 ms  length 0 s");
+}
+
+}  // namespace
+}  // namespace songs

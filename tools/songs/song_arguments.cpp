@@ -1,0 +1,105 @@
+// Parsing of corvane-songs' command line and the text of a listed song.
+#include "songs/song_arguments.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+namespace songs {
+namespace {
+
+bool isDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Digits, optionally a '.' and more digits: no sign, exponent, blanks or words like "inf".
+float parseBpm(const std::string& text) {
+  const std::size_t point = text.find('.');
+  const bool wellFormed = point == std::string::npos
+                              ? isDigits(text)
+                              : isDigits(std::string_view(text).substr(0, point)) &&
+                                    isDigits(std::string_view(text).substr(point + 1));
+  float bpm = 0;
+  if (wellFormed) {
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), bpm, std::chars_format::fixed);
+    if (error == std::errc{} && end == text.data() + text.size()) return bpm;
+  }
+  throw UsageError("the BPM \"" + text + "\" is not a number like 128.5 ('.' before decimals)");
+}
+
+std::int32_t parseWholeNumber(const std::string& text, const std::string& what) {
+  std::int32_t value = 0;
+  if (isDigits(text)) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc{} && end == text.data() + text.size()) return value;
+  }
+  throw UsageError("the " + what + " \"" + text + "\" is not a whole number from 0 to " +
+                   std::to_string(std::numeric_limits<std::int32_t>::max()));
+}
+
+library::SongRecord parseSong(const std::vector<std::string>& operands) {
+  if (operands.size() < 3 || operands.size() > 4) {
+    throw UsageError("add takes TITLE BPM CUE_MS [LENGTH_S]");
+  }
+  const std::string& title = operands[0];
+  if (title.size() > library::MaxTitleLength) {
+    throw UsageError("the title has " + std::to_string(title.size()) + " characters; at most " +
+                     std::to_string(library::MaxTitleLength) + " are stored");
+  }
+  library::SongRecord record;
+  record.setTitle(title);
+  record.bpm = parseBpm(operands[1]);
+  record.cue = parseWholeNumber(operands[2], "cue point");
+  if (operands.size() == 4) record.length = parseWholeNumber(operands[3], "length");
+  return record;
+}
+
+}  // namespace
+
+Command parseArguments(const std::vector<std::string>& arguments) {
+  Command command;
+  std::size_t next = 0;
+  if (next < arguments.size() && arguments[next] == "--help") return command;
+  if (next < arguments.size() && arguments[next] == "--file") {
+    if (next + 1 >= arguments.size() || arguments[next + 1].empty()) {
+      throw UsageError("--file needs the song file's path");
+    }
+    command.file = arguments[next + 1];
+    next += 2;
+  }
+  if (next >= arguments.size()) throw UsageError("no command: list or add");
+  const std::string& name = arguments[next];
+  const std::vector<std::string> operands(arguments.begin() + static_cast<std::ptrdiff_t>(next) + 1,
+                                          arguments.end());
+  if (name == "list") {
+    if (!operands.empty()) throw UsageError("list takes no arguments");
+    command.action = Action::List;
+  } else if (name == "add") {
+    command.action = Action::Add;
+    command.record = parseSong(operands);
+  } else {
+    throw UsageError("unknown command \"" + name + "\": list or add");
+  }
+  return command;
+}
+
+std::string usage() {
+  return "usage: corvane-songs [--file PATH] list\n"
+         "       corvane-songs [--file PATH] add TITLE BPM CUE_MS [LENGTH_S]\n"
+         "The song file is Songs.CVN in the current directory unless --file names another.\n"
+         "TITLE is the song key exactly as the console shows it, blanks included (at most 40\n"
+         "characters); BPM takes '.' before its decimals; CUE_MS and LENGTH_S are whole numbers.\n";
+}
+
+std::string formatSong(const library::SongRecord& record) {
+  std::array<char, 64> bpm{};
+  const auto written =
+      std::to_chars(bpm.data(), bpm.data() + bpm.size(), record.bpm, std::chars_format::fixed, 3);
+  return "\"" + record.titleText() + "\"  BPM " + std::string(bpm.data(), written.ptr) + "  cue " +
+         std::to_string(record.cue) + " ms  length " + std::to_string(record.length) + " s";
+}
+
+}  // namespace songs

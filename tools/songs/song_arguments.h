@@ -1,0 +1,35 @@
+// The command line of corvane-songs and the line it prints for each stored song.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "library/song_record.h"
+
+namespace songs {
+
+// A bad command line; the message says what is wrong.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class Action { List, Add, Help };
+
+struct Command {
+  Action action = Action::Help;
+  std::string file = library::SongFileName;
+  library::SongRecord record;  // the song to store, for Add
+};
+
+// The arguments after the program's name: [--file PATH] list | add TITLE BPM CUE_MS [LENGTH_S],
+// or --help. BPM takes '.' as its decimal separator whatever the locale. Throws UsageError.
+Command parseArguments(const std::vector<std::string>& arguments);
+
+std::string usage();
+
+// "<title>" in quotes so blanks show, then BPM with three decimals ('.'), cue in ms, length in s.
+std::string formatSong(const library::SongRecord& record);
+
+}  // namespace songs
