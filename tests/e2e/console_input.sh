@@ -62,7 +62,7 @@ key Form1 88 Alt" "$keys"
 
 # Text input arrives in Windows-1252. A free key is bound to é first: xdotool would otherwise
 # bind one only for the moment of the key, which a busy program can see too late.
-free_key=$(xmodmap -pke | awk 'NF == 3 { print $2; exit }')
+free_key=$(xmodmap -pke | awk 'NF == 3 && !found { print $2; found = 1 }')
 xmodmap -e "keycode $free_key = eacute"
 sleep 0.5
 xdotool key eacute
