@@ -93,11 +93,18 @@ e2e_focus() {
   xdotool windowfocus --sync "$E2E_WINDOW"
 }
 
-# Moves the pointer to window coordinates and lets the program see the move before anything
-# else: a press sent in the same breath as a warp can get lost.
+# Moves the pointer to window coordinates and waits until the program has seen the move (its
+# input log shows it), so that a press cannot overtake the warp and get lost on a busy machine.
+# A pointer that is already there makes no move: the wait gives up after 2 s.
 e2e_move() {
   xdotool mousemove --window "$E2E_WINDOW" "$1" "$2"
-  sleep 0.1
+  local tries
+  for tries in $(seq 20); do
+    if tail -n 3 "$E2E_WORK/input.txt" 2>/dev/null | grep -qE "^move [^ ]+ [^ ]+ $1,$2\$"; then
+      return 0
+    fi
+    sleep 0.1
+  done
 }
 
 e2e_click() {
