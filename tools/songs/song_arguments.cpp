@@ -98,8 +98,14 @@ std::string formatSong(const library::SongRecord& record) {
   std::array<char, 64> bpm{};
   const auto written =
       std::to_chars(bpm.data(), bpm.data() + bpm.size(), record.bpm, std::chars_format::fixed, 3);
-  return "\"" + record.titleText() + "\"  BPM " + std::string(bpm.data(), written.ptr) + "  cue " +
-         std::to_string(record.cue) + " ms  length " + std::to_string(record.length) + " s";
+  // Appended piece by piece: GCC 12 sees a false overlap in a chain that starts with a literal.
+  std::string line = "\"";
+  line += record.titleText();
+  line += "\"  BPM ";
+  line.append(bpm.data(), written.ptr);
+  line += "  cue " + std::to_string(record.cue);
+  line += " ms  length " + std::to_string(record.length) + " s";
+  return line;
 }
 
 }  // namespace songs
