@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sdl/text_encoding.h"
+#include "sdl/window_parts.h"
 #include "ui/application.h"
 #include "ui/form.h"
 
@@ -55,12 +56,7 @@ FormWindow::FormWindow(ui::Form& form)
 FormWindow::~FormWindow() { release(); }
 
 void FormWindow::release() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
-  window_ = nullptr;
+  destroyWindowParts(window_, renderer_, texture_);
 }
 
 void FormWindow::show() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "sdl/window_parts.h"
 #include "ui/canvas.h"
 #include "ui/control.h"
 
@@ -58,12 +59,7 @@ void TooltipWindow::show(const ui::Bitmap& picture, ui::Point at) {
 }
 
 void TooltipWindow::hide() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
-  window_ = nullptr;
+  destroyWindowParts(window_, renderer_, texture_);
   id_ = 0;
 }
 
