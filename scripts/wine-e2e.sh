@@ -323,7 +323,7 @@ scenario_test_programs() {
   check "gdi-test under Wine" bash -c "cd '$work' && wine '$bin/gdi-test.exe' >gdi-test.out 2>&1"
   sed 's/^/  /' "$work/gdi-test.out" >&2
   check "the number table under Wine" bash -c "cd '$work' && wine '$bin/number-table.exe' >number-table.windows.txt 2>&1"
-  local linux_table="$linux_build/tests/ui/number_table"
+  local linux_table="$linux_build/tests/base/number_table"
   if [ -x "$linux_table" ]; then
     "$linux_table" >"$work/number-table.linux.txt" 2>&1 || true
     check "the number table prints the same on Linux and Windows" \

@@ -7,7 +7,7 @@
 #include "app/main_window.h"
 #include "player/player_link.h"
 #include "ui/form.h"
-#include "ui/numbers.h"
+#include "base/numbers.h"
 
 namespace app {
 namespace {
@@ -20,7 +20,7 @@ constexpr std::uint32_t BlueMask = 0xFF0000;
 std::uint32_t scaleChannel(std::uint32_t channel, std::uint32_t maximum, float factor) {
   const double product = static_cast<double>(channel) * static_cast<double>(factor);
   if (factor > 1 && product > maximum) return maximum;
-  return static_cast<std::uint32_t>(ui::roundHalfEven(product));
+  return static_cast<std::uint32_t>(base::roundHalfEven(product));
 }
 
 std::pair<ui::Color, ui::Color> frameColors(const ui::Form& window, ui::Color panel,

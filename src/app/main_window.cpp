@@ -6,7 +6,7 @@
 #include "app/layout_kit.h"
 #include "platform/desktop_services.h"
 #include "player/format_time.h"
-#include "ui/numbers.h"
+#include "base/numbers.h"
 
 namespace app {
 namespace {
@@ -87,10 +87,10 @@ Look blueRow(const char* hint) {
 // The start texts that hold numbers, with the locale's decimal separator so that they read
 // back as the numbers they show.
 std::string pitchText(char separator) {
-  return ui::formatFixed(0, 2, separator);
+  return base::formatFixed(0, 2, separator);
 }
 std::string bpmText(char separator) {
-  return ui::formatFixed(100, 3, separator);
+  return base::formatFixed(100, 3, separator);
 }
 std::string timeText(char separator) {
   return player::FormatTime(0, true, separator);

@@ -6,7 +6,7 @@
 #include "app/deck_state.h"
 #include "app/layout_kit.h"
 #include "platform/desktop_services.h"
-#include "ui/numbers.h"
+#include "base/numbers.h"
 
 namespace app {
 namespace {
@@ -56,7 +56,7 @@ void TOptionen::FormCreate() {
   Edit1.setCaption(std::to_string(state_.PitchRange));
   if (state_.SpeedFactor < LowestSpeedFactor || state_.SpeedFactor > HighestSpeedFactor)
     state_.SpeedFactor = DefaultSpeedFactor;
-  Edit2.setCaption(ui::formatGeneral(state_.SpeedFactor, locale_.decimalSeparator()));
+  Edit2.setCaption(base::formatGeneral(state_.SpeedFactor, locale_.decimalSeparator()));
 }
 
 }  // namespace app

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "ui/errors.h"
+#include "base/errors.h"
 
 namespace library {
 namespace {
@@ -38,7 +38,7 @@ constexpr const char* JournalSuffix = ".new";
 constexpr std::size_t CopyBlockBytes = 4096 * RecordSize;
 
 void check(platform::SystemError error, const char* action) {
-  if (error != 0) throw ui::IoError(error, action);
+  if (error != 0) throw base::IoError(error, action);
 }
 
 std::uint64_t sizeOf(platform::File& file) {

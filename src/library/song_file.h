@@ -24,14 +24,14 @@ struct SongSlot {
 // The slot of `probe`'s title in an open song file of `count` records (at least 1): the index
 // of the record with that title when the search meets it, otherwise the first index whose
 // title does not sort before it (`count` when all do). Reads one record per halving step, at
-// most log2(count) + 2 in all, and leaves the file positioned at the slot. Throws ui::IoError.
+// most log2(count) + 2 in all, and leaves the file positioned at the slot. Throws base::IoError.
 SongSlot SeekSongSlot(platform::File& file, std::uint64_t count, const SongRecord& probe);
 
 // Each operation opens the file as an existing one (read and write access, shared for reading,
 // writing and replacing, since SAVE holds its own handle meanwhile) and closes it before it
 // returns; nothing is kept between calls. Each first finishes an overwrite from the journal
 // "<name>.new" that an earlier insertion left unfinished. The first failed file action raises
-// ui::IoError with the system's error code.
+// base::IoError with the system's error code.
 class SongFile {
  public:
   explicit SongFile(platform::FileSystem& files, std::string name = SongFileName);

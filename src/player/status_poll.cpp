@@ -6,7 +6,7 @@
 #include "player/format_time.h"
 #include "player/player_search.h"
 #include "ui/controls.h"
-#include "ui/numbers.h"
+#include "base/numbers.h"
 #include "ui/timer.h"
 
 namespace player {
@@ -46,7 +46,7 @@ void StatusPoll::showTimes(PlayerLink::Run& run, const DeckControls& deck) {
   std::int32_t position = run.positionQuery(deck.window);
   if (length != 0) {
     const long double share = static_cast<long double>(position) / length * 0.001L;
-    deck.barFill.setWidth(ui::roundHalfEven(share * deck.bar.width()));
+    deck.barFill.setWidth(base::roundHalfEven(share * deck.bar.width()));
   }
   if (position == -1) position = 0;
   const char separator = controls_.decimalSeparator;
@@ -73,7 +73,7 @@ void StatusPoll::recall(const DeckControls& deck, const std::string& key) {
   const char separator = controls_.decimalSeparator;
   deck.lock.setFontColor(LitText);
   deck.lock.setTag(1);
-  deck.bpm.setCaption(ui::formatFixed(record.bpm, BpmDecimals, separator, BpmPrecision));
+  deck.bpm.setCaption(base::formatFixed(record.bpm, BpmDecimals, separator, BpmPrecision));
   deck.cuePoint.setCaption(FormatTime(record.cue, true, separator));
   deck.cuePoint.setTag(record.cue);
 }

@@ -20,7 +20,7 @@ class StatusPoll {
   StatusPoll(PlayerLink& link, PlayerSearch& search, library::SongFile& songs,
              const PlayerControls& controls);
 
-  // OnTimer of Play_Anzeige. A failed song-file lookup (ui::IoError) ends the tick there and
+  // OnTimer of Play_Anzeige. A failed song-file lookup (base::IoError) ends the tick there and
   // goes on to the general error report; the song name already shows the new key.
   void Play_Zeit(ui::Timer& sender);
 

@@ -5,7 +5,7 @@
 
 #include "player/format_time.h"
 #include "ui/controls.h"
-#include "ui/numbers.h"
+#include "base/numbers.h"
 #include "ui/timer.h"
 
 namespace player {
@@ -52,7 +52,7 @@ void Transport::setCuePoint(const DeckControls& deck, std::int32_t ms) {
 // The time under pixel `x` of the deck's bar: x / bar width × length × 1000 ms.
 std::int32_t Transport::timeAt(PlayerLink::Run& run, const DeckControls& deck, int x) const {
   const std::int32_t length = run.lengthQuery(deck.window);
-  return ui::roundHalfEven(static_cast<long double>(x) / controls_.deck1.bar.width() * length *
+  return base::roundHalfEven(static_cast<long double>(x) / controls_.deck1.bar.width() * length *
                            1000);
 }
 

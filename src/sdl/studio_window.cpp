@@ -6,7 +6,7 @@
 
 #include "sim/studio.h"
 #include "ui/controls.h"
-#include "ui/numbers.h"
+#include "base/numbers.h"
 
 namespace sdl {
 namespace {
@@ -74,7 +74,7 @@ std::string channelMonitorText(const sim::Card& card, int channel) {
 }
 
 std::string channelRateText(const sim::Card& card, int channel) {
-  return ui::formatFixed(card.rateFactor(channel) * 100, 2, '.') + " %";
+  return base::formatFixed(card.rateFactor(channel) * 100, 2, '.') + " %";
 }
 
 std::string mixerVolumeText(std::optional<int> steps) {

@@ -7,16 +7,14 @@
 #include "ui/controls.h"
 #include "ui/dispatch.h"
 #include "ui/form.h"
+#include "base/virtual_keys.h"
 
 namespace ui {
 
 namespace {
 
-constexpr std::uint16_t KeyTab = 9;
-constexpr std::uint16_t KeyEnter = 13;
-constexpr std::uint16_t KeySpace = 32;
-constexpr std::uint16_t KeyUp = 38;
-constexpr std::uint16_t KeyDown = 40;
+namespace vk = base::vk;
+
 // How far apart the two presses of a double click may lie, in pixels.
 constexpr int DoubleClickSlop = 4;
 
@@ -272,7 +270,7 @@ void Application::dispatchKeyDown(Form& form, std::uint16_t key, ShiftState shif
     form.OnKeyDown(form, key, shift);
     if (key == 0) return;
   }
-  if (key == KeyTab && !shift.has(Shift::Ctrl) && !shift.has(Shift::Alt)) {
+  if (key == vk::Tab && !shift.has(Shift::Ctrl) && !shift.has(Shift::Alt)) {
     moveFocus(form, !shift.has(Shift::Shift));
     return;
   }
@@ -280,10 +278,10 @@ void Application::dispatchKeyDown(Form& form, std::uint16_t key, ShiftState shif
     if (edit->OnKeyDown) edit->OnKeyDown(*edit, key, shift);
     if (key != 0) edit->editKey(key, shift);
   } else if (auto* pushButton = dynamic_cast<PushButton*>(focused)) {
-    if ((key == KeySpace || key == KeyEnter) && pushButton->OnClick) pushButton->OnClick(*pushButton);
+    if ((key == vk::Space || key == vk::Return) && pushButton->OnClick) pushButton->OnClick(*pushButton);
   } else if (auto* upDown = dynamic_cast<UpDown*>(focused)) {
-    if (key == KeyUp) upDown->step(UpDownDirection::Up);
-    if (key == KeyDown) upDown->step(UpDownDirection::Down);
+    if (key == vk::Up) upDown->step(UpDownDirection::Up);
+    if (key == vk::Down) upDown->step(UpDownDirection::Down);
   }
 }
 

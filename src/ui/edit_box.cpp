@@ -7,16 +7,14 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/host.h"
+#include "base/virtual_keys.h"
 
 namespace ui {
 
 namespace {
 
-constexpr std::uint16_t KeyEnd = 35;
-constexpr std::uint16_t KeyHome = 36;
-constexpr std::uint16_t KeyLeft = 37;
-constexpr std::uint16_t KeyRight = 39;
-constexpr std::uint16_t KeyDelete = 46;
+namespace vk = base::vk;
+
 
 constexpr char CharSelectAll = 1;
 constexpr char CharCopy = 3;
@@ -73,19 +71,19 @@ void EditBox::editKey(std::uint16_t key, ShiftState shift) {
   const bool extend = shift.has(Shift::Shift);
   auto moveTo = [&](int at) { select(extend ? anchor_ : at, at); };
   switch (key) {
-    case KeyLeft:
+    case vk::Left:
       moveTo(!extend && anchor_ != caret_ ? std::min(anchor_, caret_) : caret_ - 1);
       break;
-    case KeyRight:
+    case vk::Right:
       moveTo(!extend && anchor_ != caret_ ? std::max(anchor_, caret_) : caret_ + 1);
       break;
-    case KeyHome:
+    case vk::Home:
       moveTo(0);
       break;
-    case KeyEnd:
+    case vk::End:
       moveTo(length);
       break;
-    case KeyDelete:
+    case vk::Delete:
       if (readOnly_) break;
       if (anchor_ == caret_) select(caret_, caret_ + 1);
       replaceSelection("");

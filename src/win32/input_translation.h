@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/virtual_keys.h"
 #include "ui/geometry.h"
 #include "ui/shift_state.h"
 
@@ -34,11 +35,7 @@ constexpr std::uint32_t MiddleButton = 0x0010;
 constexpr std::uint32_t AnyButton = LeftButton | RightButton | MiddleButton;
 }  // namespace mk
 
-// Virtual keys the host treats on its own.
-namespace vk {
-constexpr std::uint16_t Tab = 9;
-constexpr std::uint16_t NumLock = 144;
-}  // namespace vk
+namespace vk = base::vk;
 
 enum class MouseAction : std::uint8_t { Move, Press, Release };
 

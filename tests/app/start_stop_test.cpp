@@ -9,7 +9,7 @@
 
 #include "sim/trace.h"
 #include "support/console/console_fixture.h"
-#include "ui/numbers.h"
+#include "base/numbers.h"
 
 namespace console_test {
 namespace {
@@ -249,13 +249,13 @@ TEST_P(SeparatorTest, StartTextsUseTheLocalesDecimalSeparator) {
   EXPECT_EQ(form.D2_Pitch_value.caption(), "0" + sep + "00");
   EXPECT_EQ(form.BPM_Counter1.caption(), "100" + sep + "000");
   EXPECT_EQ(form.BPM_Counter2.caption(), "100" + sep + "000");
-  EXPECT_EQ(ui::parseNumber(form.BPM_Counter1.caption(), separator), 100);
+  EXPECT_EQ(base::parseNumber(form.BPM_Counter1.caption(), separator), 100);
   EXPECT_EQ(form.Zeit_1.caption(), "0:00" + sep + "00");
   EXPECT_EQ(form.CuePoint2.caption(), "0:00" + sep + "00");
   EXPECT_EQ(console.console().optionen().Edit1.caption(), "6");
   EXPECT_EQ(console.console().optionen().Edit2.caption(), "1" + sep + "05");
   EXPECT_EQ(
-      static_cast<double>(ui::parseNumber(console.console().optionen().Edit2.caption(), separator)),
+      static_cast<double>(base::parseNumber(console.console().optionen().Edit2.caption(), separator)),
       1.05);
 }
 

@@ -10,7 +10,7 @@
 #include "library/record_by_record_song_file.h"
 #include "library/song_file.h"
 #include "library/song_samples.h"
-#include "ui/errors.h"
+#include "base/errors.h"
 
 namespace library_test {
 namespace {
@@ -77,7 +77,7 @@ void failEachAction(const std::optional<Bytes>& start, const Operation& operatio
       EXPECT_FALSE(faults.andLater) << "no error reported";
       EXPECT_EQ(files.contents(Name), completed);
       EXPECT_EQ(files.names(), std::vector<std::string>{Name});
-    } catch (const ui::IoError& error) {
+    } catch (const base::IoError& error) {
       EXPECT_EQ(error.code(), code);
     }
     EXPECT_EQ(files.openHandles(), heldHandles);
@@ -243,7 +243,7 @@ class InterruptedOverwriteTest : public ::testing::Test {
       try {
         songs.InsertSong(library::decodeRecord(record_));
         break;
-      } catch (const ui::IoError&) {
+      } catch (const base::IoError&) {
       }
       if (const auto journal = files.contents(JournalName)) {
         states.push_back({files.contents(Name), *journal});
@@ -292,7 +292,7 @@ TEST_F(InterruptedOverwriteTest, TheNextOperationFinishesIt) {
       put(files, states[index]);
       SongFile songs(files, Name);
       files.failAction(stop, InjectedBase, true);
-      EXPECT_THROW(songs.EnsureExists(), ui::IoError);
+      EXPECT_THROW(songs.EnsureExists(), base::IoError);
       EXPECT_EQ(files.openHandles(), 0);
       files.noFailures();
       operation(songs);
@@ -312,7 +312,7 @@ TEST(SongFileTest, AMissingFileFailsLookupAndInsertionWithFileNotFound) {
     try {
       operation(songs);
       ADD_FAILURE() << "no error reported";
-    } catch (const ui::IoError& error) {
+    } catch (const base::IoError& error) {
       EXPECT_EQ(error.code(), FileNotFound);
       EXPECT_THAT(error.what(), ::testing::HasSubstr("opening the song file"));
     }

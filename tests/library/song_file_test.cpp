@@ -11,7 +11,7 @@
 #include "library/record_by_record_song_file.h"
 #include "library/song_file.h"
 #include "library/song_samples.h"
-#include "ui/errors.h"
+#include "base/errors.h"
 
 namespace library_test {
 namespace {
@@ -46,7 +46,7 @@ class SongFileFixture {
       ASSERT_TRUE(referenceCompletes) << "the reference ran into a partial record";
       EXPECT_EQ(contents(), reference.bytes());
       expectSameFirstReads(reference);
-    } catch (const ui::IoError& error) {
+    } catch (const base::IoError& error) {
       ASSERT_FALSE(referenceCompletes) << "unexpected error " << error.code();
       EXPECT_EQ(error.code(), EndOfFile);
       EXPECT_EQ(contents(), before);
@@ -282,7 +282,7 @@ TEST(SongFileTest, APartialRecordAtTheEndFailsOnlyInsertionsThatMoveRecords) {
     try {
       songs.InsertSong(record);
       ADD_FAILURE() << title << " was inserted";
-    } catch (const ui::IoError& error) {
+    } catch (const base::IoError& error) {
       EXPECT_EQ(error.code(), EndOfFile);
     }
     EXPECT_EQ(*files.contents(Name), file);

@@ -9,7 +9,7 @@
 #include "player/deck_controls.h"
 #include "player/format_time.h"
 #include "support/console/console_fixture.h"
-#include "ui/numbers.h"
+#include "base/numbers.h"
 
 namespace console_test {
 namespace {
@@ -126,7 +126,7 @@ TEST_F(Console, APlayingDeckShowsItsTimeAndBar) {
   EXPECT_EQ(form.RestZeit_1.caption(),
             player::FormatTime(Song1Seconds * 1000 - position, false, ','));
   EXPECT_EQ(form.Zeitleiste11.width(),
-            ui::roundHalfEven(static_cast<long double>(position) / Song1Seconds * 0.001L * 121));
+            base::roundHalfEven(static_cast<long double>(position) / Song1Seconds * 0.001L * 121));
   EXPECT_TRUE(lit(form.Play_1));
 
   // Deck 2 is stopped: an empty bar, no time, the whole length remaining.

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "player_fixture.h"
-#include "ui/errors.h"
+#include "base/errors.h"
 
 namespace player_test {
 namespace {
@@ -277,7 +277,7 @@ TEST_F(Poll, AFailedLookupEndsTheTickAndIsNotRepeated) {
   findTwoPlayers();
   removeSongFile();
 
-  EXPECT_THROW(poll(), ui::IoError);
+  EXPECT_THROW(poll(), base::IoError);
   EXPECT_EQ(deck1.songName.caption(), " Alpha ");
   // Deck 2's song, the play states and the blinking were not reached.
   EXPECT_EQ(deck2.songName.caption(), "SongName2");
@@ -287,7 +287,7 @@ TEST_F(Poll, AFailedLookupEndsTheTickAndIsNotRepeated) {
   EXPECT_EQ(deck1.remaining.caption(), "3:20");
 
   // The next tick finds deck 1's key unchanged and fails on deck 2's.
-  EXPECT_THROW(poll(), ui::IoError);
+  EXPECT_THROW(poll(), base::IoError);
   EXPECT_EQ(deck2.songName.caption(), " Beta ");
   EXPECT_NO_THROW(poll());
   EXPECT_EQ(deck1.playLamp.font().color, player::LitText);
@@ -295,7 +295,7 @@ TEST_F(Poll, AFailedLookupEndsTheTickAndIsNotRepeated) {
 
   // A new song fails again, once.
   p1.title = "3. Gamma - Winamp";
-  EXPECT_THROW(poll(), ui::IoError);
+  EXPECT_THROW(poll(), base::IoError);
   EXPECT_NO_THROW(poll());
 }
 

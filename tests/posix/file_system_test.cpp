@@ -10,7 +10,7 @@
 
 #include "library/song_file.h"
 #include "posix/temp_folder.h"
-#include "ui/errors.h"
+#include "base/errors.h"
 
 namespace posix_test {
 namespace {
@@ -151,7 +151,7 @@ TEST_F(PosixFileSystemTest, SongFileOnRealFilesWhileSaveHoldsItsHandle) {
   try {
     songs.FindSong("x");
     ADD_FAILURE() << "a missing song file was found";
-  } catch (const ui::IoError& error) {
+  } catch (const base::IoError& error) {
     EXPECT_EQ(error.code(), static_cast<SystemError>(ENOENT));
   }
 

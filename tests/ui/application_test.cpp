@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "event_log.h"
-#include "ui/errors.h"
+#include "base/errors.h"
 #include "ui/timer.h"
 
 namespace {
@@ -81,7 +81,7 @@ TEST_F(Timers, NoTickOverlapsAHandlerOrTheErrorReport) {
   int clicks = 0;
   panel.OnClick = [&](ui::Control&) { ++clicks; };
   ui::Timer failing{app, "Pause_blinken", 300, true};
-  failing.OnTimer = [](ui::Timer&) { throw ui::IoError(5, "open Songs.CVN"); };
+  failing.OnTimer = [](ui::Timer&) { throw base::IoError(5, "open Songs.CVN"); };
   host.whileReportShows = [&] {
     EXPECT_TRUE(app.busy());
     run(250);
@@ -111,7 +111,7 @@ TEST_F(ErrorReport, AnErrorEndsItsHandlerAndTheNextEventIsHandled) {
   ui::Panel& panel = form.add<ui::Panel>("Panel");
   panel.setBounds({0, 0, 50, 50});
   watchMouse(panel);
-  panel.OnDblClick = [](ui::Control&) { throw ui::InvalidFloatOp(); };
+  panel.OnDblClick = [](ui::Control&) { throw base::InvalidFloatOp(); };
   app.mouseDown(form, MouseButton::Left, Shift::Left, {10, 10});
   app.mouseUp(form, MouseButton::Left, {}, {10, 10});
   app.mouseDown(form, MouseButton::Left, Shift::Left, {10, 10});  // the double click fails...
@@ -125,16 +125,16 @@ TEST_F(ErrorReport, AnErrorEndsItsHandlerAndTheNextEventIsHandled) {
 }
 
 TEST_F(ErrorReport, ConversionErrorsReportTheirText) {
-  app.guarded([] { throw ui::ConversionError("12x"); });
+  app.guarded([] { throw base::ConversionError("12x"); });
   app.guarded([] {});
   ASSERT_EQ(host.errorReports().size(), 1u);
   EXPECT_EQ(host.errorReports()[0].message, "'12x' is not a valid number");
-  EXPECT_EQ(ui::IoError(32, "read").code(), 32u);
+  EXPECT_EQ(base::IoError(32, "read").code(), 32u);
 }
 
 TEST_F(ErrorReport, AFailingShowHandlerStillLeavesTheFormShown) {
   ui::Form other(app, "Other");
-  other.OnShow = [](ui::Control&) { throw ui::ConversionError("100,000"); };
+  other.OnShow = [](ui::Control&) { throw base::ConversionError("100,000"); };
   other.show();
   EXPECT_TRUE(other.visible());
   EXPECT_EQ(host.shownForms().back(), &other);

@@ -2,21 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "event_log.h"
-#include "ui/errors.h"
+#include "base/errors.h"
+#include "base/virtual_keys.h"
 
 namespace {
+
+namespace vk = base::vk;
 
 using ui::MouseButton;
 using ui::Shift;
 using ui::ShiftState;
 
-constexpr std::uint16_t KeyTab = 9;
-constexpr std::uint16_t KeySpace = 32;
-constexpr std::uint16_t KeyEnd = 35;
-constexpr std::uint16_t KeyHome = 36;
-constexpr std::uint16_t KeyLeft = 37;
-constexpr std::uint16_t KeyRight = 39;
-constexpr std::uint16_t KeyDelete = 46;
 
 class Keyboard : public ui_test::ToolkitFixture, public testing::Test {
  protected:
@@ -87,7 +83,7 @@ TEST_F(Keyboard, AnErrorInExitRaisedByAKeyPressHandlerEndsThatHandler) {
     first.setVisible(false);
     log.push_back("after hide");
   };
-  first.OnExit = [](ui::Control&) { throw ui::ConversionError("x"); };
+  first.OnExit = [](ui::Control&) { throw base::ConversionError("x"); };
   app.character(form, 13);
   EXPECT_TRUE(takeLog().empty());
   ASSERT_EQ(host.errorReports().size(), 1u);
@@ -111,7 +107,7 @@ TEST_F(Keyboard, KeyPreviewShowsTheFormEveryKeyFirst) {
   watchFormKeys();
   form.setKeyPreview(true);
   press({20, 20});
-  app.keyDown(form, KeyLeft, Shift::Ctrl);
+  app.keyDown(form, vk::Left, Shift::Ctrl);
   app.character(form, 'a');
   EXPECT_EQ(takeLog(), (std::vector<std::string>{"Form.KeyDown(37,[Ctrl])", "First.KeyDown(37,[Ctrl])",
                                                   "Form.KeyPress(a)", "First.KeyPress(a)"}));
@@ -126,7 +122,7 @@ TEST_F(Keyboard, AKeyZeroedByTheFormGoesNoFurther) {
   };
   form.OnKeyPress = [](ui::Control&, char& key) { key = key == 'x' ? 0 : key; };
   press({20, 20});
-  app.keyDown(form, KeyLeft, {});
+  app.keyDown(form, vk::Left, {});
   type("xyx");
   EXPECT_EQ(takeLog(), (std::vector<std::string>{"Form.KeyDown", "First.KeyPress(y)"}));
   EXPECT_EQ(first.caption(), "y");
@@ -134,9 +130,9 @@ TEST_F(Keyboard, AKeyZeroedByTheFormGoesNoFurther) {
 
 TEST_F(Keyboard, WithoutKeyPreviewTheFormSeesOnlyKeysNoControlTakes) {
   watchFormKeys();
-  app.keyDown(form, KeySpace, {});
+  app.keyDown(form, vk::Space, {});
   press({20, 20});
-  app.keyDown(form, KeySpace, {});
+  app.keyDown(form, vk::Space, {});
   EXPECT_EQ(takeLog(), (std::vector<std::string>{"Form.KeyDown(32,[])", "First.KeyDown(32,[])"}));
 }
 
@@ -192,27 +188,27 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Editing{"TypedCharactersGoInAtTheCaret", "", keys({}, "128,5"), "128,5", 5, 5, "clip"},
         Editing{"BackspaceRemovesBeforeTheCaret", "123", keys({}, "\b\b"), "1", 1, 1, "clip"},
-        Editing{"BackspaceAtTheStartDoesNothing", "12", keys({{KeyHome, NoKeys}}, "\b"), "12", 0, 0,
+        Editing{"BackspaceAtTheStartDoesNothing", "12", keys({{vk::Home, NoKeys}}, "\b"), "12", 0, 0,
                 "clip"},
-        Editing{"DeleteRemovesAfterTheCaret", "123", keys({{KeyHome, NoKeys}, {KeyDelete, NoKeys}}),
+        Editing{"DeleteRemovesAfterTheCaret", "123", keys({{vk::Home, NoKeys}, {vk::Delete, NoKeys}}),
                 "23", 0, 0, "clip"},
         Editing{"LeftAndRightMoveTheCaret", "123",
-                keys({{KeyLeft, NoKeys}, {KeyLeft, NoKeys}, {KeyRight, NoKeys}}, "x"), "12x3", 3, 3,
+                keys({{vk::Left, NoKeys}, {vk::Left, NoKeys}, {vk::Right, NoKeys}}, "x"), "12x3", 3, 3,
                 "clip"},
         Editing{"ShiftExtendsTheSelectionAndTypingReplacesIt", "100,000",
-                keys({{KeyLeft, Shifted}, {KeyLeft, Shifted}, {KeyLeft, Shifted}}, "5"), "100,5", 5, 5,
+                keys({{vk::Left, Shifted}, {vk::Left, Shifted}, {vk::Left, Shifted}}, "5"), "100,5", 5, 5,
                 "clip"},
-        Editing{"ShiftHomeSelectsToTheStart", "abc", keys({{KeyLeft, NoKeys}, {KeyHome, Shifted}}), "abc",
+        Editing{"ShiftHomeSelectsToTheStart", "abc", keys({{vk::Left, NoKeys}, {vk::Home, Shifted}}), "abc",
                 2, 0, "clip"},
         Editing{"LeftCollapsesASelectionToItsStart", "abcd",
-                keys({{KeyLeft, Shifted}, {KeyLeft, Shifted}, {KeyLeft, NoKeys}}), "abcd", 2, 2, "clip"},
+                keys({{vk::Left, Shifted}, {vk::Left, Shifted}, {vk::Left, NoKeys}}), "abcd", 2, 2, "clip"},
         Editing{"SelectAllThenTypeReplacesEverything", "100,000", keys({}, "\x01" "99"), "99", 2, 2,
                 "clip"},
         Editing{"CopyPutsTheSelectionOnTheClipboard", "12,5",
-                keys({{KeyHome, NoKeys}, {KeyEnd, Shifted}}, "\x03"), "12,5", 0, 4, "12,5"},
-        Editing{"CutTakesTheSelectionOut", "12,5", keys({{KeyLeft, Shifted}, {KeyLeft, Shifted}}, "\x18"),
+                keys({{vk::Home, NoKeys}, {vk::End, Shifted}}, "\x03"), "12,5", 0, 4, "12,5"},
+        Editing{"CutTakesTheSelectionOut", "12,5", keys({{vk::Left, Shifted}, {vk::Left, Shifted}}, "\x18"),
                 "12", 2, 2, ",5"},
-        Editing{"PasteReplacesTheSelection", "abc", keys({{KeyLeft, Shifted}}, "\x16"), "abclip", 6, 6,
+        Editing{"PasteReplacesTheSelection", "abc", keys({{vk::Left, Shifted}}, "\x16"), "abclip", 6, 6,
                 "clip"},
         Editing{"ControlCharactersOtherwiseTypeNothing", "ab", keys({}, "\r\x1b"), "ab", 2, 2, "clip"}),
     [](const testing::TestParamInfo<Editing>& param) { return std::string(param.param.name); });
@@ -223,7 +219,7 @@ TEST_F(Keyboard, ReadOnlyBoxesCopyButDoNotChange) {
   form.setFocus(&first);
   first.selectAll();
   type("\x03" "7\b\x18");
-  app.keyDown(form, KeyDelete, {});
+  app.keyDown(form, vk::Delete, {});
   EXPECT_EQ(first.caption(), "42");
   EXPECT_EQ(host.clipboard(), "42");
 }
@@ -234,30 +230,30 @@ TEST_F(Keyboard, TabMovesTheFocusInTheTabOrderSkippingWhatCannotTakeIt) {
   ui::EditBox& disabled = form.add<ui::EditBox>("Disabled");
   disabled.setEnabled(false);
   form.setTabOrder({&second, &hidden, &scan, &disabled, &ok, &first});
-  app.keyDown(form, KeyTab, {});
+  app.keyDown(form, vk::Tab, {});
   EXPECT_EQ(form.focused(), &second);
-  app.keyDown(form, KeyTab, {});
+  app.keyDown(form, vk::Tab, {});
   EXPECT_EQ(form.focused(), &ok);
-  app.keyDown(form, KeyTab, {});
+  app.keyDown(form, vk::Tab, {});
   EXPECT_EQ(form.focused(), &first);
-  app.keyDown(form, KeyTab, {});
+  app.keyDown(form, vk::Tab, {});
   EXPECT_EQ(form.focused(), &second);
-  app.keyDown(form, KeyTab, Shift::Shift);
+  app.keyDown(form, vk::Tab, Shift::Shift);
   EXPECT_EQ(form.focused(), &first);
-  app.keyDown(form, KeyTab, Shift::Ctrl);  // Ctrl+Tab is the form's key, not a focus move
+  app.keyDown(form, vk::Tab, Shift::Ctrl);  // Ctrl+Tab is the form's key, not a focus move
   EXPECT_EQ(form.focused(), &first);
   EXPECT_EQ(takeLog(), (std::vector<std::string>{"Second.Exit", "First.Exit", "Second.Exit",
                                                   "First.KeyDown(9,[Ctrl])"}));
 }
 
 TEST_F(Keyboard, WithoutATabOrderTabFollowsTheCreationOrder) {
-  app.keyDown(form, KeyTab, {});
+  app.keyDown(form, vk::Tab, {});
   EXPECT_EQ(form.focused(), &first);
-  app.keyDown(form, KeyTab, {});
+  app.keyDown(form, vk::Tab, {});
   EXPECT_EQ(form.focused(), &second);
-  app.keyDown(form, KeyTab, {});
+  app.keyDown(form, vk::Tab, {});
   EXPECT_EQ(form.focused(), &ok);
-  app.keyDown(form, KeyTab, {});
+  app.keyDown(form, vk::Tab, {});
   EXPECT_EQ(form.focused(), &first);
 }
 
@@ -272,7 +268,7 @@ TEST_F(Keyboard, PushButtonsTakeTheFocusWhenPressedUnlessOutOfTheTabOrder) {
 
 TEST_F(Keyboard, SpaceAndEnterClickTheFocusedPushButton) {
   form.setFocus(&ok);
-  app.keyDown(form, KeySpace, {});
+  app.keyDown(form, vk::Space, {});
   app.keyDown(form, 13, {});
   app.keyDown(form, 'A', {});
   EXPECT_EQ(takeLog(), (std::vector<std::string>{"Ok.Click", "Ok.Click"}));

@@ -10,7 +10,7 @@
 
 #include "ui/application.h"
 #include "ui/controls.h"
-#include "ui/errors.h"
+#include "base/errors.h"
 #include "ui/form.h"
 #include "win32/gdi_font_engine.h"
 #include "win32/system_clock.h"
@@ -76,7 +76,7 @@ class ProbeForm final : public ui::Form {
     fail.setBounds({170, 10, 140, 40});
     fail.setColor(0x8050E0);
     fail.setCaption("Fail");
-    fail.OnClick = [](ui::Control&) { throw ui::IoError(5, "open"); };
+    fail.OnClick = [](ui::Control&) { throw base::IoError(5, "open"); };
 
     ui::EditBox& entry = add<ui::EditBox>("Entry");
     entry.setBounds({170, 60, 140, 20});

@@ -14,7 +14,7 @@
 #include "check.h"
 #include "driver/driver_link.h"
 #include "library/song_file.h"
-#include "ui/errors.h"
+#include "base/errors.h"
 #include "win32/driver_system.h"
 #include "win32/file_system.h"
 #include "win32/window_system.h"
@@ -282,7 +282,7 @@ int main(int argc, char** argv) {
   replaceWhileShared();
   try {
     insertWhileSaveHoldsTheSongFile();
-  } catch (const ui::IoError& error) {
+  } catch (const base::IoError& error) {
     winetest::fail(__FILE__, __LINE__, error.what());
   }
   if (cardTrace) {

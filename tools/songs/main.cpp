@@ -9,12 +9,12 @@
 #include "platform/file_system.h"
 #include "posix/file_system.h"
 #include "songs/song_arguments.h"
-#include "ui/errors.h"
+#include "base/errors.h"
 
 namespace {
 
 void check(platform::SystemError error, const char* action) {
-  if (error != 0) throw ui::IoError(error, action);
+  if (error != 0) throw base::IoError(error, action);
 }
 
 // Every whole record from the start of the file; a trailing partial record is not one. A
@@ -65,7 +65,7 @@ int main(int argc, char* argv[]) {
         addSong(files, command.file, command.record);
         break;
     }
-  } catch (const ui::IoError& error) {
+  } catch (const base::IoError& error) {
     std::cerr << "corvane-songs: " << error.what() << '\n';
     return 1;
   }

@@ -1,9 +1,9 @@
 // Arbitrary-size unsigned integers for the number texts.
-#include "ui/big_uint.h"
+#include "base/big_uint.h"
 
 #include <algorithm>
 
-namespace ui {
+namespace base {
 
 BigUint::BigUint(std::uint64_t value) {
   while (value != 0) {
@@ -182,4 +182,4 @@ void BigUint::trim() {
   while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
 }
 
-}  // namespace ui
+}  // namespace base

@@ -5,8 +5,8 @@
 #include <ostream>
 
 #include "number_cases.h"
-#include "ui/errors.h"
-#include "ui/numbers.h"
+#include "base/errors.h"
+#include "base/numbers.h"
 
 namespace number_cases {
 
@@ -15,7 +15,7 @@ void PrintTo(const ParseCase& c, std::ostream* os) {
   *os << '"' << c.text << "\" with '" << c.separator << "'";
 }
 void PrintTo(const IntegerCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
-void PrintTo(const RoundCase& c, std::ostream* os) { *os << ui::formatGeneral(c.value, '.'); }
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << base::formatGeneral(c.value, '.'); }
 
 }  // namespace number_cases
 
@@ -28,9 +28,9 @@ class Formatting : public testing::TestWithParam<number_cases::FormatCase> {};
 TEST_P(Formatting, ShowsTheExpectedText) {
   const auto& c = GetParam();
   if (c.decimals == General) {
-    EXPECT_EQ(ui::formatGeneral(c.value, c.separator), c.expected);
+    EXPECT_EQ(base::formatGeneral(c.value, c.separator), c.expected);
   } else {
-    EXPECT_EQ(ui::formatFixed(c.value, c.decimals, c.separator, c.precision), c.expected);
+    EXPECT_EQ(base::formatFixed(c.value, c.decimals, c.separator, c.precision), c.expected);
   }
 }
 
@@ -41,9 +41,9 @@ class Parsing : public testing::TestWithParam<number_cases::ParseCase> {};
 TEST_P(Parsing, ReadsTheValueOrRaisesAConversionError) {
   const auto& c = GetParam();
   if (c.valid) {
-    EXPECT_EQ(ui::parseNumber(c.text, c.separator), c.expected);
+    EXPECT_EQ(base::parseNumber(c.text, c.separator), c.expected);
   } else {
-    EXPECT_THROW(ui::parseNumber(c.text, c.separator), ui::ConversionError);
+    EXPECT_THROW(base::parseNumber(c.text, c.separator), base::ConversionError);
   }
 }
 
@@ -54,9 +54,9 @@ class IntegerParsing : public testing::TestWithParam<number_cases::IntegerCase> 
 TEST_P(IntegerParsing, ReadsWholeNumbersOnly) {
   const auto& c = GetParam();
   if (c.valid) {
-    EXPECT_EQ(ui::parseInteger(c.text), c.expected);
+    EXPECT_EQ(base::parseInteger(c.text), c.expected);
   } else {
-    EXPECT_THROW(ui::parseInteger(c.text), ui::ConversionError);
+    EXPECT_THROW(base::parseInteger(c.text), base::ConversionError);
   }
 }
 
@@ -67,9 +67,9 @@ class Rounding : public testing::TestWithParam<number_cases::RoundCase> {};
 TEST_P(Rounding, RoundsHalfToEvenIntoInt32) {
   const auto& c = GetParam();
   if (c.valid) {
-    EXPECT_EQ(ui::roundHalfEven(c.value), c.expected);
+    EXPECT_EQ(base::roundHalfEven(c.value), c.expected);
   } else {
-    EXPECT_THROW(ui::roundHalfEven(c.value), ui::InvalidFloatOp);
+    EXPECT_THROW(base::roundHalfEven(c.value), base::InvalidFloatOp);
   }
 }
 
@@ -77,9 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Rounding, testing::ValuesIn(number_cases::roundC
 
 TEST(NumberTexts, ConversionErrorNamesTheText) {
   try {
-    ui::parseNumber("abc", ',');
+    base::parseNumber("abc", ',');
     FAIL() << "no error";
-  } catch (const ui::ConversionError& error) {
+  } catch (const base::ConversionError& error) {
     EXPECT_STREQ(error.what(), "'abc' is not a valid number");
   }
 }
@@ -90,8 +90,8 @@ TEST(NumberTexts, GeneralTextsReadBackToTheSameText) {
                                 98765.4321L, 3.0L};
   for (const long double v : values) {
     for (const char sep : {',', '.'}) {
-      const std::string text = ui::formatGeneral(v, sep);
-      EXPECT_EQ(ui::formatGeneral(ui::parseNumber(text, sep), sep), text) << text;
+      const std::string text = base::formatGeneral(v, sep);
+      EXPECT_EQ(base::formatGeneral(base::parseNumber(text, sep), sep), text) << text;
     }
   }
 }
@@ -101,19 +101,19 @@ TEST(NumberTexts, TwentyOneDigitsReadBackExactly) {
   long double v = 0.1L;
   for (int i = 0; i < 200; ++i) {
     v = v * 1.37L + 0.011L;
-    const std::string text = ui::formatFixed(v, 0, '.', 21);
+    const std::string text = base::formatFixed(v, 0, '.', 21);
     if (text.find('E') != std::string::npos) break;
-    const std::string withDecimals = ui::formatFixed(v, 21 - static_cast<int>(text.size()), '.', 21);
-    EXPECT_EQ(ui::parseNumber(withDecimals, '.'), v) << withDecimals;
+    const std::string withDecimals = base::formatFixed(v, 21 - static_cast<int>(text.size()), '.', 21);
+    EXPECT_EQ(base::parseNumber(withDecimals, '.'), v) << withDecimals;
   }
 }
 
 TEST(NumberTexts, ExtremeMagnitudesFormatExactly) {
-  EXPECT_EQ(ui::formatGeneral(std::numeric_limits<long double>::max(), ','),
+  EXPECT_EQ(base::formatGeneral(std::numeric_limits<long double>::max(), ','),
             "1,18973149535723E+4932");
-  EXPECT_EQ(ui::formatGeneral(std::numeric_limits<long double>::denorm_min(), '.'),
+  EXPECT_EQ(base::formatGeneral(std::numeric_limits<long double>::denorm_min(), '.'),
             "3.64519953188247E-4951");
-  EXPECT_EQ(ui::formatFixed(0x1p64L, 0, ',', 20), "18446744073709551616");
+  EXPECT_EQ(base::formatFixed(0x1p64L, 0, ',', 20), "18446744073709551616");
 }
 
 }  // namespace

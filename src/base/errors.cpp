@@ -1,7 +1,7 @@
 // Messages of the console's errors as the error report shows them.
-#include "ui/errors.h"
+#include "base/errors.h"
 
-namespace ui {
+namespace base {
 
 ConversionError::ConversionError(const std::string& text)
     : std::runtime_error("'" + text + "' is not a valid number") {}
@@ -11,4 +11,4 @@ IoError::IoError(std::uint32_t code, const std::string& action)
 
 InvalidFloatOp::InvalidFloatOp() : std::runtime_error("Invalid floating point operation") {}
 
-}  // namespace ui
+}  // namespace base

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace base {
 
 class BigUint {
  public:
@@ -42,4 +42,4 @@ class BigUint {
   std::vector<std::uint32_t> limbs_;  // least significant first
 };
 
-}  // namespace ui
+}  // namespace base

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "number_cases.h"
-#include "ui/numbers.h"
+#include "base/numbers.h"
 
 namespace {
 
@@ -18,13 +18,13 @@ void fail(const std::string& what, const std::string& got, const std::string& ex
 }
 
 // 21 significant digits tell any two extended values apart.
-std::string exact(long double value) { return ui::formatFixed(value, 25, '.', 21); }
+std::string exact(long double value) { return base::formatFixed(value, 25, '.', 21); }
 
 void checkFormats() {
   for (const auto& c : number_cases::formatCases) {
     const std::string got = c.decimals == number_cases::General
-                                ? ui::formatGeneral(c.value, c.separator)
-                                : ui::formatFixed(c.value, c.decimals, c.separator, c.precision);
+                                ? base::formatGeneral(c.value, c.separator)
+                                : base::formatFixed(c.value, c.decimals, c.separator, c.precision);
     if (got != c.expected) fail("format " + std::string(c.expected), got, c.expected);
   }
 }
@@ -33,7 +33,7 @@ void checkParses() {
   for (const auto& c : number_cases::parseCases) {
     const std::string what = "parse \"" + std::string(c.text) + "\"";
     try {
-      const long double got = ui::parseNumber(c.text, c.separator);
+      const long double got = base::parseNumber(c.text, c.separator);
       if (!c.valid) {
         fail(what, exact(got), "a conversion error");
       } else if (got != c.expected) {
@@ -49,7 +49,7 @@ void checkIntegers() {
   for (const auto& c : number_cases::integerCases) {
     const std::string what = "integer \"" + std::string(c.text) + "\"";
     try {
-      const std::int32_t got = ui::parseInteger(c.text);
+      const std::int32_t got = base::parseInteger(c.text);
       if (!c.valid || got != c.expected) {
         fail(what, std::to_string(got), c.valid ? std::to_string(c.expected) : "an error");
       }
@@ -61,9 +61,9 @@ void checkIntegers() {
 
 void checkRounding() {
   for (const auto& c : number_cases::roundCases) {
-    const std::string what = "round " + ui::formatGeneral(c.value, '.');
+    const std::string what = "round " + base::formatGeneral(c.value, '.');
     try {
-      const std::int32_t got = ui::roundHalfEven(c.value);
+      const std::int32_t got = base::roundHalfEven(c.value);
       if (!c.valid || got != c.expected) {
         fail(what, std::to_string(got), c.valid ? std::to_string(c.expected) : "an error");
       }

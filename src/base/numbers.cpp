@@ -1,14 +1,14 @@
 // Number texts with exact decimal rounding, independent of the C library's locale and printf.
-#include "ui/numbers.h"
+#include "base/numbers.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "ui/big_uint.h"
-#include "ui/errors.h"
+#include "base/big_uint.h"
+#include "base/errors.h"
 
-namespace ui {
+namespace base {
 
 static_assert(std::numeric_limits<long double>::digits == 64,
               "rates, positions and tempos need the 64-bit mantissa of x87 extended precision");
@@ -253,4 +253,4 @@ std::int32_t parseInteger(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
-}  // namespace ui
+}  // namespace base

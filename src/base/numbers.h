@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace ui {
+namespace base {
 
 // Round to nearest, ties to even, into a signed 32-bit integer; InvalidFloatOp when the value
 // is not finite or does not fit.
@@ -29,4 +29,4 @@ long double parseNumber(std::string_view text, char separator);
 // Reads a whole decimal number (blanks around it allowed, a sign); ConversionError otherwise.
 std::int32_t parseInteger(std::string_view text);
 
-}  // namespace ui
+}  // namespace base

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace ui {
+namespace base {
 
 // A text that is not a number in the locale's format.
 class ConversionError : public std::runtime_error {
@@ -29,4 +29,4 @@ class InvalidFloatOp : public std::runtime_error {
   InvalidFloatOp();
 };
 
-}  // namespace ui
+}  // namespace base
