@@ -17,8 +17,6 @@ constexpr std::uint8_t StartLevel = 51;
 constexpr std::uint32_t StartChannelWord = 0x664080;
 // The channel word for volume 64 and level 64 with monitoring on: the card at rest.
 constexpr std::uint32_t RestChannelWord = 0x804040;
-constexpr std::uint16_t Deck1Channel = 0;
-constexpr std::uint16_t Deck2Channel = 1;
 
 // "EWS-Driver Version : " and the major and minor version bytes in decimal: 1 and 10 give 1.10.
 std::string versionCaption(std::uint32_t version) {
@@ -35,11 +33,6 @@ Console::Console(ui::Application& app, const Outside& outside)
 
 void Console::start() {
   form1_.show();
-}
-
-void TForm1::sendChannelParam(std::uint16_t channel, std::uint16_t param, std::uint32_t value) {
-  driver::SendChannelParam(outside_.driver, state_.DriverHandle, state_.DriverCardId, channel,
-                           param, value);
 }
 
 // OnShow of Form1. The driver's answers are used as they come: without a card the handle, the
@@ -59,8 +52,8 @@ void TForm1::Form_Init(ui::Control&) {
   state_.XfadeLevel1 = state_.XfadeLevel2 = StartLevel;
   state_.ChannelWord1 = state_.ChannelWord2 = StartChannelWord;
   Crossfade_Regler.setTag(StartLevel + 256 * StartLevel);
-  sendChannelParam(Deck1Channel, driver::ChannelWordParam, state_.ChannelWord1);
-  sendChannelParam(Deck2Channel, driver::ChannelWordParam, state_.ChannelWord2);
+  card_.SendChannelParam(decks_.deck1.channel, driver::ChannelWordParam, state_.ChannelWord1);
+  card_.SendChannelParam(decks_.deck2.channel, driver::ChannelWordParam, state_.ChannelWord2);
   state_.HoverControl = nullptr;
 
   // The song file is made sure of, not read; an I/O error goes to the general error report.
@@ -69,10 +62,10 @@ void TForm1::Form_Init(ui::Control&) {
 
 // OnClose of Form1, however it closes. Nothing goes to the players and nothing is saved.
 void TForm1::Form_Ende(ui::Control&) {
-  sendChannelParam(Deck1Channel, driver::ChannelWordParam, RestChannelWord);
-  sendChannelParam(Deck2Channel, driver::ChannelWordParam, RestChannelWord);
-  sendChannelParam(Deck1Channel, driver::RateParam, NormalSpeed);
-  sendChannelParam(Deck2Channel, driver::RateParam, NormalSpeed);
+  card_.SendChannelParam(decks_.deck1.channel, driver::ChannelWordParam, RestChannelWord);
+  card_.SendChannelParam(decks_.deck2.channel, driver::ChannelWordParam, RestChannelWord);
+  card_.SendChannelParam(decks_.deck1.channel, driver::RateParam, NormalSpeed);
+  card_.SendChannelParam(decks_.deck2.channel, driver::RateParam, NormalSpeed);
   outside_.driver.closeDriver(state_.DriverHandle);
 }
 

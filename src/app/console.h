@@ -1,11 +1,11 @@
 // The console as a whole: its three windows, created once at the start and living to the end.
 #pragma once
 
-#include "app/deck_state.h"
-#include "app/info_box.h"
+#include "about/info_box.h"
 #include "app/main_window.h"
-#include "app/options_dialog.h"
 #include "app/outside.h"
+#include "deck/deck_state.h"
+#include "settings/options_dialog.h"
 
 namespace ui {
 class Application;
@@ -20,17 +20,17 @@ class Console {
   Console(ui::Application& app, const Outside& outside);
 
   TForm1& form1() { return form1_; }
-  TInfo& info() { return info_; }
-  TOptionen& optionen() { return optionen_; }
-  DeckState& state() { return form1_.state(); }
+  about::TInfo& info() { return info_; }
+  settings::TOptionen& optionen() { return optionen_; }
+  deck::DeckState& state() { return form1_.state(); }
 
   // Shows Form1, which runs Form_Init; the host's event loop runs until Form1 closes.
   void start();
 
  private:
   TForm1 form1_;
-  TInfo info_;
-  TOptionen optionen_;
+  about::TInfo info_;
+  settings::TOptionen optionen_;
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/layout_kit.h"
+#include "deck/palette.h"
 #include "platform/desktop_services.h"
 #include "player/format_time.h"
 #include "base/numbers.h"
@@ -19,22 +20,6 @@ using ui::Alignment;
 namespace colors = ui::colors;
 
 constexpr const char* Caption = "Corvane 1.3a";
-constexpr ui::Color WindowColor = 3684408;      // 0x383838
-constexpr ui::Color ReadoutText = 3158016;      // 0x303000, the lit digits
-constexpr ui::Color DimDigits = 15000760;       // 0xE4E4B8, unlit digits and lamps
-constexpr ui::Color DimDigitsDeck1 = 14737584;  // 0xE0E0B0
-constexpr ui::Color VersionText = 11579392;     // 0xB0B000
-constexpr ui::Color TitleColor = 8080347;       // 0x7B4BDB
-constexpr ui::Color BlueButton = 16744544;      // 0xFF8060
-constexpr ui::Color SteelButton = 10518608;     // 0xA08050
-constexpr ui::Color GreenButton = 8437824;      // 0x80C040
-constexpr ui::Color RedButton = 8409312;        // 0x8050E0
-constexpr ui::Color CueStepButton = 10514656;   // 0xA070E0
-constexpr ui::Color NudgeButton = 5263440;      // 0x505050
-constexpr ui::Color BarTrack = 8320;            // 0x002080
-constexpr ui::Color BarFill = 16624;            // 0x0040F0
-constexpr ui::Color Deck1Display = 4231168;     // 0x409000
-
 constexpr const char* PitchKnobHint = "Dbl-Click or Right : Set Zero";
 constexpr const char* FasterHint = "Left : Play faster / Right :  Pitch Up";
 constexpr const char* SlowerHint = "Left : Play slower / Right :  Pitch Down";
@@ -54,16 +39,16 @@ Look bpmCaption() {
   return Look().fontColor(colors::Black).bold().align(Alignment::Right);
 }
 Look readout(Alignment alignment = Alignment::Right) {
-  return Look().fontColor(ReadoutText).align(alignment);
+  return Look().fontColor(palette::Lit).align(alignment);
 }
-Look dim(ui::Color color = DimDigits) {
+Look dim(ui::Color color = palette::Unlit) {
   return Look().fontColor(color).align(Alignment::Right);
 }
 Look lamp(ui::Color color) {
   return dim(color).bold().autoSize();
 }
 Look displayCaption() {
-  return Look().fontColor(ReadoutText).bold().autoSize();
+  return Look().fontColor(palette::Lit).bold().autoSize();
 }
 Look title(ui::Color color) {
   return Look().fontColor(color).fontHeight(20).bold().align(Alignment::Center);
@@ -81,7 +66,7 @@ Look button(ui::Color color, ui::Color text, int height = 13) {
   return Look().color(color).fontColor(text).fontHeight(height).bold();
 }
 Look blueRow(const char* hint) {
-  return Look().color(BlueButton).fontColor(colors::White).hint(hint);
+  return Look().color(palette::BlueButton).fontColor(colors::White).hint(hint);
 }
 
 // The start texts that hold numbers, with the locale's decimal separator so that they read
@@ -113,7 +98,7 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
       Image3(addImage(*this, "Image3", {278, 8, 100, 54}, pictures_.display, stretched())),
       Label14(addLabel(*this, "Label14", {288, 46, 25, 16}, "888", dim())),
       Image1(addImage(*this, "Image1", {16, 8, 98, 54}, pictures_.display, stretched())),
-      Label13(addLabel(*this, "Label13", {24, 46, 25, 16}, "888", dim(DimDigitsDeck1))),
+      Label13(addLabel(*this, "Label13", {24, 46, 25, 16}, "888", dim(palette::UnlitPlay))),
       D1_Pitch_bg(addImage(*this, "D1_Pitch_bg", {72, 64, 30, 145}, pictures_.verticalTrack)),
       Image7(addImage(*this, "Image7", {376, 8, 168, 35}, pictures_.displayStrip, stretched())),
       Image6(addImage(*this, "Image6", {112, 8, 168, 35}, pictures_.displayStrip, stretched())),
@@ -123,7 +108,7 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
       D1_Pitch_Regler(addImage(*this, "D1_Pitch_Regler", {75, 126, 25, 16}, pictures_.faderKnob,
                                knob(PitchKnobHint))),
       Label1(addLabel(*this, "Label1", {7, 296, 114, 18}, "Driver Ver. : 0.00",
-                      Look().fontColor(VersionText).fontHeight(15).autoSize().hidden())),
+                      Look().fontColor(palette::VersionText).fontHeight(15).autoSize().hidden())),
       D2_Pitch_value(addLabel(*this, "D2_Pitch_value", {332, 46, 41, 16}, pitchText(separator_),
                               readout(Alignment::Center))),
       D2_Pitch_bg(addImage(*this, "D2_Pitch_bg", {336, 64, 30, 145}, pictures_.verticalTrack)),
@@ -141,7 +126,7 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
                           .fontColor(colors::Silver)
                           .fontHeight(18)
                           .align(Alignment::Center)
-                          .opaque(WindowColor))),
+                          .opaque(palette::Window))),
       Vol1(addLabel(*this, "Vol1", {24, 46, 25, 16}, "80", readout())),
       Image2(addImage(*this, "Image2", {24, 64, 30, 145}, pictures_.verticalTrack)),
       Vol1_Regler(addImage(*this, "Vol1_Regler", {27, 91, 25, 16}, pictures_.faderKnob,
@@ -166,13 +151,13 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
       BPM_Counter2(addLabel(*this, "BPM_Counter2", {440, 22, 49, 16}, bpmText(separator_),
                             Look().align(Alignment::Right).tag(-1))),
       Focus_Zeiger2(addLabel(*this, "Focus_Zeiger2", {294, 14, 241, 5}, "",
-                             Look().opaque(DimDigitsDeck1).hint(FocusHint))),
+                             Look().opaque(palette::UnlitPlay).hint(FocusHint))),
       Image10(addImage(*this, "Image10", {48, 216, 57, 17}, pictures_.display, stretched())),
       Image11(addImage(*this, "Image11", {312, 216, 57, 17}, pictures_.display, stretched())),
       Monitor1_Label(addLabel(*this, "Monitor1_Label", {52, 216, 50, 16}, "Monitor",
-                              lamp(DimDigits).hint(MonitorLampHint))),
+                              lamp(palette::Unlit).hint(MonitorLampHint))),
       Monitor2_Label(addLabel(*this, "Monitor2_Label", {316, 216, 50, 16}, "Monitor",
-                              lamp(DimDigits).hint(MonitorLampHint))),
+                              lamp(palette::Unlit).hint(MonitorLampHint))),
       Label15(addLabel(*this, "Label15", {129, 22, 47, 16}, "BPM:", bpmCaption())),
       LOCK_Label1(addLabel(*this, "LOCK_Label1", {232, 22, 33, 17}, "LOCK", dim().hint(BpmHint))),
       Label21(addLabel(*this, "Label21", {393, 22, 47, 16}, "BPM:", bpmCaption())),
@@ -181,72 +166,72 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
                        Look().fontColor(colors::White).align(Alignment::Center))),
       Label25(addLabel(*this, "Label25", {10, 250, 193, 25}, Caption, title(colors::Gray))),
       Label26(addLabel(*this, "Label26", {8, 248, 193, 25}, Caption, title(colors::Black))),
-      Label23(addLabel(*this, "Label23", {9, 250, 193, 25}, Caption, title(TitleColor))),
+      Label23(addLabel(*this, "Label23", {9, 250, 193, 25}, Caption, title(palette::Title))),
 
       BPM_Edit(add<ui::EditBox>("BPM_Edit")),
-      Panel1(addPanel(*this, "Panel1", {119, 88, 155, 89}, "", plain(Deck1Display))),
+      Panel1(addPanel(*this, "Panel1", {119, 88, 155, 89}, "", plain(palette::Deck1Display))),
       Skip_fw2(addPanel(*this, "Skip_fw2", {515, 184, 22, 25}, ">|",
-                        button(SteelButton, colors::White, 10).hint("Skip forward"))),
+                        button(palette::SteelButton, colors::White, 10).hint("Skip forward"))),
       Skip_bw2(addPanel(*this, "Skip_bw2", {489, 184, 22, 25}, "|<",
-                        button(SteelButton, colors::White, 10).hint("Skip backward"))),
+                        button(palette::SteelButton, colors::White, 10).hint("Skip backward"))),
       Skip_fw1(addPanel(*this, "Skip_fw1", {252, 184, 22, 25}, ">|",
-                        button(SteelButton, colors::White, 10).hint("Skip forward"))),
+                        button(palette::SteelButton, colors::White, 10).hint("Skip forward"))),
       Skip_bw1(addPanel(*this, "Skip_bw1", {226, 184, 22, 25}, "|<",
-                        button(SteelButton, colors::White, 10).hint("Skip backward"))),
+                        button(palette::SteelButton, colors::White, 10).hint("Skip backward"))),
       D1_Faster_button(addPanel(*this, "D1_Faster_button", {104, 104, 13, 25}, "",
-                                plain(NudgeButton, FasterHint))),
+                                plain(palette::NudgeButton, FasterHint))),
       Exit_Panel(addPanel(
           *this, "Exit_Panel", {560, 248, 81, 57}, "EXIT",
-          button(RedButton, colors::WindowText, 18).hint("Do you really want to Quit???"))),
+          button(palette::RedButton, colors::WindowText, 18).hint("Do you really want to Quit???"))),
       Info_Panel(addPanel(*this, "Info_Panel", {464, 280, 81, 25}, "Info",
-                          button(BlueButton, colors::White, 18))),
+                          button(palette::BlueButton, colors::White, 18))),
       Options_Panel(
           addPanel(*this, "Options_Panel", {464, 248, 81, 25}, "Options",
-                   button(GreenButton, colors::Black, 18).hint("Rightclick : SWAP WINAMP's"))),
+                   button(palette::GreenButton, colors::Black, 18).hint("Rightclick : SWAP WINAMP's"))),
       D1_slower_button(addPanel(*this, "D1_slower_button", {104, 136, 13, 25}, "",
-                                plain(NudgeButton, SlowerHint))),
+                                plain(palette::NudgeButton, SlowerHint))),
       D2_Faster_button(addPanel(*this, "D2_Faster_button", {368, 104, 13, 25}, "",
-                                plain(NudgeButton, FasterHint))),
+                                plain(palette::NudgeButton, FasterHint))),
       D2_slower_button(addPanel(*this, "D2_slower_button", {368, 136, 13, 25}, "",
-                                plain(NudgeButton, SlowerHint))),
+                                plain(palette::NudgeButton, SlowerHint))),
       Monitor1_Panel(
-          addPanel(*this, "Monitor1_Panel", {24, 216, 17, 17}, "", plain(BlueButton, MonitorHint))),
+          addPanel(*this, "Monitor1_Panel", {24, 216, 17, 17}, "", plain(palette::BlueButton, MonitorHint))),
       Monitor2_Panel(addPanel(*this, "Monitor2_Panel", {288, 216, 17, 17}, "",
-                              plain(BlueButton, MonitorHint))),
+                              plain(palette::BlueButton, MonitorHint))),
       Panel2(addPanel(*this, "Panel2", {384, 88, 153, 89}, "", plain(colors::Navy))),
       Cue_button1(addPanel(*this, "Cue_button1", {120, 184, 25, 25}, "Cue",
-                           button(RedButton, colors::White).align(Alignment::Right).hint(CueHint))),
+                           button(palette::RedButton, colors::White).align(Alignment::Right).hint(CueHint))),
       PlayButton1(addPanel(*this, "PlayButton1", {150, 184, 41, 25}, "Play",
-                           button(BlueButton, colors::White).hint("Play"))),
+                           button(palette::BlueButton, colors::White).hint("Play"))),
       Vorlauf1(addPanel(*this, "Vorlauf1", {258, 72, 16, 15}, ">",
-                        button(SteelButton, colors::White, 8).hint("Forward 5 sec"))),
+                        button(palette::SteelButton, colors::White, 8).hint("Forward 5 sec"))),
       Ruecklauf1(addPanel(*this, "Ruecklauf1", {119, 72, 16, 15}, "<",
-                          button(SteelButton, colors::White, 8).hint("Rewind 5 sec"))),
+                          button(palette::SteelButton, colors::White, 8).hint("Rewind 5 sec"))),
       Pause_button1(addPanel(*this, "Pause_button1", {196, 184, 25, 25}, "||",
-                             button(GreenButton, colors::Black).hint("Pause"))),
+                             button(palette::GreenButton, colors::Black).hint("Pause"))),
       Vorlauf2(addPanel(*this, "Vorlauf2", {522, 72, 15, 15}, ">",
-                        button(SteelButton, colors::White, 8).hint("Forward 5 sec"))),
+                        button(palette::SteelButton, colors::White, 8).hint("Forward 5 sec"))),
       Ruecklauf2(addPanel(*this, "Ruecklauf2", {384, 72, 15, 15}, "<",
-                          button(SteelButton, colors::White, 8).hint("Rewind 5 sec"))),
+                          button(palette::SteelButton, colors::White, 8).hint("Rewind 5 sec"))),
       Pause_button2(addPanel(*this, "Pause_button2", {460, 184, 25, 25}, "||",
-                             button(GreenButton, colors::Black).hint("Pause"))),
+                             button(palette::GreenButton, colors::Black).hint("Pause"))),
       PlayButton2(addPanel(*this, "PlayButton2", {414, 184, 41, 25}, "Play",
-                           button(BlueButton, colors::White).hint("Play"))),
+                           button(palette::BlueButton, colors::White).hint("Play"))),
       Cue_button2(addPanel(*this, "Cue_button2", {384, 184, 25, 25}, "Cue",
-                           button(RedButton, colors::White).align(Alignment::Right).hint(CueHint))),
+                           button(palette::RedButton, colors::White).align(Alignment::Right).hint(CueHint))),
       Cue1_vor(addPanel(*this, "Cue1_vor", {138, 216, 17, 17}, ">",
-                        plain(CueStepButton, "Cuepoint +0.01 s"))),
+                        plain(palette::CueStepButton, "Cuepoint +0.01 s"))),
       Cue1_rueck(addPanel(*this, "Cue1_rueck", {120, 216, 17, 17}, "<",
-                          plain(CueStepButton, "Cuepoint -0.01 s"))),
+                          plain(palette::CueStepButton, "Cuepoint -0.01 s"))),
       Cue2_vor(addPanel(*this, "Cue2_vor", {402, 216, 17, 17}, ">",
-                        plain(CueStepButton, "Cuepoint +0.01 s"))),
+                        plain(palette::CueStepButton, "Cuepoint +0.01 s"))),
       Cue2_rueck(addPanel(*this, "Cue2_rueck", {384, 216, 17, 17}, "<",
-                          plain(CueStepButton, "Cuepoint -0.01 s"))),
+                          plain(palette::CueStepButton, "Cuepoint -0.01 s"))),
       Scan(add<ui::PushButton>("Scan")),
-      Zeitleiste01(addPanel(*this, "Zeitleiste01", {136, 72, 121, 15}, "", plain(BarTrack))),
-      Zeitleiste02(addPanel(*this, "Zeitleiste02", {400, 72, 121, 15}, "", plain(BarTrack))),
-      Zeitleiste11(addPanel(*this, "Zeitleiste11", {136, 72, 1, 15}, "", plain(BarFill))),
-      Zeitleiste12(addPanel(*this, "Zeitleiste12", {400, 72, 1, 15}, "", plain(BarFill))),
+      Zeitleiste01(addPanel(*this, "Zeitleiste01", {136, 72, 121, 15}, "", plain(palette::BarTrack))),
+      Zeitleiste02(addPanel(*this, "Zeitleiste02", {400, 72, 121, 15}, "", plain(palette::BarTrack))),
+      Zeitleiste11(addPanel(*this, "Zeitleiste11", {136, 72, 1, 15}, "", plain(palette::BarFill))),
+      Zeitleiste12(addPanel(*this, "Zeitleiste12", {400, 72, 1, 15}, "", plain(palette::BarFill))),
       Lock1(addPanel(*this, "Lock1", {120, 48, 57, 16}, "<un>lock", blueRow("Locks the BPM"))),
       Save1(addPanel(*this, "Save1", {180, 48, 49, 16}, "SAVE", blueRow("Save BPM for this song"))),
       To_Device2(addPanel(*this, "To_Device2", {232, 48, 41, 16}, "--->",
@@ -262,7 +247,7 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
       RestZeit_1(addLabel(Panel1, "RestZeit_1", {96, 71, 41, 16}, "0:00", readout())),
       Zeit_1(addLabel(Panel1, "Zeit_1", {56, 40, 81, 33}, timeText(separator_),
                       readout().fontHeight(23))),
-      Play_1(addLabel(Panel1, "Play_1", {12, 48, 27, 16}, "Play", lamp(DimDigitsDeck1))),
+      Play_1(addLabel(Panel1, "Play_1", {12, 48, 27, 16}, "Play", lamp(palette::UnlitPlay))),
       CuePoint1(addLabel(Panel1, "CuePoint1", {88, 24, 49, 16}, timeText(separator_), readout())),
       SongName1(addLabel(Panel1, "SongName1", {1, 4, 153, 16}, "SongName1",
                          Look().align(Alignment::Center))),
@@ -275,7 +260,7 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
       RestZeit_2(addLabel(Panel2, "RestZeit_2", {96, 71, 41, 16}, "0:00", readout())),
       Zeit_2(addLabel(Panel2, "Zeit_2", {56, 40, 81, 33}, timeText(separator_),
                       readout().fontHeight(23))),
-      Play_2(addLabel(Panel2, "Play_2", {12, 48, 27, 16}, "Play", lamp(DimDigitsDeck1))),
+      Play_2(addLabel(Panel2, "Play_2", {12, 48, 27, 16}, "Play", lamp(palette::UnlitPlay))),
       CuePoint2(addLabel(Panel2, "CuePoint2", {80, 24, 57, 16}, timeText(separator_), readout())),
       SongName2(addLabel(Panel2, "SongName2", {1, 4, 151, 16}, "SongName2",
                          Look().align(Alignment::Center))),
@@ -294,8 +279,24 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
       outside_(outside),
       songs_(outside.files),
       frames_(*this, state_.HoverControl),
-      players_(outside.windows, songs_, playerControls(), Scan,
-               [this] { frames_.SetHover(nullptr); }) {
+      card_(outside.driver, state_.DriverHandle, state_.DriverCardId),
+      decks_{deckTable(1), deckTable(2)},
+      players_(outside.windows, songs_,
+               {.deck1 = decks_.deck1,
+                .deck2 = decks_.deck2,
+                .pauseBlinken = Pause_blinken,
+                .decimalSeparator = separator_},
+               Scan),
+      mixer_(state_, decks_,
+             {.masterKnob = Master_Volume_Regler,
+              .masterText = Master_Volume,
+              .monitorKnob = Monitor_Volume_Regler,
+              .monitorText = Monitor_Volume,
+              .crossfadeKnob = Crossfade_Regler},
+             card_),
+      tempo_(state_, decks_, {.form1 = *this, .bpmEdit = BPM_Edit}, card_, outside.localClock,
+             separator_),
+      songSave_(decks_, players_.link(), songs_, separator_) {
   setUpWindow();
   bindEvents();
   bindFrames();
@@ -306,14 +307,14 @@ void TForm1::setUpWindow() {
   setClientSize(654, 318);
   setCentred(true);
   setBorder(ui::BorderStyle::SingleFixed);
-  setColor(WindowColor);
+  setColor(palette::Window);
   setFont(ui::Font{});
   setKeyPreview(true);
   setShowHints(true);
   setIcon(pictures_.icon);
 
   BPM_Edit.setBounds({8, 272, 153, 18});
-  BPM_Edit.setColor(DimDigitsDeck1);
+  BPM_Edit.setColor(palette::UnlitPlay);
   BPM_Edit.setTabStop(false);
   BPM_Edit.setVisible(false);
 
@@ -327,47 +328,52 @@ void TForm1::setDialogs(ui::Form& info, ui::Form& optionen) {
   optionen_ = &optionen;
 }
 
-player::PlayerControls TForm1::playerControls() {
-  return {.deck1 = {.window = state_.PlayerWindow1,
-                    .bar = Zeitleiste01,
-                    .barFill = Zeitleiste11,
-                    .time = Zeit_1,
-                    .remaining = RestZeit_1,
-                    .songName = SongName1,
-                    .lock = LOCK_Label1,
-                    .bpm = BPM_Counter1,
-                    .cuePoint = CuePoint1,
-                    .playLamp = Play_1,
-                    .pauseButton = Pause_button1,
-                    .playButton = PlayButton1,
-                    .cueButton = Cue_button1,
-                    .cueForward = Cue1_vor,
-                    .cueBack = Cue1_rueck,
-                    .forward = Vorlauf1,
-                    .rewind = Ruecklauf1,
-                    .skipForward = Skip_fw1,
-                    .skipBack = Skip_bw1},
-          .deck2 = {.window = state_.PlayerWindow2,
-                    .bar = Zeitleiste02,
-                    .barFill = Zeitleiste12,
-                    .time = Zeit_2,
-                    .remaining = RestZeit_2,
-                    .songName = SongName2,
-                    .lock = LOCK_Label2,
-                    .bpm = BPM_Counter2,
-                    .cuePoint = CuePoint2,
-                    .playLamp = Play_2,
-                    .pauseButton = Pause_button2,
-                    .playButton = PlayButton2,
-                    .cueButton = Cue_button2,
-                    .cueForward = Cue2_vor,
-                    .cueBack = Cue2_rueck,
-                    .forward = Vorlauf2,
-                    .rewind = Ruecklauf2,
-                    .skipForward = Skip_fw2,
-                    .skipBack = Skip_bw2},
-          .pauseBlinken = Pause_blinken,
-          .decimalSeparator = separator_};
+// The one place where a deck's roles meet the layout's names.
+deck::Deck TForm1::deckTable(int number) {
+  const bool one = number == 1;
+  return {.number = number,
+          .channel = static_cast<std::uint16_t>(number - 1),
+          .window = one ? state_.PlayerWindow1 : state_.PlayerWindow2,
+          .pitchRatio = one ? state_.PitchRatio1 : state_.PitchRatio2,
+          .monitorOn = one ? state_.MonitorOn1 : state_.MonitorOn2,
+          .channelWord = one ? state_.ChannelWord1 : state_.ChannelWord2,
+          .xfadeLevel = one ? state_.XfadeLevel1 : state_.XfadeLevel2,
+          .volumeAnchor = one ? state_.DragAnchorVol1 : state_.DragAnchorVol2,
+          .pitchAnchor = one ? state_.DragAnchorPitch1 : state_.DragAnchorPitch2,
+          .saveRecord = one ? state_.SaveRecord1 : state_.SaveRecord2,
+          .volumeKnob = one ? Vol1_Regler : Vol2_Regler,
+          .volumeText = one ? Vol1 : Vol2,
+          .monitorPanel = one ? Monitor1_Panel : Monitor2_Panel,
+          .monitorLamp = one ? Monitor1_Label : Monitor2_Label,
+          .pitchTrack = one ? D1_Pitch_bg : D2_Pitch_bg,
+          .pitchKnob = one ? D1_Pitch_Regler : D2_Pitch_Regler,
+          .pitchText = one ? D1_Pitch_value : D2_Pitch_value,
+          .fasterButton = one ? D1_Faster_button : D2_Faster_button,
+          .slowerButton = one ? D1_slower_button : D2_slower_button,
+          .fasterArrow = one ? Bild_hoch_D1 : Bild_hoch_D2,
+          .slowerArrow = one ? Bild_runter_D1 : Bild_runter_D2,
+          .focusBar = one ? Focus_Zeiger1 : Focus_Zeiger2,
+          .bpm = one ? BPM_Counter1 : BPM_Counter2,
+          .lock = one ? LOCK_Label1 : LOCK_Label2,
+          .lockButton = one ? Lock1 : lock2,
+          .matchButton = one ? To_Device1 : To_Device2,
+          .bar = one ? Zeitleiste01 : Zeitleiste02,
+          .barFill = one ? Zeitleiste11 : Zeitleiste12,
+          .time = one ? Zeit_1 : Zeit_2,
+          .remaining = one ? RestZeit_1 : RestZeit_2,
+          .songName = one ? SongName1 : SongName2,
+          .cuePoint = one ? CuePoint1 : CuePoint2,
+          .playLamp = one ? Play_1 : Play_2,
+          .pauseButton = one ? Pause_button1 : Pause_button2,
+          .playButton = one ? PlayButton1 : PlayButton2,
+          .cueButton = one ? Cue_button1 : Cue_button2,
+          .cueForward = one ? Cue1_vor : Cue2_vor,
+          .cueBack = one ? Cue1_rueck : Cue2_rueck,
+          .forward = one ? Vorlauf1 : Vorlauf2,
+          .rewind = one ? Ruecklauf1 : Ruecklauf2,
+          .skipForward = one ? Skip_fw1 : Skip_fw2,
+          .skipBack = one ? Skip_bw1 : Skip_bw2,
+          .saveButton = one ? Save1 : Save2};
 }
 
 }  // namespace app

@@ -3,12 +3,17 @@
 
 #include <cstdint>
 
-#include "app/deck_state.h"
 #include "app/frames.h"
 #include "app/outside.h"
 #include "app/pictures.h"
+#include "deck/deck.h"
+#include "deck/deck_state.h"
+#include "driver/driver_link.h"
 #include "library/song_file.h"
+#include "library/song_save.h"
+#include "mixer/mixer.h"
 #include "player/player_remote.h"
+#include "tempo/tempo.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/timer.h"
@@ -26,8 +31,8 @@ class TForm1 final : public ui::Form {
  public:
   TForm1(ui::Application& app, const Outside& outside);
 
-  DeckState& state() { return state_; }
-  const DeckState& state() const { return state_; }
+  deck::DeckState& state() { return state_; }
+  const deck::DeckState& state() const { return state_; }
   // The about box and the options dialog, created after this window; shown by its buttons.
   void setDialogs(ui::Form& info, ui::Form& optionen);
 
@@ -174,48 +179,29 @@ class TForm1 final : public ui::Form {
   void Rahmen2(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x, int y);
   void Form1_onMove(ui::Control& sender, ui::ShiftState shift, int x, int y);
 
-  // Handlers whose behaviour comes with the mixer, the tempo subsystem and the song save; they
-  // are bound now so that every event of the layout reaches its handler by its name.
-  void FKeyDown(ui::Control& sender, std::uint16_t& key, ui::ShiftState shift);
-  void ReglerMouseDown(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x,
-                       int y);
-  void Vol_Regler(ui::Control& sender, ui::ShiftState shift, int x, int y);
-  void Cross_Center(ui::Control& sender);
-  void Cross_Center2(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x,
-                     int y);
-  void Crossfade_regler1(ui::Control& sender, ui::ShiftState shift, int x, int y);
-  void Monitor(ui::Control& sender);
-  void D1_Center(ui::Control& sender);
-  void D2_Center(ui::Control& sender);
-  void Center(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x, int y);
-  void D1_Pitch_regler1(ui::Control& sender, ui::ShiftState shift, int x, int y);
-  void D2_Pitch_Regler1(ui::Control& sender, ui::ShiftState shift, int x, int y);
-  void D1_Faster1(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x, int y);
-  void D1_Faster(ui::Control& sender, ui::ShiftState shift, int x, int y);
-  void BPM_Count(ui::Control& sender);
-  void BPM_CounterMouseDown(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift,
-                            int x, int y);
-  void BPM_EditExit(ui::Control& sender);
-  void BPM_EditKeyPress(ui::Control& sender, char& key);
-  void LockClick(ui::Control& sender);
-  void Pitch_uebertragen(ui::Control& sender);
-  void SaveClick(ui::Control& sender);
-
-  // The player remote control: the search, the status poll and the transport.
+  // Both decks' tables, built once from the controls and the deck state.
+  const deck::Decks& decks() const { return decks_; }
+  // The subsystems, whose handlers the event table binds.
   player::PlayerRemote& players() { return players_; }
+  mixer::Mixer& mixer() { return mixer_; }
+  tempo::Tempo& tempo() { return tempo_; }
 
  private:
   void setUpWindow();
   void bindEvents();
   void bindFrames();
-  player::PlayerControls playerControls();
-  void sendChannelParam(std::uint16_t channel, std::uint16_t param, std::uint32_t value);
+  deck::Deck deckTable(int number);
 
   Outside outside_;
-  DeckState state_;
+  deck::DeckState state_;
   library::SongFile songs_;
   ButtonFrames frames_;
+  driver::Card card_;
+  deck::Decks decks_;
   player::PlayerRemote players_;
+  mixer::Mixer mixer_;
+  tempo::Tempo tempo_;
+  library::SongSave songSave_;
   ui::Form* info_ = nullptr;
   ui::Form* optionen_ = nullptr;
 };

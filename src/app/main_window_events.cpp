@@ -20,7 +20,7 @@ auto to(Target& target, void (Target::*handler)(Args...)) {
 void TForm1::bindEvents() {
   OnShow = to(*this, &TForm1::Form_Init);
   OnClose = to(*this, &TForm1::Form_Ende);
-  OnKeyDown = to(*this, &TForm1::FKeyDown);
+  OnKeyDown = to(tempo_, &tempo::Tempo::FKeyDown);
   Exit_Panel.OnClick = to(*this, &TForm1::Exit_PanelClick);
   Info_Panel.OnClick = to(*this, &TForm1::Info_ButtonClick);
   Options_Panel.OnClick = to(*this, &TForm1::Options_ButtonClick);
@@ -28,44 +28,44 @@ void TForm1::bindEvents() {
   // The mixer.
   for (ui::Control* knob :
        Controls{&Vol1_Regler, &Vol2_Regler, &Monitor_Volume_Regler, &Master_Volume_Regler}) {
-    knob->OnMouseDown = to(*this, &TForm1::ReglerMouseDown);
-    knob->OnMouseMove = to(*this, &TForm1::Vol_Regler);
+    knob->OnMouseDown = to(mixer_, &mixer::Mixer::ReglerMouseDown);
+    knob->OnMouseMove = to(mixer_, &mixer::Mixer::Vol_Regler);
   }
-  Crossfade_Regler.OnDblClick = to(*this, &TForm1::Cross_Center);
-  Crossfade_Regler.OnMouseDown = to(*this, &TForm1::Cross_Center2);
-  Crossfade_Regler.OnMouseMove = to(*this, &TForm1::Crossfade_regler1);
+  Crossfade_Regler.OnDblClick = to(mixer_, &mixer::Mixer::Cross_Center);
+  Crossfade_Regler.OnMouseDown = to(mixer_, &mixer::Mixer::Cross_Center2);
+  Crossfade_Regler.OnMouseMove = to(mixer_, &mixer::Mixer::Crossfade_regler1);
   for (ui::Control* monitor : Controls{&Monitor1_Panel, &Monitor2_Panel}) {
-    monitor->OnClick = to(*this, &TForm1::Monitor);
-    monitor->OnDblClick = to(*this, &TForm1::Monitor);
+    monitor->OnClick = to(mixer_, &mixer::Mixer::Monitor);
+    monitor->OnDblClick = to(mixer_, &mixer::Mixer::Monitor);
   }
 
   // The tempo subsystem. Only deck 1's track centres its pitch on a double click.
-  D1_Pitch_bg.OnDblClick = to(*this, &TForm1::D1_Center);
-  D1_Pitch_Regler.OnDblClick = to(*this, &TForm1::D1_Center);
-  D1_Pitch_Regler.OnMouseDown = to(*this, &TForm1::Center);
-  D1_Pitch_Regler.OnMouseMove = to(*this, &TForm1::D1_Pitch_regler1);
-  D2_Pitch_Regler.OnDblClick = to(*this, &TForm1::D2_Center);
-  D2_Pitch_Regler.OnMouseDown = to(*this, &TForm1::Center);
-  D2_Pitch_Regler.OnMouseMove = to(*this, &TForm1::D2_Pitch_Regler1);
+  D1_Pitch_bg.OnDblClick = to(tempo_, &tempo::Tempo::D1_Center);
+  D1_Pitch_Regler.OnDblClick = to(tempo_, &tempo::Tempo::D1_Center);
+  D1_Pitch_Regler.OnMouseMove = to(tempo_, &tempo::Tempo::D1_Pitch_regler1);
+  D2_Pitch_Regler.OnDblClick = to(tempo_, &tempo::Tempo::D2_Center);
+  D2_Pitch_Regler.OnMouseMove = to(tempo_, &tempo::Tempo::D2_Pitch_Regler1);
+  for (ui::Control* knob : Controls{&D1_Pitch_Regler, &D2_Pitch_Regler})
+    knob->OnMouseDown = to(tempo_, &tempo::Tempo::Center);
   // The arrow pictures act as the nudge buttons they cover.
   for (ui::Control* nudge :
        Controls{&D1_Faster_button, &D1_slower_button, &D2_Faster_button, &D2_slower_button,
                 &Bild_hoch_D1, &Bild_runter_D1, &Bild_hoch_D2, &Bild_runter_D2}) {
-    nudge->OnMouseDown = to(*this, &TForm1::D1_Faster1);
-    nudge->OnMouseUp = to(*this, &TForm1::D1_Faster1);
-    nudge->OnMouseMove = to(*this, &TForm1::D1_Faster);
+    nudge->OnMouseDown = to(tempo_, &tempo::Tempo::D1_Faster1);
+    nudge->OnMouseUp = to(tempo_, &tempo::Tempo::D1_Faster1);
+    nudge->OnMouseMove = to(tempo_, &tempo::Tempo::D1_Faster);
   }
   for (ui::Control* counter : Controls{&BPM_Counter1, &BPM_Counter2, &LOCK_Label1, &LOCK_Label2}) {
-    counter->OnClick = to(*this, &TForm1::BPM_Count);
-    counter->OnMouseDown = to(*this, &TForm1::BPM_CounterMouseDown);
+    counter->OnClick = to(tempo_, &tempo::Tempo::BPM_Count);
+    counter->OnMouseDown = to(tempo_, &tempo::Tempo::BPM_CounterMouseDown);
   }
-  BPM_Edit.OnExit = to(*this, &TForm1::BPM_EditExit);
-  BPM_Edit.OnKeyPress = to(*this, &TForm1::BPM_EditKeyPress);
-  Lock1.OnClick = lock2.OnClick = to(*this, &TForm1::LockClick);
-  To_Device2.OnClick = To_Device1.OnClick = to(*this, &TForm1::Pitch_uebertragen);
+  BPM_Edit.OnExit = to(tempo_, &tempo::Tempo::BPM_EditExit);
+  BPM_Edit.OnKeyPress = to(tempo_, &tempo::Tempo::BPM_EditKeyPress);
+  Lock1.OnClick = lock2.OnClick = to(tempo_, &tempo::Tempo::LockClick);
+  To_Device2.OnClick = To_Device1.OnClick = to(tempo_, &tempo::Tempo::Pitch_uebertragen);
 
   // The song save.
-  Save1.OnClick = Save2.OnClick = to(*this, &TForm1::SaveClick);
+  Save1.OnClick = Save2.OnClick = to(songSave_, &library::SongSave::SaveClick);
 
   // The player remote control.
   player::Transport& transport = players_.transport();
@@ -82,9 +82,13 @@ void TForm1::bindEvents() {
     step->OnClick = to(transport, &player::Transport::Spulen_Click);
   for (ui::Control* skip : Controls{&Skip_fw1, &Skip_bw1, &Skip_fw2, &Skip_bw2})
     skip->OnClick = to(transport, &player::Transport::Skip);
+  // A move over a position bar clears the hover frame, then shows the time there as the hint.
   for (ui::Control* bar : Controls{&Zeitleiste01, &Zeitleiste02, &Zeitleiste11, &Zeitleiste12}) {
     bar->OnMouseDown = to(transport, &player::Transport::Goto_Zeit);
-    bar->OnMouseMove = to(transport, &player::Transport::Zeitmerken);
+    bar->OnMouseMove = [this, &transport](ui::Control& sender, ui::ShiftState shift, int x, int y) {
+      Form1_onMove(sender, shift, x, y);
+      transport.Zeitmerken(sender, shift, x, y);
+    };
   }
 }
 
@@ -105,28 +109,5 @@ void TForm1::bindFrames() {
                 &Panel2, &Zeit_1, &Zeit_2, &RestZeit_1, &RestZeit_2})
     clearing->OnMouseMove = to(*this, &TForm1::Form1_onMove);
 }
-
-// Handlers of the subsystems still to come: the mixer, the tempo subsystem and the song save.
-void TForm1::FKeyDown(ui::Control&, std::uint16_t&, ui::ShiftState) {}
-void TForm1::ReglerMouseDown(ui::Control&, ui::MouseButton, ui::ShiftState, int, int) {}
-void TForm1::Vol_Regler(ui::Control&, ui::ShiftState, int, int) {}
-void TForm1::Cross_Center(ui::Control&) {}
-void TForm1::Cross_Center2(ui::Control&, ui::MouseButton, ui::ShiftState, int, int) {}
-void TForm1::Crossfade_regler1(ui::Control&, ui::ShiftState, int, int) {}
-void TForm1::Monitor(ui::Control&) {}
-void TForm1::D1_Center(ui::Control&) {}
-void TForm1::D2_Center(ui::Control&) {}
-void TForm1::Center(ui::Control&, ui::MouseButton, ui::ShiftState, int, int) {}
-void TForm1::D1_Pitch_regler1(ui::Control&, ui::ShiftState, int, int) {}
-void TForm1::D2_Pitch_Regler1(ui::Control&, ui::ShiftState, int, int) {}
-void TForm1::D1_Faster1(ui::Control&, ui::MouseButton, ui::ShiftState, int, int) {}
-void TForm1::D1_Faster(ui::Control&, ui::ShiftState, int, int) {}
-void TForm1::BPM_Count(ui::Control&) {}
-void TForm1::BPM_CounterMouseDown(ui::Control&, ui::MouseButton, ui::ShiftState, int, int) {}
-void TForm1::BPM_EditExit(ui::Control&) {}
-void TForm1::BPM_EditKeyPress(ui::Control&, char&) {}
-void TForm1::LockClick(ui::Control&) {}
-void TForm1::Pitch_uebertragen(ui::Control&) {}
-void TForm1::SaveClick(ui::Control&) {}
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "deck/palette.h"
 #include "ui/color.h"
 
 namespace app {
@@ -12,10 +13,6 @@ namespace {
 constexpr ui::Color grey(int level) {
   return ui::rgb(level, level, level);
 }
-
-// The window's own dark grey, so that the tracks sit on it seamlessly.
-constexpr ui::Color ConsoleGrey = 0x383838;
-constexpr ui::Color ArrowGrey = 0x505050;  // the nudge buttons' colour
 
 // The display face: light cyan, a touch darker at the top like lit glass.
 ui::Color faceAt(int row, int rows) {
@@ -61,7 +58,8 @@ class Slot {
   Slot(bool vertical, int length, int breadth)
       : vertical_(vertical),
         breadth_(breadth),
-        bitmap_(vertical ? breadth : length, vertical ? length : breadth, ConsoleGrey) {}
+        // The window's own grey, so that the tracks sit on it seamlessly.
+        bitmap_(vertical ? breadth : length, vertical ? length : breadth, palette::Window) {}
 
   void put(int along, int across, ui::Color c) {
     if (vertical_)
@@ -144,7 +142,7 @@ Picture paintKnob(int w, int h, bool indexAcross, ui::Color corner) {
 // Two chevrons, two pixels thick, pointing up (or down when `down`).
 Picture paintArrow(bool down) {
   constexpr int W = 13, H = 25;
-  ui::Bitmap b(W, H, ArrowGrey);
+  ui::Bitmap b(W, H, palette::NudgeButton);
   for (const int apex : {7, 12}) {
     for (int i = 0; i <= 5; ++i) {
       for (int thick = 0; thick < 2; ++thick) {
@@ -188,7 +186,7 @@ Pictures paintPictures() {
           .verticalTrack = paintTrack(true),
           .horizontalTrack = paintTrack(false),
           .faderKnob = paintKnob(23, 15, true, KnobKeyColor),
-          .crossfaderKnob = paintKnob(15, 23, false, ConsoleGrey),
+          .crossfaderKnob = paintKnob(15, 23, false, palette::Window),
           .upArrow = paintArrow(false),
           .downArrow = paintArrow(true),
           .icon = paintIcon()};

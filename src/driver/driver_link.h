@@ -43,4 +43,26 @@ std::int32_t SendChannelParam(platform::DriverSystem& system, platform::DriverHa
 std::int32_t SendMixerParam(platform::DriverSystem& system, platform::DriverHandle driver,
                             std::int32_t cardId, std::uint16_t control, std::int32_t value);
 
+// The open card as the handlers use it: the driver and the card id as start-up left them, read
+// at each call (`driver` and `cardId` are DriverHandle and DriverCardId of the deck state).
+class Card {
+ public:
+  Card(platform::DriverSystem& system, const platform::DriverHandle& driver,
+       const std::int32_t& cardId)
+      : system_(system), driver_(driver), cardId_(cardId) {}
+
+  std::int32_t SendChannelParam(std::uint16_t channel, std::uint16_t param,
+                                std::uint32_t value) const {
+    return driver::SendChannelParam(system_, driver_, cardId_, channel, param, value);
+  }
+  std::int32_t SendMixerParam(std::uint16_t control, std::int32_t value) const {
+    return driver::SendMixerParam(system_, driver_, cardId_, control, value);
+  }
+
+ private:
+  platform::DriverSystem& system_;
+  const platform::DriverHandle& driver_;
+  const std::int32_t& cardId_;
+};
+
 }  // namespace driver

@@ -1,10 +1,7 @@
 // The player remote control as one piece: the link, the search, the status poll, the transport.
 #pragma once
 
-#include <functional>
-#include <utility>
-
-#include "player/deck_controls.h"
+#include "player/player_controls.h"
 #include "player/player_link.h"
 #include "player/player_search.h"
 #include "player/status_poll.h"
@@ -16,12 +13,11 @@ namespace player {
 class PlayerRemote {
  public:
   PlayerRemote(platform::WindowSystem& windows, library::SongFile& songs,
-               const PlayerControls& controls, ui::PushButton& scan,
-               std::function<void()> clearHover)
+               const PlayerControls& controls, ui::PushButton& scan)
       : link_(windows),
         search_(link_, controls.deck1.window, controls.deck2.window, scan),
         poll_(link_, search_, songs, controls),
-        transport_(link_, controls, std::move(clearHover)) {}
+        transport_(link_, controls) {}
 
   PlayerLink& link() { return link_; }
   PlayerSearch& search() { return search_; }

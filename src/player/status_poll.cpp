@@ -1,6 +1,7 @@
 // The status poll: times, position bars, song recall and play states of both decks.
 #include "player/status_poll.h"
 
+#include "deck/palette.h"
 #include "library/song_file.h"
 #include "library/title_key.h"
 #include "player/format_time.h"
@@ -41,7 +42,7 @@ void StatusPoll::Play_Zeit(ui::Timer&) {
 
 // The bar uses the position as answered (-1 while stopped gives an empty bar); a length of 0
 // leaves the bar as it was, and the remaining time is shown even then.
-void StatusPoll::showTimes(PlayerLink::Run& run, const DeckControls& deck) {
+void StatusPoll::showTimes(PlayerLink::Run& run, const deck::Deck& deck) {
   const std::int32_t length = run.lengthQuery(deck.window);
   std::int32_t position = run.positionQuery(deck.window);
   if (length != 0) {
@@ -56,22 +57,22 @@ void StatusPoll::showTimes(PlayerLink::Run& run, const DeckControls& deck) {
 
 // The song-name caption is the poll's record of the deck's song: a recall runs only when the
 // key changes, so edits of BPM and cue point stay while the song stays.
-void StatusPoll::followSong(PlayerLink::Run& run, const DeckControls& deck) {
+void StatusPoll::followSong(PlayerLink::Run& run, const deck::Deck& deck) {
   const std::string key = library::TitleKey(run.titleRead(deck.window));
   if (key == deck.songName.caption()) return;
   deck.songName.setCaption(key);
   recall(deck, key);
 }
 
-void StatusPoll::recall(const DeckControls& deck, const std::string& key) {
+void StatusPoll::recall(const deck::Deck& deck, const std::string& key) {
   const library::SongRecord record = key.empty() ? library::SongRecord{} : songs_.FindSong(key);
   if (record.titleLength == 0) {
-    deck.lock.setFontColor(UnlitLock);
+    deck.lock.setFontColor(palette::Unlit);
     deck.lock.setTag(0);
     return;
   }
   const char separator = controls_.decimalSeparator;
-  deck.lock.setFontColor(LitText);
+  deck.lock.setFontColor(palette::Lit);
   deck.lock.setTag(1);
   deck.bpm.setCaption(base::formatFixed(record.bpm, BpmDecimals, separator, BpmPrecision));
   deck.cuePoint.setCaption(FormatTime(record.cue, true, separator));
@@ -80,12 +81,12 @@ void StatusPoll::recall(const DeckControls& deck, const std::string& key) {
 
 // Four queries, each its own request: playing first for both decks, then paused.
 void StatusPoll::showPlayStates(PlayerLink::Run& run) {
-  for (const DeckControls* deck : {&controls_.deck1, &controls_.deck2}) {
+  for (const deck::Deck* deck : {&controls_.deck1, &controls_.deck2}) {
     if (run.playStateQuery(deck->window) != StatePlaying) continue;
-    deck->playLamp.setFontColor(LitText);
+    deck->playLamp.setFontColor(palette::Lit);
     deck->pauseButton.setTag(0);
   }
-  for (const DeckControls* deck : {&controls_.deck1, &controls_.deck2}) {
+  for (const deck::Deck* deck : {&controls_.deck1, &controls_.deck2}) {
     if (run.playStateQuery(deck->window) == StatePaused) deck->pauseButton.setTag(1);
   }
 }

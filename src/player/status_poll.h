@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "player/deck_controls.h"
+#include "player/player_controls.h"
 #include "player/player_link.h"
 
 namespace library {
@@ -25,9 +25,9 @@ class StatusPoll {
   void Play_Zeit(ui::Timer& sender);
 
  private:
-  void showTimes(PlayerLink::Run& run, const DeckControls& deck);
-  void followSong(PlayerLink::Run& run, const DeckControls& deck);
-  void recall(const DeckControls& deck, const std::string& key);
+  void showTimes(PlayerLink::Run& run, const deck::Deck& deck);
+  void followSong(PlayerLink::Run& run, const deck::Deck& deck);
+  void recall(const deck::Deck& deck, const std::string& key);
   void showPlayStates(PlayerLink::Run& run);
   void updateBlinking();
 

@@ -1,8 +1,7 @@
 // The transport controls of both decks.
 #include "player/transport.h"
 
-#include <utility>
-
+#include "deck/palette.h"
 #include "player/format_time.h"
 #include "ui/controls.h"
 #include "base/numbers.h"
@@ -18,24 +17,23 @@ bool exactlyLeft(ui::ShiftState shift) {
 }
 
 void light(ui::Label& lamp) {
-  lamp.setFontColor(LitText);
+  lamp.setFontColor(palette::Lit);
 }
 
 }  // namespace
 
-Transport::Transport(PlayerLink& link, const PlayerControls& controls,
-                     std::function<void()> clearHover)
-    : link_(link), controls_(controls), clearHover_(std::move(clearHover)) {}
+Transport::Transport(PlayerLink& link, const PlayerControls& controls)
+    : link_(link), controls_(controls) {}
 
-const DeckControls* Transport::deckOf(const ui::Control& sender, const ui::Control& ofDeck1,
+const deck::Deck* Transport::deckOf(const ui::Control& sender, const ui::Control& ofDeck1,
                                       const ui::Control& ofDeck2) const {
   if (&sender == &ofDeck1) return &controls_.deck1;
   if (&sender == &ofDeck2) return &controls_.deck2;
   return nullptr;
 }
 
-const DeckControls* Transport::barDeckOf(const ui::Control& sender) const {
-  if (const DeckControls* deck = deckOf(sender, controls_.deck1.bar, controls_.deck2.bar))
+const deck::Deck* Transport::barDeckOf(const ui::Control& sender) const {
+  if (const deck::Deck* deck = deckOf(sender, controls_.deck1.bar, controls_.deck2.bar))
     return deck;
   return deckOf(sender, controls_.deck1.barFill, controls_.deck2.barFill);
 }
@@ -44,20 +42,20 @@ bool Transport::anyPaused() const {
   return controls_.deck1.pauseButton.tag() > 0 || controls_.deck2.pauseButton.tag() > 0;
 }
 
-void Transport::setCuePoint(const DeckControls& deck, std::int32_t ms) {
+void Transport::setCuePoint(const deck::Deck& deck, std::int32_t ms) {
   deck.cuePoint.setTag(ms);
   deck.cuePoint.setCaption(FormatTime(ms, true, controls_.decimalSeparator));
 }
 
 // The time under pixel `x` of the deck's bar: x / bar width × length × 1000 ms.
-std::int32_t Transport::timeAt(PlayerLink::Run& run, const DeckControls& deck, int x) const {
+std::int32_t Transport::timeAt(PlayerLink::Run& run, const deck::Deck& deck, int x) const {
   const std::int32_t length = run.lengthQuery(deck.window);
   return base::roundHalfEven(static_cast<long double>(x) / controls_.deck1.bar.width() * length *
                            1000);
 }
 
 void Transport::Play(ui::Control& sender) {
-  const DeckControls* deck = deckOf(sender, controls_.deck1.playButton, controls_.deck2.playButton);
+  const deck::Deck* deck = deckOf(sender, controls_.deck1.playButton, controls_.deck2.playButton);
   if (deck == nullptr) return;
   PlayerLink::Run run(link_);
   light(deck->playLamp);
@@ -68,7 +66,7 @@ void Transport::Play(ui::Control& sender) {
   run.play(deck->window);
 }
 
-void Transport::pauseDeck(PlayerLink::Run& run, const DeckControls& deck) {
+void Transport::pauseDeck(PlayerLink::Run& run, const deck::Deck& deck) {
   run.pauseToggle(deck.window);
   deck.pauseButton.setTag(deck.pauseButton.tag() > 0 ? 0 : 1);
   controls_.pauseBlinken.setEnabled(anyPaused());
@@ -86,15 +84,15 @@ void Transport::Pause_button2Click(ui::Control&) {
 }
 
 void Transport::Blinken(ui::Timer&) {
-  for (const DeckControls* deck : {&controls_.deck1, &controls_.deck2}) {
+  for (const deck::Deck* deck : {&controls_.deck1, &controls_.deck2}) {
     if (deck->pauseButton.tag() <= 0) continue;
-    const bool lit = deck->playLamp.font().color == LitText;
-    deck->playLamp.setFontColor(lit ? UnlitPlayLamp : LitText);
+    const bool lit = deck->playLamp.font().color == palette::Lit;
+    deck->playLamp.setFontColor(lit ? palette::UnlitPlay : palette::Lit);
   }
 }
 
 void Transport::Set_Cue(ui::Control& sender) {
-  const DeckControls* deck = deckOf(sender, controls_.deck1.cueButton, controls_.deck2.cueButton);
+  const deck::Deck* deck = deckOf(sender, controls_.deck1.cueButton, controls_.deck2.cueButton);
   if (deck == nullptr) return;
   PlayerLink::Run run(link_);
   const std::int32_t position = run.positionQuery(deck->window);
@@ -102,7 +100,7 @@ void Transport::Set_Cue(ui::Control& sender) {
 }
 
 void Transport::Cue_buttonClick(ui::Control& sender) {
-  const DeckControls* deck = deckOf(sender, controls_.deck1.cueButton, controls_.deck2.cueButton);
+  const deck::Deck* deck = deckOf(sender, controls_.deck1.cueButton, controls_.deck2.cueButton);
   if (deck == nullptr) return;
   PlayerLink::Run run(link_);
   run.jump(deck->window, deck->cuePoint.tag());
@@ -110,11 +108,11 @@ void Transport::Cue_buttonClick(ui::Control& sender) {
 
 // Only the controls change; the player hears of the cue point at the next jump to it.
 void Transport::Cue_verstellen(ui::Control& sender) {
-  if (const DeckControls* deck =
+  if (const deck::Deck* deck =
           deckOf(sender, controls_.deck1.cueForward, controls_.deck2.cueForward)) {
     // No upper limit: past the song's length too, wrapping as 32-bit arithmetic does.
     setCuePoint(*deck, static_cast<std::int32_t>(std::int64_t{deck->cuePoint.tag()} + CueStepMs));
-  } else if (const DeckControls* back =
+  } else if (const deck::Deck* back =
                  deckOf(sender, controls_.deck1.cueBack, controls_.deck2.cueBack)) {
     const std::int32_t cue = back->cuePoint.tag();
     setCuePoint(*back, cue >= CueStepMs ? cue - CueStepMs : cue);
@@ -123,9 +121,9 @@ void Transport::Cue_verstellen(ui::Control& sender) {
 
 void Transport::Spulen_Click(ui::Control& sender) {
   PlayerLink::Run run(link_);
-  if (const DeckControls* deck = deckOf(sender, controls_.deck1.rewind, controls_.deck2.rewind)) {
+  if (const deck::Deck* deck = deckOf(sender, controls_.deck1.rewind, controls_.deck2.rewind)) {
     run.back5s(deck->window);
-  } else if (const DeckControls* ahead =
+  } else if (const deck::Deck* ahead =
                  deckOf(sender, controls_.deck1.forward, controls_.deck2.forward)) {
     run.forward5s(ahead->window);
   }
@@ -133,8 +131,8 @@ void Transport::Spulen_Click(ui::Control& sender) {
 
 // Leaves a playing deck paused at the start of the new song, cue point 0, its lamp blinking.
 void Transport::Skip(ui::Control& sender) {
-  const DeckControls* back = deckOf(sender, controls_.deck1.skipBack, controls_.deck2.skipBack);
-  const DeckControls* deck =
+  const deck::Deck* back = deckOf(sender, controls_.deck1.skipBack, controls_.deck2.skipBack);
+  const deck::Deck* deck =
       back != nullptr ? back
                       : deckOf(sender, controls_.deck1.skipForward, controls_.deck2.skipForward);
   if (deck == nullptr) return;
@@ -151,15 +149,14 @@ void Transport::Skip(ui::Control& sender) {
 }
 
 void Transport::Zeitmerken(ui::Control& sender, ui::ShiftState, int x, int) {
-  const DeckControls* deck = barDeckOf(sender);
+  const deck::Deck* deck = barDeckOf(sender);
   if (deck == nullptr) return;
-  clearHover_();
   PlayerLink::Run run(link_);
   sender.setHint(FormatTime(timeAt(run, *deck, x), false, controls_.decimalSeparator));
 }
 
 void Transport::Goto_Zeit(ui::Control& sender, ui::MouseButton, ui::ShiftState shift, int x, int) {
-  const DeckControls* deck = barDeckOf(sender);
+  const deck::Deck* deck = barDeckOf(sender);
   if (deck == nullptr || !exactlyLeft(shift)) return;
   PlayerLink::Run run(link_);
   run.jump(deck->window, timeAt(run, *deck, x));

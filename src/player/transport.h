@@ -2,9 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
-#include "player/deck_controls.h"
+#include "player/player_controls.h"
 #include "player/player_link.h"
 #include "ui/shift_state.h"
 
@@ -18,8 +17,7 @@ namespace player {
 // the players really do. Shared handlers find the deck by comparing the sender with its controls.
 class Transport {
  public:
-  // `clearHover` erases the standing hover frame, as a move over the bare window does.
-  Transport(PlayerLink& link, const PlayerControls& controls, std::function<void()> clearHover);
+  Transport(PlayerLink& link, const PlayerControls& controls);
 
   // OnClick of PlayButton1 / PlayButton2.
   void Play(ui::Control& sender);
@@ -45,17 +43,16 @@ class Transport {
 
  private:
   // The deck whose control the sender is: deck 1 for `ofDeck1`, deck 2 for `ofDeck2`, else none.
-  const DeckControls* deckOf(const ui::Control& sender, const ui::Control& ofDeck1,
+  const deck::Deck* deckOf(const ui::Control& sender, const ui::Control& ofDeck1,
                              const ui::Control& ofDeck2) const;
-  const DeckControls* barDeckOf(const ui::Control& sender) const;
-  void pauseDeck(PlayerLink::Run& run, const DeckControls& deck);
-  void setCuePoint(const DeckControls& deck, std::int32_t ms);
-  std::int32_t timeAt(PlayerLink::Run& run, const DeckControls& deck, int x) const;
+  const deck::Deck* barDeckOf(const ui::Control& sender) const;
+  void pauseDeck(PlayerLink::Run& run, const deck::Deck& deck);
+  void setCuePoint(const deck::Deck& deck, std::int32_t ms);
+  std::int32_t timeAt(PlayerLink::Run& run, const deck::Deck& deck, int x) const;
   bool anyPaused() const;
 
   PlayerLink& link_;
   PlayerControls controls_;
-  std::function<void()> clearHover_;
 };
 
 }  // namespace player

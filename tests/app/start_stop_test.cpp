@@ -51,7 +51,7 @@ TEST(StartUp, SendsExactlyTheTwoStartWordsAndNothingToThePlayers) {
 
 TEST(StartUp, SetsTheStartDeckState) {
   TwoDeckConsole console;
-  const app::DeckState& state = console.state();
+  const deck::DeckState& state = console.state();
   EXPECT_NE(state.DriverHandle, 0u);
   EXPECT_EQ(state.DriverCardId, 1);
   EXPECT_EQ(state.DriverVersion, 0x010A0000u);
@@ -74,7 +74,7 @@ TEST(StartUp, ValuesThatHoldBeforeTheWindowIsShown) {
   ConsoleSetup setup;
   setup.start = false;
   TwoDeckConsole console(setup);
-  const app::DeckState& state = console.state();
+  const deck::DeckState& state = console.state();
   for (const std::int32_t anchor :
        {state.DragAnchorVol1, state.DragAnchorVol2, state.DragAnchorMonitor, state.DragAnchorMaster,
         state.DragAnchorXfade, state.DragAnchorPitch1, state.DragAnchorPitch2})

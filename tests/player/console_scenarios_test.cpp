@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "library/song_record.h"
-#include "player/deck_controls.h"
+#include "deck/palette.h"
 #include "player/format_time.h"
 #include "support/console/console_fixture.h"
 #include "base/numbers.h"
@@ -61,7 +61,7 @@ class Console : public ::testing::Test {
     const std::vector<std::string> all = playerLines(console);
     return {all.begin() + static_cast<std::ptrdiff_t>(trace0), all.end()};
   }
-  bool lit(const ui::Label& lamp) const { return lamp.font().color == player::LitText; }
+  bool lit(const ui::Label& lamp) const { return lamp.font().color == palette::Lit; }
   // A press and release at `x` pixels from the left of a position bar, in the middle of its height.
   void clickBar(const ui::Panel& bar, int x, MouseButton button = MouseButton::Left,
                 ShiftState keys = {}) {

@@ -1,4 +1,4 @@
-// A small form with just the controls the player remote control writes, on a fake desktop.
+// The main window on a fake desktop, for the player remote control's own tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,44 +6,18 @@
 #include <filesystem>
 #include <string>
 
+#include "app/main_window.h"
 #include "fake_desktop.h"
 #include "library/song_file.h"
 #include "player/player_remote.h"
 #include "posix/file_system.h"
+#include "support/console/outside_fakes.h"
 #include "support/toolkit/manual_clock.h"
 #include "support/toolkit/recording_host.h"
 #include "ui/application.h"
-#include "ui/controls.h"
-#include "ui/form.h"
 #include "ui/timer.h"
 
 namespace player_test {
-
-// One deck's controls, named as in the main window with the deck's digit.
-struct DeckForm {
-  DeckForm(ui::Form& form, int deck, platform::WindowHandle& window);
-  player::DeckControls controls();
-
-  platform::WindowHandle& window;
-  ui::Panel& bar;
-  ui::Panel& barFill;
-  ui::Label& time;
-  ui::Label& remaining;
-  ui::Label& songName;
-  ui::Label& lock;
-  ui::Label& bpm;
-  ui::Label& cuePoint;
-  ui::Label& playLamp;
-  ui::Panel& pauseButton;
-  ui::Panel& playButton;
-  ui::Panel& cueButton;
-  ui::Panel& cueForward;
-  ui::Panel& cueBack;
-  ui::Panel& forward;
-  ui::Panel& rewind;
-  ui::Panel& skipForward;
-  ui::Panel& skipBack;
-};
 
 class PlayerFixture : public ::testing::Test {
  protected:
@@ -68,19 +42,24 @@ class PlayerFixture : public ::testing::Test {
   toolkit_test::ManualClock clock;
   toolkit_test::RecordingHost host;
   ui::Application app;
-  ui::Form form{app, "Form1"};
-  platform::WindowHandle window1 = 0;
-  platform::WindowHandle window2 = 0;
-  DeckForm deck1{form, 1, window1};
-  DeckForm deck2{form, 2, window2};
-  ui::PushButton& scan;
-  ui::Timer playAnzeige{app, "Play_Anzeige", 100, true};
-  ui::Timer pauseBlinken{app, "Pause_blinken", 300, false};
   std::filesystem::path folder;
-  posix::FileSystem files;
-  library::SongFile songFile;
-  int hoverClears = 0;
-  player::PlayerRemote remote;
+  posix::FileSystem disk;
+  console_test::FolderFileSystem files{disk, folder};
+  console_test::NoCard card;
+  console_test::RecordingShell shell;
+  console_test::ClockTimeOfDay timeOfDay{clock, 0};
+  console_test::FixedLocale locale{','};
+  // The main window on the fake desktop, not shown: the poll and the transport run as bound.
+  app::TForm1 form;
+  const deck::Deck& deck1 = form.decks().deck1;
+  const deck::Deck& deck2 = form.decks().deck2;
+  platform::WindowHandle& window1 = form.state().PlayerWindow1;
+  platform::WindowHandle& window2 = form.state().PlayerWindow2;
+  ui::PushButton& scan = form.Scan;
+  ui::Timer& playAnzeige = form.Play_Anzeige;
+  ui::Timer& pauseBlinken = form.Pause_blinken;
+  library::SongFile songFile{files};
+  player::PlayerRemote& remote = form.players();
 };
 
 }  // namespace player_test

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "deck/palette.h"
 #include "player_fixture.h"
 #include "base/errors.h"
 
@@ -35,7 +36,7 @@ TEST_P(PollTimes, ShowTimesAndBar) {
 
   poll();
 
-  for (DeckForm* deck : {&deck1, &deck2}) {
+  for (const deck::Deck* deck : {&deck1, &deck2}) {
     EXPECT_EQ(deck->barFill.width(), c.barWidth);
     EXPECT_EQ(deck->time.caption(), c.time);
     EXPECT_EQ(deck->remaining.caption(), c.remaining);
@@ -68,15 +69,15 @@ TEST_F(Poll, EachBarScalesByItsOwnTrack) {
 
 TEST_F(Poll, NoPlayersShowZeroAndKeepTheBars) {
   deck1.barFill.setWidth(17);
-  deck1.playLamp.setFontColor(player::LitText);
+  deck1.playLamp.setFontColor(palette::Lit);
   deck1.pauseButton.setTag(1);
   poll();
   EXPECT_EQ(deck1.time.caption(), "0:00,00");
   EXPECT_EQ(deck1.remaining.caption(), "0:00");
   EXPECT_EQ(deck1.barFill.width(), 17);
   EXPECT_EQ(deck1.songName.caption(), "");
-  EXPECT_EQ(deck1.lock.font().color, player::UnlitLock);
-  EXPECT_EQ(deck1.playLamp.font().color, player::LitText);
+  EXPECT_EQ(deck1.lock.font().color, palette::Unlit);
+  EXPECT_EQ(deck1.playLamp.font().color, palette::Lit);
   EXPECT_EQ(deck1.pauseButton.tag(), 1);
   EXPECT_TRUE(scan.visible());
 }
@@ -103,9 +104,9 @@ TEST_F(Poll, PlayStatesLightTheLampAndSetThePausedFlags) {
   deck1.pauseButton.setTag(1);
 
   poll();
-  EXPECT_EQ(deck1.playLamp.font().color, player::LitText);
+  EXPECT_EQ(deck1.playLamp.font().color, palette::Lit);
   EXPECT_EQ(deck1.pauseButton.tag(), 0);
-  EXPECT_EQ(deck2.playLamp.font().color, player::UnlitPlayLamp);
+  EXPECT_EQ(deck2.playLamp.font().color, palette::UnlitPlay);
   EXPECT_EQ(deck2.pauseButton.tag(), 1);
   EXPECT_TRUE(pauseBlinken.enabled());
 
@@ -113,14 +114,14 @@ TEST_F(Poll, PlayStatesLightTheLampAndSetThePausedFlags) {
   p1.playState = 0;
   p2.playState = 7;
   poll();
-  EXPECT_EQ(deck1.playLamp.font().color, player::LitText);
+  EXPECT_EQ(deck1.playLamp.font().color, palette::Lit);
   EXPECT_EQ(deck2.pauseButton.tag(), 1);
   EXPECT_TRUE(pauseBlinken.enabled());
 
   p2.playState = 1;
   poll();
   EXPECT_EQ(deck2.pauseButton.tag(), 0);
-  EXPECT_EQ(deck2.playLamp.font().color, player::LitText);
+  EXPECT_EQ(deck2.playLamp.font().color, palette::Lit);
   EXPECT_FALSE(pauseBlinken.enabled());
 }
 
@@ -143,7 +144,7 @@ TEST_F(Poll, ASongChangeRecallsBpmAndCueAndLightsLock) {
 
   poll();
   EXPECT_EQ(deck1.songName.caption(), " Alpha ");
-  EXPECT_EQ(deck1.lock.font().color, player::LitText);
+  EXPECT_EQ(deck1.lock.font().color, palette::Lit);
   EXPECT_EQ(deck1.lock.tag(), 1);
   EXPECT_EQ(deck1.bpm.caption(), "128,500");
   EXPECT_EQ(deck1.cuePoint.caption(), "0:12,35");
@@ -158,7 +159,7 @@ TEST_F(Poll, ASongChangeRecallsBpmAndCueAndLightsLock) {
   p1.title = "2. Gamma - Winamp";
   poll();
   EXPECT_EQ(deck1.songName.caption(), " Gamma ");
-  EXPECT_EQ(deck1.lock.font().color, player::UnlitLock);
+  EXPECT_EQ(deck1.lock.font().color, palette::Unlit);
   EXPECT_EQ(deck1.lock.tag(), 0);
   EXPECT_EQ(deck1.bpm.caption(), "128,500");
   EXPECT_EQ(deck1.cuePoint.caption(), "0:12,35");
@@ -281,7 +282,7 @@ TEST_F(Poll, AFailedLookupEndsTheTickAndIsNotRepeated) {
   EXPECT_EQ(deck1.songName.caption(), " Alpha ");
   // Deck 2's song, the play states and the blinking were not reached.
   EXPECT_EQ(deck2.songName.caption(), "SongName2");
-  EXPECT_EQ(deck1.playLamp.font().color, player::UnlitPlayLamp);
+  EXPECT_EQ(deck1.playLamp.font().color, palette::UnlitPlay);
   EXPECT_FALSE(pauseBlinken.enabled());
   // Deck 1's times were shown before the lookup.
   EXPECT_EQ(deck1.remaining.caption(), "3:20");
@@ -290,7 +291,7 @@ TEST_F(Poll, AFailedLookupEndsTheTickAndIsNotRepeated) {
   EXPECT_THROW(poll(), base::IoError);
   EXPECT_EQ(deck2.songName.caption(), " Beta ");
   EXPECT_NO_THROW(poll());
-  EXPECT_EQ(deck1.playLamp.font().color, player::LitText);
+  EXPECT_EQ(deck1.playLamp.font().color, palette::Lit);
   EXPECT_TRUE(pauseBlinken.enabled());
 
   // A new song fails again, once.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "player/format_time.h"
+#include "deck/palette.h"
 #include "player_fixture.h"
 
 namespace player_test {
@@ -27,7 +28,7 @@ class TransportTest : public PlayerFixture {
   }
 
   player::Transport& transport() { return remote.transport(); }
-  void play(DeckForm& deck) { transport().Play(deck.playButton); }
+  void play(const deck::Deck& deck) { transport().Play(deck.playButton); }
   void pause1() { transport().Pause(deck1.pauseButton); }
   void pause2() { transport().Pause_button2Click(deck2.pauseButton); }
   void blink() { transport().Blinken(pauseBlinken); }
@@ -38,7 +39,7 @@ class TransportTest : public PlayerFixture {
     second->playState = 0;
     poll();
   }
-  bool lit(const DeckForm& deck) const { return deck.playLamp.font().color == player::LitText; }
+  bool lit(const deck::Deck& deck) const { return deck.playLamp.font().color == palette::Lit; }
 
   Message commandTo(const FakeWindow* window, std::uint32_t id, std::int32_t lParam = 0) const {
     return {window->handle, Command, id, lParam};
@@ -90,7 +91,7 @@ class TransportStateTable : public TransportTest, public ::testing::WithParamInt
 TEST_P(TransportStateTable, Row) {
   const StateRow& row = GetParam();
   deck1.pauseButton.setTag(row.flagBefore);
-  deck1.playLamp.setFontColor(row.litBefore ? player::LitText : player::UnlitPlayLamp);
+  deck1.playLamp.setFontColor(row.litBefore ? palette::Lit : palette::UnlitPlay);
   pauseBlinken.setEnabled(row.flagBefore != 0);
 
   happen(row.event);
@@ -196,7 +197,7 @@ class CueSteps : public TransportTest, public ::testing::WithParamInterface<CueS
 
 TEST_P(CueSteps, MoveTheCuePointBy10MsAndTellThePlayerNothing) {
   const CueStep& c = GetParam();
-  for (DeckForm* deck : {&deck1, &deck2}) {
+  for (const deck::Deck* deck : {&deck1, &deck2}) {
     deck->cuePoint.setTag(c.before);
     deck->cuePoint.setCaption("stale");
     transport().Cue_verstellen(c.forward ? deck->cueForward : deck->cueBack);
@@ -277,14 +278,12 @@ TEST_F(TransportTest, SkipOnDeck2CommandsDeck2) {
   EXPECT_EQ(deck1.pauseButton.tag(), 0);
 }
 
-TEST_F(TransportTest, HoverOnTheBarShowsTheTimeThereAndClearsTheFrame) {
+TEST_F(TransportTest, HoverOnTheBarShowsTheTimeThere) {
   // 60 / 121 × 200 × 1000 = 99173.55 ms.
   transport().Zeitmerken(deck1.bar, ShiftState(), 60, 7);
   EXPECT_EQ(deck1.bar.hint(), "1:39");
-  EXPECT_EQ(hoverClears, 1);
   transport().Zeitmerken(deck1.barFill, ShiftState(Shift::Left), 0, 7);
   EXPECT_EQ(deck1.barFill.hint(), "0:00");
-  EXPECT_EQ(hoverClears, 2);
 
   // Deck 2's bars scale by deck 1's track (both are 121 wide in the window).
   deck2.bar.setWidth(60);

@@ -43,7 +43,7 @@ class TwoDeckConsole {
   ui::Application& application() { return app_; }
   app::Console& console() { return console_; }
   app::TForm1& form() { return console_.form1(); }
-  app::DeckState& state() { return console_.state(); }
+  deck::DeckState& state() { return console_.state(); }
   RecordingShell& shell() { return shell_; }
 
   // Shows Form1 as the program's start does, then paints it.

@@ -1,5 +1,5 @@
 // Small stand-ins for the console's outside links in tests: a folder of its own for the song
-// file, a fixed locale, a time of day that follows the test clock, a shell that records.
+// file, no card, a fixed locale, a time of day that follows the test clock, a shell that records.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/desktop_services.h"
+#include "platform/driver_system.h"
 #include "platform/file_system.h"
 #include "ui/host.h"
 
@@ -58,6 +59,23 @@ class ClockTimeOfDay final : public platform::LocalClock {
  private:
   ui::Clock& clock_;
   std::int64_t startMs_ = 0;
+};
+
+// No card: the driver cannot be opened, and every call on the null handle answers 0.
+class NoCard final : public platform::DriverSystem {
+ public:
+  platform::DriverHandle openDriver(const char*) override { return 0; }
+  std::int32_t sendDriverMessage(platform::DriverHandle, std::uint32_t, std::int32_t,
+                                 std::int32_t) override {
+    return 0;
+  }
+  void closeDriver(platform::DriverHandle) override {}
+  std::uint32_t globalAllocLock16(std::uint16_t, std::uint32_t, std::uint16_t* handle) override {
+    *handle = 0;
+    return 0;
+  }
+  void* getVdmPointer(std::uint32_t, std::uint32_t, bool) override { return nullptr; }
+  std::uint16_t globalFree16(std::uint16_t handle) override { return handle; }
 };
 
 class RecordingShell final : public platform::Shell {

@@ -11,7 +11,7 @@ namespace ui {
 class Control;
 }  // namespace ui
 
-namespace app {
+namespace deck {
 
 // Zero, false or none when the process starts, except where a start value is given; start-up
 // sets a few of them again when the main window is shown. State that belongs to a control
@@ -68,4 +68,4 @@ struct DeckState {
   std::int32_t DragAnchorPitch2 = -1;
 };
 
-}  // namespace app
+}  // namespace deck

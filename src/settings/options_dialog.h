@@ -9,14 +9,16 @@ namespace platform {
 class Locale;
 }  // namespace platform
 
-namespace app {
-
+namespace deck {
 struct DeckState;
+}  // namespace deck
+
+namespace settings {
 
 class TOptionen final : public ui::Form {
  public:
   // Runs FormCreate: `state` gets PitchRange and SpeedFactor, the fields show them.
-  TOptionen(ui::Application& app, DeckState& state, platform::Locale& locale);
+  TOptionen(ui::Application& app, deck::DeckState& state, platform::Locale& locale);
 
   ui::GroupBox& GroupBox1;
   ui::EditBox& Edit1;  // the range in half-tones
@@ -26,8 +28,8 @@ class TOptionen final : public ui::Form {
   void FormCreate();
 
  private:
-  DeckState& state_;
+  deck::DeckState& state_;
   platform::Locale& locale_;
 };
 
-}  // namespace app
+}  // namespace settings

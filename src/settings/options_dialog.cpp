@@ -1,14 +1,13 @@
 // The options dialog's window and its creation handler.
-#include "app/options_dialog.h"
+#include "settings/options_dialog.h"
 
 #include <string>
 
-#include "app/deck_state.h"
-#include "app/layout_kit.h"
+#include "deck/deck_state.h"
 #include "platform/desktop_services.h"
 #include "base/numbers.h"
 
-namespace app {
+namespace settings {
 namespace {
 
 constexpr int DefaultPitchRange = 6;
@@ -18,7 +17,7 @@ constexpr long double LowestSpeedFactor = 1.05L;
 constexpr double HighestSpeedFactor = 2.0;
 
 ui::Font dialogFont() {
-  return layout::Look().face("MS Sans Serif").font();
+  return ui::Font{.typeface = {.name = "MS Sans Serif"}};
 }
 
 template <typename T>
@@ -32,7 +31,7 @@ T& place(ui::Container& parent, const char* name, ui::Rect at, const std::string
 
 }  // namespace
 
-TOptionen::TOptionen(ui::Application& app, DeckState& state, platform::Locale& locale)
+TOptionen::TOptionen(ui::Application& app, deck::DeckState& state, platform::Locale& locale)
     : ui::Form(app, "Optionen"),
       GroupBox1(place<ui::GroupBox>(*this, "GroupBox1", {9, 9, 238, 64}, "Range of Pitch")),
       Edit1(place<ui::EditBox>(GroupBox1, "Edit1", {176, 25, 25, 24}, "")),
@@ -59,4 +58,4 @@ void TOptionen::FormCreate() {
   Edit2.setCaption(base::formatGeneral(state_.SpeedFactor, locale_.decimalSeparator()));
 }
 
-}  // namespace app
+}  // namespace settings

@@ -3,11 +3,11 @@
 
 #include "ui/form.h"
 
-namespace app {
+namespace about {
 
 class TInfo final : public ui::Form {
  public:
   explicit TInfo(ui::Application& app);
 };
 
-}  // namespace app
+}  // namespace about
