@@ -84,6 +84,13 @@ same_lines() { diff <(tr -d '\r' <"$1") <(tr -d '\r' <"$2") >/dev/null; }
 
 # The players' commands (the queries left out), e.g. '{"player":1,"command":40045,"lparam":1000}'.
 commands_of() { grep -E '"(command|jump)":' "$1" 2>/dev/null | tr -d '\r' || true; }
+# commands_are <trace> [lines...]: the player's commands are exactly these, read anew at each
+# call, so that wait_until can poll it.
+commands_are() {
+  local trace=$1
+  shift
+  lines_equal <(commands_of "$trace") "$@"
+}
 
 # start_player <run folder> <number> [options...]: its window on top of the others.
 start_player() {
@@ -158,15 +165,15 @@ scenario_two_players() {
 
   click_at "$console" "${play1[@]}"
   check "Play on deck 1 reaches player 1" wait_until 3 "play" \
-    lines_equal <(commands_of "$run/player1.trace") '{"player":1,"command":40045,"lparam":1000}'
+    commands_are "$run/player1.trace" '{"player":1,"command":40045,"lparam":1000}'
   click_at "$console" "${options[@]}" 3
   check "a right press on Options opens no dialog" test "$(window_count '^Options')" -eq 0
   click_at "$console" "${play1[@]}"
   check "after the swap, Play on deck 1 reaches player 2" wait_until 3 "play" \
-    lines_equal <(commands_of "$run/player2.trace") '{"player":2,"command":40045,"lparam":1000}'
+    commands_are "$run/player2.trace" '{"player":2,"command":40045,"lparam":1000}'
   click_at "$console" "${play2[@]}"
   check "and Play on deck 2 reaches player 1" wait_until 3 "play" \
-    lines_equal <(commands_of "$run/player1.trace") '{"player":1,"command":40045,"lparam":1000}' \
+    commands_are "$run/player1.trace" '{"player":1,"command":40045,"lparam":1000}' \
     '{"player":1,"command":40045,"lparam":1000}'
 
   exit_console
@@ -192,8 +199,8 @@ scenario_late_player() {
     wait_until 5 "the transport row" transport_shown
   click_at "$console" "${play1[@]}"
   check "deck 1 is the late player, on top" wait_until 3 "play" \
-    lines_equal <(commands_of "$run/player2.trace") '{"player":2,"command":40045,"lparam":1000}'
-  check "the first player got no command" lines_equal <(commands_of "$run/player1.trace")
+    commands_are "$run/player2.trace" '{"player":2,"command":40045,"lparam":1000}'
+  check "the first player got no command" commands_are "$run/player1.trace"
   close_console
   check "closed with Alt+F4: start words, rest words, close" card_trace_is "$run"
   stop_player "$run" 2
@@ -215,7 +222,7 @@ scenario_hung_player() {
   asked_before=$(grep -c '"query"' "$run/player2.trace" || true)
   click_at "$console" "${play2[@]}"
   check "during the hang, Play on deck 2 reaches player 2 at once" wait_until 2 "play" \
-    lines_equal <(commands_of "$run/player2.trace") '{"player":2,"command":40045,"lparam":1000}'
+    commands_are "$run/player2.trace" '{"player":2,"command":40045,"lparam":1000}'
   check "the status poll goes on asking player 2" \
     test "$(grep -c '"query"' "$run/player2.trace")" -gt "$asked_before"
   exit_console
@@ -237,7 +244,7 @@ scenario_no_driver() {
   check "no driver: the players are found" wait_until 5 "the transport row" transport_shown
   click_at "$console" "${play1[@]}"
   check "no driver: Play still reaches player 1" wait_until 3 "play" \
-    lines_equal <(commands_of "$run/player1.trace") '{"player":1,"command":40045,"lparam":1000}'
+    commands_are "$run/player1.trace" '{"player":1,"command":40045,"lparam":1000}'
   check "no driver: no error report" test "$(window_count '^Corvane$')" -eq 0
   screenshot "$console" "$work/no-driver.png"
   exit_console
