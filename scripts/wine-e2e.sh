@@ -190,18 +190,25 @@ scenario_two_players() {
   sleep 0.5
   screenshot "$console" "$work/main-window.png"
 
+  local play_1='{"player":1,"command":40045,"lparam":1000}'
+  local play_2='{"player":2,"command":40045,"lparam":1000}'
   click_at "$console" "${play1[@]}"
   check "Play on deck 1 reaches player 1" wait_until 3 "play" \
-    commands_are "$run/player1.trace" '{"player":1,"command":40045,"lparam":1000}'
+    commands_are "$run/player1.trace" "$play_1"
   click_at "$console" "${options[@]}" 3
   check "a right press on Options opens no dialog" test "$(window_count '^Options')" -eq 0
   click_at "$console" "${play1[@]}"
   check "after the swap, Play on deck 1 reaches player 2" wait_until 3 "play" \
-    commands_are "$run/player2.trace" '{"player":2,"command":40045,"lparam":1000}'
+    commands_are "$run/player2.trace" "$play_2"
   click_at "$console" "${play2[@]}"
   check "and Play on deck 2 reaches player 1" wait_until 3 "play" \
-    commands_are "$run/player1.trace" '{"player":1,"command":40045,"lparam":1000}' \
-    '{"player":1,"command":40045,"lparam":1000}'
+    commands_are "$run/player1.trace" "$play_1" "$play_1"
+  # The second press of a double click is no press of the right button alone.
+  click_at "$console" "${options[@]}" 3 2
+  click_at "$console" "${play1[@]}"
+  check "a quick right double click on Options swaps back once: Play on deck 1 reaches player 1" \
+    wait_until 3 "play" commands_are "$run/player1.trace" "$play_1" "$play_1" "$play_1"
+  check "and not player 2" commands_are "$run/player2.trace" "$play_2"
 
   exit_console
   check "the card trace: start words, rest words, close, line by line" card_trace_is "$run"
