@@ -35,9 +35,16 @@ scan_probe=(152 186)     # inside PlayButton1, under Scan while Scan is shown
 play1=(170 196)          # PlayButton1
 play2=(434 196)          # PlayButton2
 options=(504 260)        # Options_Panel
+cue1_forward=(146 224)   # Cue1_vor
 exit_button=(600 276)    # Exit_Panel
 play_colour=6080FF       # PlayButton1's 0xFF8060 as RRGGBB
 console_title='^Corvane 1\.3a$'
+# Regions of the main window as width x height + left + top.
+lock1_area=33x17+232+22  # LOCK_Label1
+bpm1_area=49x17+176+22   # BPM_Counter1
+cue1_area=52x18+206+111  # CuePoint1, inside Panel1 and its bevel
+lit_lock=003030          # the lit lamp's 0x303000 as RRGGBB
+unlit_lock=B8E4E4        # the unlit lamp's 0xE4E4B8
 player_titles=' - Winamp$'
 
 start_words=(
@@ -84,6 +91,13 @@ same_lines() { diff <(tr -d '\r' <"$1") <(tr -d '\r' <"$2") >/dev/null; }
 
 # The players' commands (the queries left out), e.g. '{"player":1,"command":40045,"lparam":1000}'.
 commands_of() { grep -E '"(command|jump)":' "$1" 2>/dev/null | tr -d '\r' || true; }
+# commands_are <trace> [lines...]: the player's commands are exactly these, read anew at each
+# call, so that wait_until can poll it.
+commands_are() {
+  local trace=$1
+  shift
+  lines_equal <(commands_of "$trace") "$@"
+}
 
 # start_player <run folder> <number> [options...]: its window on top of the others.
 start_player() {
@@ -121,6 +135,26 @@ no_window() { ! window_exists "$1"; }
 client_size_is() { xdotool getwindowgeometry "$1" | grep -q "Geometry: $2\$"; }
 lacks() { ! grep -q -- "$2" "$1"; }
 
+# area_pixels <region>: the pixels of a region of the console's window, one line each.
+area_pixels() {
+  import -window "$console" png:- 2>/dev/null | convert png:- -crop "$1" +repage txt:- |
+    tail -n +2
+}
+# colour_count <region> <RRGGBB>
+colour_count() { area_pixels "$1" | grep -c "#$2" || true; }
+# Deck 1's LOCK lamp lit: its text shows in the lit colour, none of it in the unlit one.
+lock1_lit() {
+  (($(colour_count "$lock1_area" "$lit_lock") > 0 &&
+    $(colour_count "$lock1_area" "$unlit_lock") == 0))
+}
+# area_is <region> <pixels as area_pixels gave them>
+area_is() { [ "$(area_pixels "$1")" = "$2" ]; }
+area_changed() { ! area_is "$@"; }
+# The queries a player's trace holds so far.
+queries_of() { cat "$1" 2>/dev/null | grep -c '"query"' || true; }
+# more_queries_than <trace> <count>
+more_queries_than() { (($(queries_of "$1") > $2)); }
+
 exit_console() {
   click_at "$console" "${exit_button[@]}"
   wait_for_exit "$console_pid" 10 || fail "the console did not end after EXIT"
@@ -156,18 +190,25 @@ scenario_two_players() {
   sleep 0.5
   screenshot "$console" "$work/main-window.png"
 
+  local play_1='{"player":1,"command":40045,"lparam":1000}'
+  local play_2='{"player":2,"command":40045,"lparam":1000}'
   click_at "$console" "${play1[@]}"
   check "Play on deck 1 reaches player 1" wait_until 3 "play" \
-    lines_equal <(commands_of "$run/player1.trace") '{"player":1,"command":40045,"lparam":1000}'
+    commands_are "$run/player1.trace" "$play_1"
   click_at "$console" "${options[@]}" 3
   check "a right press on Options opens no dialog" test "$(window_count '^Options')" -eq 0
   click_at "$console" "${play1[@]}"
   check "after the swap, Play on deck 1 reaches player 2" wait_until 3 "play" \
-    lines_equal <(commands_of "$run/player2.trace") '{"player":2,"command":40045,"lparam":1000}'
+    commands_are "$run/player2.trace" "$play_2"
   click_at "$console" "${play2[@]}"
   check "and Play on deck 2 reaches player 1" wait_until 3 "play" \
-    lines_equal <(commands_of "$run/player1.trace") '{"player":1,"command":40045,"lparam":1000}' \
-    '{"player":1,"command":40045,"lparam":1000}'
+    commands_are "$run/player1.trace" "$play_1" "$play_1"
+  # The second press of a double click is no press of the right button alone.
+  click_at "$console" "${options[@]}" 3 2
+  click_at "$console" "${play1[@]}"
+  check "a quick right double click on Options swaps back once: Play on deck 1 reaches player 1" \
+    wait_until 3 "play" commands_are "$run/player1.trace" "$play_1" "$play_1" "$play_1"
+  check "and not player 2" commands_are "$run/player2.trace" "$play_2"
 
   exit_console
   check "the card trace: start words, rest words, close, line by line" card_trace_is "$run"
@@ -192,8 +233,8 @@ scenario_late_player() {
     wait_until 5 "the transport row" transport_shown
   click_at "$console" "${play1[@]}"
   check "deck 1 is the late player, on top" wait_until 3 "play" \
-    lines_equal <(commands_of "$run/player2.trace") '{"player":2,"command":40045,"lparam":1000}'
-  check "the first player got no command" lines_equal <(commands_of "$run/player1.trace")
+    commands_are "$run/player2.trace" '{"player":2,"command":40045,"lparam":1000}'
+  check "the first player got no command" commands_are "$run/player1.trace"
   close_console
   check "closed with Alt+F4: start words, rest words, close" card_trace_is "$run"
   stop_player "$run" 2
@@ -212,18 +253,67 @@ scenario_hung_player() {
   check "player 1 hangs" wait_until 5 "the hang" grep -q '"hang":"start"' "$run/player1.trace"
   sleep 1
   local asked_before
-  asked_before=$(grep -c '"query"' "$run/player2.trace" || true)
+  asked_before=$(queries_of "$run/player2.trace")
   click_at "$console" "${play2[@]}"
   check "during the hang, Play on deck 2 reaches player 2 at once" wait_until 2 "play" \
-    lines_equal <(commands_of "$run/player2.trace") '{"player":2,"command":40045,"lparam":1000}'
+    commands_are "$run/player2.trace" '{"player":2,"command":40045,"lparam":1000}'
   check "the status poll goes on asking player 2" \
-    test "$(grep -c '"query"' "$run/player2.trace")" -gt "$asked_before"
+    more_queries_than "$run/player2.trace" "$asked_before"
   exit_console
   check "EXIT during the hang: start words, rest words, close" card_trace_is "$run"
   check "the hang was still on" lacks "$run/player1.trace" '"hang":"end"'
   stop_player "$run" 2
   kill "$player1_pid" 2>/dev/null || true
   wait_for_exit "$player1_pid" 5 || true
+}
+
+# A stalled player keeps its deck's song: with a stored song recalled (LOCK lit) and its cue
+# point nudged, deck 1's player hangs and answers again; LOCK stays lit, and the BPM and the cue
+# point shown stay as they were, with no second recall.
+scenario_stalled_player() {
+  local run="$work/stalled-player" songs_tool="$linux_build/tools/songs/corvane-songs"
+  if [ ! -x "$songs_tool" ]; then
+    wine_env_log "no song tool at $songs_tool: the stalled player's run is left out"
+    return
+  fi
+  mkdir -p "$run"
+  # Player 1's first song, "1. Night Drive (Club Mix) - Winamp".
+  (cd "$run" && "$songs_tool" add " Night Drive (Club Mix) " 128.5 61230 >/dev/null)
+  start_player "$run" 2
+  start_player "$run" 1 --hang-when hang.now --hang-for 3000
+  start_console "$run"
+  check "stalled player: both players found" wait_until 5 "the transport row" transport_shown
+  check "stalled player: the stored song lights deck 1's LOCK" wait_until 5 "LOCK" lock1_lit
+  local bpm cue polls
+  bpm=$(area_pixels "$bpm1_area")
+  cue=$(area_pixels "$cue1_area")
+  click_at "$console" "${cue1_forward[@]}"
+  check "stalled player: the cue point is nudged" wait_until 3 "the cue point" \
+    area_changed "$cue1_area" "$cue"
+  cue=$(area_pixels "$cue1_area")
+
+  touch "$run/hang.now"
+  check "stalled player: player 1 hangs" \
+    wait_until 5 "the hang" grep -q '"hang":"start"' "$run/player1.trace"
+  polls=$(queries_of "$run/player2.trace")
+  check "stalled player: the poll goes on during the hang" \
+    wait_until 3 "three ticks" more_queries_than "$run/player2.trace" $((polls + 12))
+  check "stalled player: LOCK stays lit during the hang" lock1_lit
+  check "stalled player: the BPM stays during the hang" area_is "$bpm1_area" "$bpm"
+  check "stalled player: the hang was still on" lacks "$run/player1.trace" '"hang":"end"'
+  screenshot "$console" "$work/stalled-player.png"
+
+  check "stalled player: player 1 answers again" \
+    wait_until 6 "the hang's end" grep -q '"hang":"end"' "$run/player1.trace"
+  polls=$(queries_of "$run/player2.trace")
+  check "stalled player: the poll goes on after the hang" \
+    wait_until 3 "three ticks" more_queries_than "$run/player2.trace" $((polls + 12))
+  check "stalled player: LOCK stays lit after the hang" lock1_lit
+  check "stalled player: the BPM stays after the hang" area_is "$bpm1_area" "$bpm"
+  check "stalled player: the nudged cue point stays after the hang" area_is "$cue1_area" "$cue"
+  exit_console
+  stop_player "$run" 1
+  stop_player "$run" 2
 }
 
 # Without the card's driver the console starts, finds its players and closes with no report.
@@ -237,7 +327,7 @@ scenario_no_driver() {
   check "no driver: the players are found" wait_until 5 "the transport row" transport_shown
   click_at "$console" "${play1[@]}"
   check "no driver: Play still reaches player 1" wait_until 3 "play" \
-    lines_equal <(commands_of "$run/player1.trace") '{"player":1,"command":40045,"lparam":1000}'
+    commands_are "$run/player1.trace" '{"player":1,"command":40045,"lparam":1000}'
   check "no driver: no error report" test "$(window_count '^Corvane$')" -eq 0
   screenshot "$console" "$work/no-driver.png"
   exit_console
@@ -364,10 +454,12 @@ main() {
   scenario_two_players
   scenario_late_player
   scenario_hung_player
+  scenario_stalled_player
   scenario_no_driver
   scenario_error_report
   check_package
-  wine_env_log "screenshots: $work/main-window.png $work/no-driver.png $work/error-report.png"
+  wine_env_log "screenshots: $work/main-window.png $work/stalled-player.png $work/no-driver.png" \
+    "$work/error-report.png"
   wine_env_log "$((SECONDS - started_at)) s, $failures failed"
   ((failures == 0))
 }

@@ -98,14 +98,15 @@ window_origin() {
   xdotool getwindowgeometry "$1" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }'
 }
 
-# click_at <window> <x> <y> [button]: at window coordinates, after focusing the window (keys
-# and presses arrive only then without a window manager); pauses keep moves apart.
+# click_at <window> <x> <y> [button] [count]: at window coordinates, after focusing the window
+# (keys and presses arrive only then without a window manager); pauses keep moves apart. Two
+# clicks come 80 ms apart, a double click.
 click_at() {
-  local window=$1 x=$2 y=$3 button=${4:-1}
+  local window=$1 x=$2 y=$3 button=${4:-1} count=${5:-1}
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   xdotool mousemove --window "$window" "$x" "$y"
   sleep 0.15
-  xdotool click "$button"
+  xdotool click --repeat "$count" --delay 80 "$button"
   sleep 0.15
 }
 

@@ -99,10 +99,11 @@ void PlayerLink::Run::back5s(platform::WindowHandle window) {
   command(window, CommandBack);
 }
 
-// The title is read from the system, not asked of the player, so it never waits; a player that
-// did not answer earlier in this run still reads as an empty title, as its other answers do.
+// The title is read from the system, not asked of the player, so it never waits and is read as
+// it stands even for a player that did not answer earlier in this run: an empty title would put
+// out the deck's LOCK, and the song's return would recall it over the user's edits.
 std::string PlayerLink::Run::titleRead(platform::WindowHandle window) {
-  if (!link_.answersIn(window)) return {};
+  if (window == 0) return {};
   char buffer[TitleBufferSize] = {};
   link_.windows_.windowText(window, buffer, TitleBufferSize);
   return std::string(buffer, std::find(buffer, buffer + TitleBufferSize - 1, '\0'));

@@ -29,8 +29,9 @@ constexpr std::int32_t StatePlaying = 1;
 constexpr std::int32_t StatePaused = 3;
 
 // The link to the player windows. Requests exist only on a Run, the scope of one handler run:
-// a player that does not answer within AnswerWaitMs reads as 0 (an empty title) and is not asked
-// again until the outermost Run of that handler ends. A handle that is 0 answers 0 unasked.
+// a player that does not answer within AnswerWaitMs reads as 0 and is not asked again until the
+// outermost Run of that handler ends; its title, which the system keeps, still reads as it
+// stands. A handle that is 0 answers 0 and an empty title unasked.
 class PlayerLink {
  public:
   explicit PlayerLink(platform::WindowSystem& windows);

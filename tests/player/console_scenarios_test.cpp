@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/numbers.h"
 #include "library/song_record.h"
 #include "deck/palette.h"
 #include "player/format_time.h"
 #include "support/console/console_fixture.h"
-#include "base/numbers.h"
 
 namespace console_test {
 namespace {
@@ -182,6 +182,30 @@ TEST_F(ConsoleWithSongs, ARightPressOnOptionsSwapsTheDecks) {
   EXPECT_EQ(newLines(), (std::vector<std::string>{command(2, 40045, 1000)}));
 }
 
+// LOCK stays lit through a stall of the player, and its return recalls nothing over the BPM
+// the user typed or the cue point nudged.
+TEST_F(ConsoleWithSongs, AStalledPlayerKeepsItsLockAndTheUsersEdits) {
+  ASSERT_EQ(form.LOCK_Label1.tag(), 1);
+  form.BPM_Counter1.setCaption("131,500");
+  console.click(form.Cue1_vor);
+  ASSERT_EQ(form.CuePoint1.caption(), "0:32,11");
+  const long long waitedBefore = console.studio().desktop().waitedMs();
+
+  console.studio().player(1).hang(350);
+  for (int tick = 0; tick < 6; ++tick) {
+    console.tick(100);
+    EXPECT_EQ(form.LOCK_Label1.tag(), 1) << "tick " << tick;
+    EXPECT_TRUE(lit(form.LOCK_Label1)) << "tick " << tick;
+  }
+  ASSERT_GT(console.studio().desktop().waitedMs(), waitedBefore);
+  ASSERT_FALSE(console.studio().player(1).hung());
+
+  EXPECT_EQ(form.SongName1.caption(), Song1Key);
+  EXPECT_EQ(form.BPM_Counter1.caption(), "131,500");
+  EXPECT_EQ(form.CuePoint1.caption(), "0:32,11");
+  EXPECT_EQ(form.CuePoint1.tag(), 32110);
+}
+
 TEST_F(Console, AHungPlayerDoesNotFreezeTheConsole) {
   console.click(form.PlayButton2);
   console.studio().player(1).hang(1000);
@@ -192,16 +216,18 @@ TEST_F(Console, AHungPlayerDoesNotFreezeTheConsole) {
   EXPECT_EQ(console.studio().desktop().waitedMs() - waitedBefore, 5 * 50);
   EXPECT_EQ(form.Zeit_2.caption(),
             player::FormatTime(console.studio().player(2).reportedPosition(), true, ','));
-  EXPECT_EQ(form.SongName1.caption(), "");
+  // Deck 1 shows no length, but its song stays: the title is the system's.
+  EXPECT_EQ(form.RestZeit_1.caption(), "0:00");
+  EXPECT_EQ(form.SongName1.caption(), Song1Key);
 
   // A click on the hung deck waits once, too.
   console.click(form.Skip_fw1);
   EXPECT_EQ(console.studio().desktop().waitedMs() - waitedBefore, 6 * 50);
   EXPECT_EQ(form.Pause_button1.tag(), 1);
 
-  // Once it answers again, its song comes back.
+  // Once it answers again, its times come back.
   console.tick(1000);
-  EXPECT_EQ(form.SongName1.caption(), Song1Key);
+  EXPECT_EQ(form.RestZeit_1.caption(), player::FormatTime(Song1Seconds * 1000, false, ','));
 }
 
 TEST_F(Console, PauseOnAStoppedPlayerBlinksUntilPlay) {

@@ -51,7 +51,7 @@ class FakeDesktop final : public platform::WindowSystem {
   std::vector<Message> messages;
   // Title reads, in order.
   std::vector<platform::WindowHandle> titleReads;
-  // Requests (messages and title reads) that waited for a hung window, and the longest wait asked.
+  // Messages that waited for a hung window, and the longest wait asked; title reads never wait.
   int waitedRequests = 0;
   int longestWaitMs = 0;
   // The class names findWindow was asked for.

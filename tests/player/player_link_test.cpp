@@ -191,12 +191,13 @@ TEST_F(LinkTest, AHungPlayerIsAskedOncePerHandlerRun) {
     PlayerLink::Run run(link);
     EXPECT_EQ(run.lengthQuery(window), 0);
     EXPECT_EQ(run.positionQuery(window), 0);
-    EXPECT_EQ(run.titleRead(window), "");
+    // The system keeps the title: it reads as it stands, without waiting.
+    EXPECT_EQ(run.titleRead(window), "1. Alpha - Winamp");
     run.play(window);
   }
   EXPECT_EQ(desktop.waitedRequests, 1);
   EXPECT_EQ(desktop.messages.size(), 1u);
-  EXPECT_TRUE(desktop.titleReads.empty());
+  EXPECT_EQ(desktop.titleReads, std::vector<WindowHandle>{window});
   EXPECT_EQ(desktop.longestWaitMs, player::AnswerWaitMs);
 
   // The next handler run asks again; once the player answers it is asked as usual.

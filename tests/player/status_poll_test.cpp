@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
+#include "base/errors.h"
 #include "deck/palette.h"
 #include "player_fixture.h"
-#include "base/errors.h"
 
 namespace player_test {
 namespace {
@@ -364,14 +364,46 @@ TEST_F(Poll, AHungPlayerCostsOneWaitedRequestPerTick) {
   poll();
   EXPECT_EQ(desktop.waitedRequests, 1);
   EXPECT_EQ(desktop.longestWaitMs, player::AnswerWaitMs);
-  // Deck 1 reads as a missing player; deck 2 goes on as usual.
+  // Deck 1's answers read as a missing player's, but its title as it stands; deck 2 goes on
+  // as usual.
   EXPECT_EQ(deck1.time.caption(), "0:00,00");
-  EXPECT_EQ(deck1.songName.caption(), "");
+  EXPECT_EQ(deck1.songName.caption(), " Other ");
   EXPECT_EQ(deck2.time.caption(), "1:40,00");
   EXPECT_EQ(deck2.songName.caption(), " Beta ");
 
   poll();
   EXPECT_EQ(desktop.waitedRequests, 2);
+}
+
+// A stalled player keeps its song: LOCK stays lit and nothing is recalled over the user's edits,
+// neither while it hangs nor when it answers again.
+TEST_F(Poll, AStalledPlayerKeepsItsLockAndTheEdits) {
+  storeSong(" Alpha ", 128.5f, 12345);
+  FakeWindow& p1 = addPlayer("1. Alpha - Winamp", 200, 50000, 1);
+  addPlayer("2. Beta - Winamp", 200, 100000, 1);
+  findTwoPlayers();
+  poll();
+  ASSERT_EQ(deck1.lock.tag(), 1);
+  deck1.bpm.setCaption("131,000");
+  deck1.cuePoint.setTag(500);
+  // Any lookup would now fail the tick.
+  removeSongFile();
+
+  p1.hung = true;
+  for (int tick = 0; tick < 3; ++tick) {
+    EXPECT_NO_THROW(poll());
+    EXPECT_EQ(deck1.songName.caption(), " Alpha ");
+    EXPECT_EQ(deck1.lock.tag(), 1);
+    EXPECT_EQ(deck1.lock.font().color, palette::Lit);
+  }
+  ASSERT_EQ(desktop.waitedRequests, 3);
+
+  p1.hung = false;
+  EXPECT_NO_THROW(poll());
+  EXPECT_EQ(deck1.lock.tag(), 1);
+  EXPECT_EQ(deck1.lock.font().color, palette::Lit);
+  EXPECT_EQ(deck1.bpm.caption(), "131,000");
+  EXPECT_EQ(deck1.cuePoint.tag(), 500);
 }
 
 TEST_F(Poll, TwoHungPlayersHoldATickForTwoWaitsAtMost) {

@@ -50,6 +50,8 @@ PlayerOptions parsePlayerOptions(const std::vector<std::string>& arguments) {
       options.playlist = playlistFile(value);
     } else if (option == "--hang-after") {
       options.hangAfterMs = wholeNumber(option, value, 0);
+    } else if (option == "--hang-when") {
+      options.hangFile = value;
     } else if (option == "--hang-for") {
       options.hangForMs = wholeNumber(option, value, 0);
     } else if (option == "--pid-file") {

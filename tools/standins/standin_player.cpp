@@ -1,6 +1,7 @@
 // The stand-in player "standin-player.exe": a real window of class "Winamp v1.x" answering the
 // player messages through the simulated player on real time, titled as the simulated player
-// is, with its trace in a file. It can be made to hang (not pump its messages) for a while.
+// is, with its trace in a file. It can be made to hang (not pump its messages) for a while, at a
+// set time after its start or whenever a file appears.
 #include <windows.h>
 
 #include <fstream>
@@ -25,7 +26,8 @@ long double nowMs() {
   LARGE_INTEGER frequency{};
   QueryPerformanceCounter(&count);
   QueryPerformanceFrequency(&frequency);
-  return static_cast<long double>(count.QuadPart) * 1000 / static_cast<long double>(frequency.QuadPart);
+  return static_cast<long double>(count.QuadPart) * 1000 /
+         static_cast<long double>(frequency.QuadPart);
 }
 
 const char* stateText(sim::PlayState state) {
@@ -109,10 +111,24 @@ class StandinPlayer {
   }
 
  private:
-  // A real hang: the window's thread stops pumping its messages, as a busy player's does.
   void hangWhenDue(HWND window) {
-    if (hung_ || options_.hangAfterMs < 0 || nowMs() - startMs_ < options_.hangAfterMs) return;
-    hung_ = true;
+    if (timedHangDue() || hangAsked()) hang(window);
+  }
+
+  bool timedHangDue() {
+    if (timedHangDone_ || options_.hangAfterMs < 0 || nowMs() - startMs_ < options_.hangAfterMs)
+      return false;
+    timedHangDone_ = true;
+    return true;
+  }
+
+  // The file is taken away as the hang starts, so that each one asks for one hang.
+  bool hangAsked() const {
+    return !options_.hangFile.empty() && DeleteFileA(options_.hangFile.c_str()) != 0;
+  }
+
+  // A real hang: the window's thread stops pumping its messages, as a busy player's does.
+  void hang(HWND window) {
     trace_.write({{"player", player_.number()}, {"hang", "start"}, {"ms", options_.hangForMs}});
     Sleep(static_cast<DWORD>(options_.hangForMs));
     trace_.write({{"player", player_.number()}, {"hang", "end"}});
@@ -127,7 +143,7 @@ class StandinPlayer {
   std::string title_;
   long double startMs_ = 0;
   long double lastMs_ = 0;
-  bool hung_ = false;
+  bool timedHangDone_ = false;
 };
 
 StandinPlayer* standin = nullptr;
@@ -182,9 +198,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
   const int left = options.left >= 0 ? options.left : (options.number - 1) % 3 * (WindowWidth + 16);
   const int top = options.top >= 0 ? options.top : 620;
-  const HWND window = CreateWindowExA(0, sim::PlayerClassName, "", WS_OVERLAPPED | WS_CAPTION |
-                                      WS_SYSMENU | WS_MINIMIZEBOX, left, top, WindowWidth,
-                                      WindowHeight, nullptr, nullptr, instance, nullptr);
+  const HWND window = CreateWindowExA(
+      0, sim::PlayerClassName, "", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, left,
+      top, WindowWidth, WindowHeight, nullptr, nullptr, instance, nullptr);
   player.show(window);
   ShowWindow(window, SW_SHOWNOACTIVATE);
   SetTimer(window, ClockTimer, ClockTickMs, nullptr);
