@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/virtual_keys.h"
 #include "ui/controls.h"
 #include "ui/dispatch.h"
 #include "ui/form.h"
-#include "base/virtual_keys.h"
 
 namespace ui {
 
@@ -46,7 +46,9 @@ Point localPoint(const Control& control, Point inForm) {
   return {inForm.x - r.left, inForm.y - r.top};
 }
 
-bool anyButtonHeld(ShiftState shift) { return (shift.bits() & AnyButton.bits()) != 0; }
+bool anyButtonHeld(ShiftState shift) {
+  return (shift.bits() & AnyButton.bits()) != 0;
+}
 
 // The hint a control shows: its own, else the nearest parent's.
 std::string effectiveHint(const Control* control) {
@@ -84,7 +86,8 @@ void moveFocus(Form& form, bool forward) {
   const auto count = static_cast<int>(order.size());
   if (count == 0) return;
   const auto current = std::find(order.begin(), order.end(), form.focused());
-  int index = current == order.end() ? (forward ? -1 : count) : static_cast<int>(current - order.begin());
+  int index =
+      current == order.end() ? (forward ? -1 : count) : static_cast<int>(current - order.begin());
   for (int tried = 0; tried < count; ++tried) {
     index = ((forward ? index + 1 : index - 1) % count + count) % count;
     Control* candidate = order[static_cast<std::size_t>(index)];
@@ -162,11 +165,13 @@ void Application::dispatchMouseDown(Form& form, MouseButton button, ShiftState s
     form.setFocus(edit);
     if (button == MouseButton::Left) edit->placeCaret(p.x);
   }
-  if (auto* pushButton = dynamic_cast<PushButton*>(&target); pushButton && button == MouseButton::Left) {
+  if (auto* pushButton = dynamic_cast<PushButton*>(&target);
+      pushButton && button == MouseButton::Left) {
     if (pushButton->tabStop()) form.setFocus(pushButton);
     pushButton->setDown(true);
   }
-  if (isDouble && target.OnDblClick) target.OnDblClick(target);
+  // Only the left button double-clicks; the others' second press merely holds the flag.
+  if (isDouble && button == MouseButton::Left && target.OnDblClick) target.OnDblClick(target);
   if (target.OnMouseDown) target.OnMouseDown(target, button, shift, p.x, p.y);
   if (auto* upDown = dynamic_cast<UpDown*>(&target); upDown && button == MouseButton::Left) {
     upDown->step(p.y < upDown->height() / 2 ? UpDownDirection::Up : UpDownDirection::Down);
@@ -185,7 +190,8 @@ void Application::dispatchMouseUp(Form& form, MouseButton button, ShiftState shi
     d.captured = nullptr;
     d.captureForm = nullptr;
   }
-  if (auto* pushButton = dynamic_cast<PushButton*>(&target); pushButton && button == MouseButton::Left) {
+  if (auto* pushButton = dynamic_cast<PushButton*>(&target);
+      pushButton && button == MouseButton::Left) {
     pushButton->setDown(false);
   }
   if (click && target.OnClick) target.OnClick(target);
@@ -278,7 +284,8 @@ void Application::dispatchKeyDown(Form& form, std::uint16_t key, ShiftState shif
     if (edit->OnKeyDown) edit->OnKeyDown(*edit, key, shift);
     if (key != 0) edit->editKey(key, shift);
   } else if (auto* pushButton = dynamic_cast<PushButton*>(focused)) {
-    if ((key == vk::Space || key == vk::Return) && pushButton->OnClick) pushButton->OnClick(*pushButton);
+    if ((key == vk::Space || key == vk::Return) && pushButton->OnClick)
+      pushButton->OnClick(*pushButton);
   } else if (auto* upDown = dynamic_cast<UpDown*>(focused)) {
     if (key == vk::Up) upDown->step(UpDownDirection::Up);
     if (key == vk::Down) upDown->step(UpDownDirection::Down);

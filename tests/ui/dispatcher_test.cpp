@@ -32,9 +32,11 @@ Input wait(int ms) {
 
 constexpr MouseButton L = MouseButton::Left;
 constexpr MouseButton R = MouseButton::Right;
+constexpr MouseButton M = MouseButton::Middle;
 const ShiftState None;
 const ShiftState LeftHeld = Shift::Left;
 const ShiftState RightHeld = Shift::Right;
+const ShiftState MiddleHeld = Shift::Middle;
 
 struct Sequence {
   const char* name;
@@ -134,10 +136,18 @@ INSTANTIATE_TEST_SUITE_P(
                   up(L, None, {30, 15})},
                  {"Over.MouseDown(Left,[Left],5,5)", "Over.Click", "Over.MouseUp(Left,[],5,5)",
                   "Over.MouseDown(Left,[Left],10,5)", "Over.Click", "Over.MouseUp(Left,[],10,5)"}},
-        Sequence{"HostMarkedDoubleClick",
-                 {down(L, LeftHeld | ShiftState(Shift::Double), {25, 15}), up(L, None, {25, 15})},
+        // The host marks the second press of a double click of any button; only the left
+        // button's raises OnDblClick, every one's mouse-down holds the flag.
+        Sequence{"LeftDoublePressRaisesDblClickThenItsMouseDown",
+                 {down(L, LeftHeld.with(Shift::Double), {25, 15}), up(L, None, {25, 15})},
                  {"Over.DblClick", "Over.MouseDown(Left,[Left,Double],5,5)",
                   "Over.MouseUp(Left,[],5,5)"}},
+        Sequence{"RightDoublePressRaisesOnlyItsMouseDown",
+                 {down(R, RightHeld.with(Shift::Double), {25, 15}), up(R, None, {25, 15})},
+                 {"Over.MouseDown(Right,[Right,Double],5,5)", "Over.MouseUp(Right,[],5,5)"}},
+        Sequence{"MiddleDoublePressRaisesOnlyItsMouseDown",
+                 {down(M, MiddleHeld.with(Shift::Double), {25, 15}), up(M, None, {25, 15})},
+                 {"Over.MouseDown(Middle,[Middle,Double],5,5)", "Over.MouseUp(Middle,[],5,5)"}},
         Sequence{"RightPressIsNeverAClick",
                  {down(R, RightHeld, {25, 15}), up(R, None, {25, 15}), down(R, RightHeld, {25, 15}),
                   up(R, None, {25, 15})},
