@@ -1,7 +1,6 @@
 // The dispatcher: raw host input into control events (hit-testing, capture, clicks, double
 // clicks, focus, keys) and the hover tracking behind hints and cursors.
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "base/virtual_keys.h"
@@ -13,9 +12,6 @@ namespace ui {
 namespace {
 
 namespace vk = base::vk;
-
-// How far apart the two presses of a double click may lie, in pixels.
-constexpr int DoubleClickSlop = 4;
 
 const ShiftState AnyButton = Shift::Left | Shift::Right | Shift::Middle;
 
@@ -111,29 +107,18 @@ void Application::dispatchMouseDown(Form& form, MouseButton button, ShiftState s
   d.captured = &target;
   d.captureForm = &form;
 
-  const std::int64_t now = clock_.nowMs();
-  bool isDouble = shift.has(Shift::Double);
-  if (button == MouseButton::Left && !isDouble && detectDoubleClicks && d.pressRemembered &&
-      d.pressForm == &form && now - d.pressMs <= doubleClickMs &&
-      std::abs(at.x - d.pressAt.x) <= DoubleClickSlop &&
-      std::abs(at.y - d.pressAt.y) <= DoubleClickSlop) {
-    isDouble = true;
-  }
-  // A double click ends the pair: a third press starts a new one.
-  d.pressRemembered = button == MouseButton::Left && !isDouble;
-  d.pressForm = &form;
-  d.pressAt = at;
-  d.pressMs = now;
-  if (isDouble) shift = shift.with(Shift::Double);
-  // Only a left press may click; other buttons pressed meanwhile do not cancel it.
-  if (button == MouseButton::Left) d.clickCandidate = isDouble ? nullptr : &target;
+  // The host marks the second press of a double click. Only a left press may click, and not
+  // that one; other buttons pressed meanwhile do not cancel the click.
+  const bool left = button == MouseButton::Left;
+  const bool isDouble = shift.has(Shift::Double);
+  if (left) d.clickCandidate = isDouble ? nullptr : &target;
 
   const Point p = localPoint(target, at);
   if (target.takesFocusOnPress(button)) form.setFocus(&target);
-  if (button == MouseButton::Left) target.showPushed(true);
+  if (left) target.showPushed(true);
   target.pressStarted(button, p);
   // Only the left button double-clicks; the others' second press merely holds the flag.
-  if (isDouble && button == MouseButton::Left && target.OnDblClick) target.OnDblClick(target);
+  if (left && isDouble && target.OnDblClick) target.OnDblClick(target);
   if (target.OnMouseDown) target.OnMouseDown(target, button, shift, p.x, p.y);
   target.pressHandled(button, p);
 }

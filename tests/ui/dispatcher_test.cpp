@@ -10,11 +10,10 @@ using ui::Shift;
 using ui::ShiftState;
 
 struct Input {
-  enum class Kind { Down, Move, Up, Wait } kind;
+  enum class Kind { Down, Move, Up } kind;
   MouseButton button = MouseButton::Left;
   ShiftState shift;
   ui::Point at;
-  int waitMs = 0;
 };
 
 Input down(MouseButton b, ShiftState s, ui::Point at) {
@@ -25,9 +24,6 @@ Input up(MouseButton b, ShiftState s, ui::Point at) {
 }
 Input move(ShiftState s, ui::Point at) {
   return {Input::Kind::Move, MouseButton::Left, s, at};
-}
-Input wait(int ms) {
-  return {Input::Kind::Wait, MouseButton::Left, {}, {}, ms};
 }
 
 constexpr MouseButton L = MouseButton::Left;
@@ -88,9 +84,6 @@ class DispatchForm : public ui_test::ToolkitFixture {
       case Input::Kind::Up:
         app.mouseUp(form, in.button, in.shift, in.at);
         break;
-      case Input::Kind::Wait:
-        clock.advance(in.waitMs);
-        break;
     }
   }
 
@@ -113,31 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"ClickIsPressThenClickThenRelease",
                  {down(L, LeftHeld, {25, 15}), up(L, None, {26, 16})},
                  {"Over.MouseDown(Left,[Left],5,5)", "Over.Click", "Over.MouseUp(Left,[],6,6)"}},
-        Sequence{"DoubleClickRaisesDblClickThenADoubleMouseDownAndNoSecondClick",
-                 {down(L, LeftHeld, {25, 15}), up(L, None, {25, 15}), wait(200),
-                  down(L, LeftHeld, {27, 17}), up(L, None, {27, 17})},
-                 {"Over.MouseDown(Left,[Left],5,5)", "Over.Click", "Over.MouseUp(Left,[],5,5)",
-                  "Over.DblClick", "Over.MouseDown(Left,[Left,Double],7,7)",
-                  "Over.MouseUp(Left,[],7,7)"}},
-        Sequence{
-            "ThirdPressStartsAFreshPair",
-            {down(L, LeftHeld, {25, 15}), up(L, None, {25, 15}), down(L, LeftHeld, {25, 15}),
-             up(L, None, {25, 15}), down(L, LeftHeld, {25, 15}), up(L, None, {25, 15})},
-            {"Over.MouseDown(Left,[Left],5,5)", "Over.Click", "Over.MouseUp(Left,[],5,5)",
-             "Over.DblClick", "Over.MouseDown(Left,[Left,Double],5,5)", "Over.MouseUp(Left,[],5,5)",
-             "Over.MouseDown(Left,[Left],5,5)", "Over.Click", "Over.MouseUp(Left,[],5,5)"}},
-        Sequence{"SecondPressAfterTheDoubleClickTimeIsTwoClicks",
-                 {down(L, LeftHeld, {25, 15}), up(L, None, {25, 15}), wait(501),
-                  down(L, LeftHeld, {25, 15}), up(L, None, {25, 15})},
-                 {"Over.MouseDown(Left,[Left],5,5)", "Over.Click", "Over.MouseUp(Left,[],5,5)",
-                  "Over.MouseDown(Left,[Left],5,5)", "Over.Click", "Over.MouseUp(Left,[],5,5)"}},
-        Sequence{"SecondPressFivePixelsAwayIsTwoClicks",
-                 {down(L, LeftHeld, {25, 15}), up(L, None, {25, 15}), down(L, LeftHeld, {30, 15}),
-                  up(L, None, {30, 15})},
-                 {"Over.MouseDown(Left,[Left],5,5)", "Over.Click", "Over.MouseUp(Left,[],5,5)",
-                  "Over.MouseDown(Left,[Left],10,5)", "Over.Click", "Over.MouseUp(Left,[],10,5)"}},
-        // The host marks the second press of a double click of any button; only the left
-        // button's raises OnDblClick, every one's mouse-down holds the flag.
+        // The host counts double clicks and marks the second press of one, of any button;
+        // only the left button's raises OnDblClick, every one's mouse-down holds the flag.
         Sequence{"LeftDoublePressRaisesDblClickThenItsMouseDown",
                  {down(L, LeftHeld.with(Shift::Double), {25, 15}), up(L, None, {25, 15})},
                  {"Over.DblClick", "Over.MouseDown(Left,[Left,Double],5,5)",
@@ -148,6 +118,19 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"MiddleDoublePressRaisesOnlyItsMouseDown",
                  {down(M, MiddleHeld.with(Shift::Double), {25, 15}), up(M, None, {25, 15})},
                  {"Over.MouseDown(Middle,[Middle,Double],5,5)", "Over.MouseUp(Middle,[],5,5)"}},
+        Sequence{
+            "TheReleaseAfterADoublePressIsNoClickButThePressAfterItClicks",
+            {down(L, LeftHeld, {25, 15}), up(L, None, {25, 15}),
+             down(L, LeftHeld.with(Shift::Double), {25, 15}), up(L, None, {25, 15}),
+             down(L, LeftHeld, {25, 15}), up(L, None, {25, 15})},
+            {"Over.MouseDown(Left,[Left],5,5)", "Over.Click", "Over.MouseUp(Left,[],5,5)",
+             "Over.DblClick", "Over.MouseDown(Left,[Left,Double],5,5)", "Over.MouseUp(Left,[],5,5)",
+             "Over.MouseDown(Left,[Left],5,5)", "Over.Click", "Over.MouseUp(Left,[],5,5)"}},
+        Sequence{"PressesTheHostDoesNotMarkAreClicksHoweverCloseTogether",
+                 {down(L, LeftHeld, {25, 15}), up(L, None, {25, 15}), down(L, LeftHeld, {25, 15}),
+                  up(L, None, {25, 15})},
+                 {"Over.MouseDown(Left,[Left],5,5)", "Over.Click", "Over.MouseUp(Left,[],5,5)",
+                  "Over.MouseDown(Left,[Left],5,5)", "Over.Click", "Over.MouseUp(Left,[],5,5)"}},
         Sequence{"RightPressIsNeverAClick",
                  {down(R, RightHeld, {25, 15}), up(R, None, {25, 15}), down(R, RightHeld, {25, 15}),
                   up(R, None, {25, 15})},
@@ -181,32 +164,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "Over.MouseUp(Right,[Left],70,80)", "Over.MouseMove([Left],71,80)", "Over.Click",
                   "Over.MouseUp(Left,[],5,5)", "Form.MouseDown(Right,[Right],90,90)"}},
         Sequence{"APanelOverALabelGetsThePress",
-                 {down(L, LeftHeld, {22, 15}), up(L, None, {22, 15}), wait(600),
-                  down(L, LeftHeld, {12, 15}), up(L, None, {12, 15})},
+                 {down(L, LeftHeld, {22, 15}), up(L, None, {22, 15}), down(L, LeftHeld, {12, 15}),
+                  up(L, None, {12, 15})},
                  {"Over.MouseDown(Left,[Left],2,5)", "Over.Click", "Over.MouseUp(Left,[],2,5)",
                   "Under.MouseDown(Left,[Left],2,5)", "Under.Click", "Under.MouseUp(Left,[],2,5)"}},
         Sequence{
             "APushButtonLyingOverPanelsGetsThePress",
-            {down(L, LeftHeld, {125, 15}), up(L, None, {125, 15}), wait(600),
-             down(L, LeftHeld, {175, 25}), up(L, None, {175, 25})},
+            {down(L, LeftHeld, {125, 15}), up(L, None, {125, 15}), down(L, LeftHeld, {175, 25}),
+             up(L, None, {175, 25})},
             {"Scan.MouseDown(Left,[Left],5,5)", "Scan.Click", "Scan.MouseUp(Left,[],5,5)",
              "Scan.MouseDown(Left,[Left],55,15)", "Scan.Click", "Scan.MouseUp(Left,[],55,15)"}},
         Sequence{
             "ABarFillOverItsTrackGetsThePressWhereItLies",
-            {down(L, LeftHeld, {39, 55}), up(L, None, {39, 55}), wait(600),
-             down(L, LeftHeld, {40, 55}), up(L, None, {40, 55})},
+            {down(L, LeftHeld, {39, 55}), up(L, None, {39, 55}), down(L, LeftHeld, {40, 55}),
+             up(L, None, {40, 55})},
             {"Fill.MouseDown(Left,[Left],29,5)", "Fill.Click", "Fill.MouseUp(Left,[],29,5)",
              "Track.MouseDown(Left,[Left],30,5)", "Track.Click", "Track.MouseUp(Left,[],30,5)"}},
         Sequence{
             "ChildrenAreClippedToTheirPanel",
-            {down(L, LeftHeld, {175, 85}), up(L, None, {175, 85}), wait(600),
-             down(L, LeftHeld, {185, 95}), up(L, None, {185, 95})},
+            {down(L, LeftHeld, {175, 85}), up(L, None, {175, 85}), down(L, LeftHeld, {185, 95}),
+             up(L, None, {185, 95})},
             {"Inner.MouseDown(Left,[Left],5,5)", "Inner.Click", "Inner.MouseUp(Left,[],5,5)",
              "Form.MouseDown(Left,[Left],185,95)", "Form.Click", "Form.MouseUp(Left,[],185,95)"}},
         Sequence{
             "HiddenAndDisabledControlsLetTheMouseThrough",
-            {down(L, LeftHeld, {15, 75}), up(L, None, {15, 75}), wait(600),
-             down(L, LeftHeld, {35, 75}), up(L, None, {35, 75})},
+            {down(L, LeftHeld, {15, 75}), up(L, None, {15, 75}), down(L, LeftHeld, {35, 75}),
+             up(L, None, {35, 75})},
             {"Below.MouseDown(Left,[Left],5,5)", "Below.Click", "Below.MouseUp(Left,[],5,5)",
              "Below.MouseDown(Left,[Left],25,5)", "Below.Click", "Below.MouseUp(Left,[],25,5)"}},
         Sequence{"MovesGoToTheControlUnderThePointer",

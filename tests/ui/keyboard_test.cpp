@@ -36,7 +36,6 @@ class Keyboard : public ui_test::ToolkitFixture, public testing::Test {
   void press(ui::Point at) {
     app.mouseDown(form, MouseButton::Left, Shift::Left, at);
     app.mouseUp(form, MouseButton::Left, {}, at);
-    clock.advance(1000);
   }
   void type(const std::string& text) {
     for (const char c : text) app.character(form, c);
