@@ -21,10 +21,10 @@ constexpr MouseMessage MouseMessages[] = {
     {wm::LeftButtonDoubleClick, MouseAction::Press, MouseButton::Left, true},
     {wm::RightButtonDown, MouseAction::Press, MouseButton::Right, false},
     {wm::RightButtonUp, MouseAction::Release, MouseButton::Right, false},
-    {wm::RightButtonDoubleClick, MouseAction::Press, MouseButton::Right, false},
+    {wm::RightButtonDoubleClick, MouseAction::Press, MouseButton::Right, true},
     {wm::MiddleButtonDown, MouseAction::Press, MouseButton::Middle, false},
     {wm::MiddleButtonUp, MouseAction::Release, MouseButton::Middle, false},
-    {wm::MiddleButtonDoubleClick, MouseAction::Press, MouseButton::Middle, false},
+    {wm::MiddleButtonDoubleClick, MouseAction::Press, MouseButton::Middle, true},
 };
 
 }  // namespace
@@ -52,9 +52,8 @@ std::optional<MouseInput> translateMouse(std::uint32_t message, std::uint32_t ke
 }
 
 bool releasesCapture(const MouseInput& input) {
-  return input.action == MouseAction::Release &&
-         !input.shift.has(Shift::Left) && !input.shift.has(Shift::Right) &&
-         !input.shift.has(Shift::Middle);
+  return input.action == MouseAction::Release && !input.shift.has(Shift::Left) &&
+         !input.shift.has(Shift::Right) && !input.shift.has(Shift::Middle);
 }
 
 ui::Point clientPoint(std::uint32_t lParam) {
@@ -71,7 +70,9 @@ ui::ShiftState keyShiftState(bool shiftDown, bool ctrlDown, bool altDown) {
   return shift;
 }
 
-bool forwardsKey(std::uint32_t virtualKey) { return virtualKey != vk::NumLock; }
+bool forwardsKey(std::uint32_t virtualKey) {
+  return virtualKey != vk::NumLock;
+}
 
 std::optional<char> typedCharacter(std::uint32_t wParam) {
   if (wParam > 0xFF || wParam == vk::Tab) return std::nullopt;

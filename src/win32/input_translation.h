@@ -50,8 +50,8 @@ struct MouseInput {
 // already holds its button, a release no longer holds its own) and Alt from the key state.
 ui::ShiftState mouseShiftState(std::uint32_t keyFlags, bool altDown);
 
-// A mouse message of the client area; nothing for other messages. Only a left double click
-// carries the double-click flag; a right or middle one is an ordinary press, as on Linux.
+// A mouse message of the client area; nothing for other messages. The second press of a
+// double click of any button carries the double-click flag, as on Linux.
 std::optional<MouseInput> translateMouse(std::uint32_t message, std::uint32_t keyFlags,
                                          bool altDown);
 

@@ -40,7 +40,9 @@ constexpr MouseInput press(MouseButton button, ShiftState shift) {
 constexpr MouseInput release(MouseButton button, ShiftState shift) {
   return {MouseAction::Release, button, shift};
 }
-constexpr MouseInput move(ShiftState shift) { return {MouseAction::Move, MouseButton::Left, shift}; }
+constexpr MouseInput move(ShiftState shift) {
+  return {MouseAction::Move, MouseButton::Left, shift};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, MouseTranslation,
@@ -48,19 +50,18 @@ INSTANTIATE_TEST_SUITE_P(
         // A press already holds its button; the release no longer holds it.
         MouseCase{"left press", wm::LeftButtonDown, mk::LeftButton, false,
                   press(MouseButton::Left, Shift::Left), false},
-        MouseCase{"left release", wm::LeftButtonUp, 0, false,
-                  release(MouseButton::Left, {}), true},
-        // Only the left double click carries the flag.
+        MouseCase{"left release", wm::LeftButtonUp, 0, false, release(MouseButton::Left, {}), true},
+        // Every button's double click carries the flag.
         MouseCase{"left double click", wm::LeftButtonDoubleClick, mk::LeftButton, false,
                   press(MouseButton::Left, Shift::Left | Shift::Double), false},
         MouseCase{"right press", wm::RightButtonDown, mk::RightButton, false,
                   press(MouseButton::Right, Shift::Right), false},
-        MouseCase{"right double click is a plain press", wm::RightButtonDoubleClick,
-                  mk::RightButton, false, press(MouseButton::Right, Shift::Right), false},
-        MouseCase{"middle double click is a plain press", wm::MiddleButtonDoubleClick,
-                  mk::MiddleButton, false, press(MouseButton::Middle, Shift::Middle), false},
-        MouseCase{"middle release", wm::MiddleButtonUp, 0, false,
-                  release(MouseButton::Middle, {}), true},
+        MouseCase{"right double click", wm::RightButtonDoubleClick, mk::RightButton, false,
+                  press(MouseButton::Right, Shift::Right | Shift::Double), false},
+        MouseCase{"middle double click", wm::MiddleButtonDoubleClick, mk::MiddleButton, false,
+                  press(MouseButton::Middle, Shift::Middle | Shift::Double), false},
+        MouseCase{"middle release", wm::MiddleButtonUp, 0, false, release(MouseButton::Middle, {}),
+                  true},
         // Modifier keys: Shift and Ctrl from wParam, Alt from the key state.
         MouseCase{"shift and ctrl with a left press", wm::LeftButtonDown,
                   mk::LeftButton | mk::ShiftKey | mk::ControlKey, false,
@@ -75,18 +76,18 @@ INSTANTIATE_TEST_SUITE_P(
                   press(MouseButton::Right, Shift::Left | Shift::Right), false},
         MouseCase{"move with nothing held", wm::MouseMove, 0, false, move({}), false},
         MouseCase{"drag move", wm::MouseMove, mk::LeftButton, false, move(Shift::Left), false},
-        MouseCase{"move with every flag", wm::MouseMove,
-                  mk::LeftButton | mk::RightButton | mk::MiddleButton | mk::ShiftKey |
-                      mk::ControlKey,
-                  true,
-                  move(Shift::Left | Shift::Right | Shift::Middle | Shift::Shift | Shift::Ctrl |
-                       Shift::Alt),
-                  false}));
+        MouseCase{
+            "move with every flag", wm::MouseMove,
+            mk::LeftButton | mk::RightButton | mk::MiddleButton | mk::ShiftKey | mk::ControlKey,
+            true,
+            move(Shift::Left | Shift::Right | Shift::Middle | Shift::Shift | Shift::Ctrl |
+                 Shift::Alt),
+            false}));
 
 TEST(MouseTranslation, IgnoresOtherMessages) {
-  EXPECT_FALSE(translateMouse(0x020A, 0, false).has_value());  // the wheel
+  EXPECT_FALSE(translateMouse(0x020A, 0, false).has_value());               // the wheel
   EXPECT_FALSE(translateMouse(0x00A1, mk::LeftButton, false).has_value());  // a press on the frame
-  EXPECT_FALSE(translateMouse(0x0100, 0, false).has_value());  // a key
+  EXPECT_FALSE(translateMouse(0x0100, 0, false).has_value());               // a key
 }
 
 TEST(ClientPoint, ReadsSignedWordsSoCapturedDragsLeaveTheClientArea) {
@@ -115,7 +116,7 @@ TEST(CharacterTranslation, EightBitCharactersExceptTab) {
   EXPECT_EQ(typedCharacter(8), '\b');
   EXPECT_EQ(typedCharacter(13), '\r');
   EXPECT_EQ(typedCharacter(27), '\x1b');
-  EXPECT_EQ(typedCharacter(1), '\x01');  // Ctrl+A
+  EXPECT_EQ(typedCharacter(1), '\x01');                      // Ctrl+A
   EXPECT_EQ(typedCharacter(0xE4), static_cast<char>(0xE4));  // a-umlaut in Windows-1252
   EXPECT_FALSE(typedCharacter(9).has_value());
   EXPECT_FALSE(typedCharacter(0x100).has_value());
