@@ -372,6 +372,8 @@ scenario_host_input() {
   sleep 0.7
   xdotool click 3
   sleep 0.7
+  xdotool click --repeat 2 --delay 80 3
+  sleep 0.7
   xdotool keydown shift click 1 keyup shift
   sleep 0.7
   xdotool keydown ctrl click 3 keyup ctrl
@@ -393,6 +395,8 @@ scenario_host_input() {
     'down Pad Left L 20,30' 'click Pad' 'up Pad Left - 20,30'
     'dblclick Pad' 'down Pad Left LD 20,30' 'up Pad Left - 20,30'
     'down Pad Right R 20,30' 'up Pad Right - 20,30'
+    'down Pad Right R 20,30' 'up Pad Right - 20,30'
+    'down Pad Right RD 20,30' 'up Pad Right - 20,30'
     'key 16 S' 'down Pad Left SL 20,30' 'click Pad' 'up Pad Left S 20,30'
     'key 17 C' 'down Pad Right CR 20,30' 'up Pad Right C 20,30'
     'down Pad Left L 20,30' 'move Pad L 390,-30' 'up Pad Left - 390,-30'

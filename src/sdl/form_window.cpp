@@ -8,7 +8,6 @@
 
 #include "sdl/text_encoding.h"
 #include "sdl/window_parts.h"
-#include "ui/application.h"
 #include "ui/form.h"
 
 namespace sdl {
@@ -23,17 +22,19 @@ constexpr Uint32 SurfaceFormat = SDL_PIXELFORMAT_XBGR8888;
 
 Uint32 windowFlags(ui::BorderStyle border) {
   switch (border) {
-    case ui::BorderStyle::Sizeable: return SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
-    case ui::BorderStyle::None: return SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
-    case ui::BorderStyle::SingleFixed: break;
+    case ui::BorderStyle::Sizeable:
+      return SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    case ui::BorderStyle::None:
+      return SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+    case ui::BorderStyle::SingleFixed:
+      break;
   }
   return SDL_WINDOW_HIDDEN;
 }
 
 }  // namespace
 
-FormWindow::FormWindow(ui::Form& form)
-    : form_(form), clicks_(form.application().doubleClickMs) {
+FormWindow::FormWindow(ui::Form& form) : form_(form) {
   const int place = SDL_WINDOWPOS_CENTERED;
   const int x = form.centred() ? place : form.left();
   const int y = form.centred() ? place : form.top();
@@ -53,7 +54,9 @@ FormWindow::FormWindow(ui::Form& form)
   applyIcon();
 }
 
-FormWindow::~FormWindow() { release(); }
+FormWindow::~FormWindow() {
+  release();
+}
 
 void FormWindow::release() {
   destroyWindowParts(window_, renderer_, texture_);
@@ -70,7 +73,9 @@ void FormWindow::hide() {
   shown_ = false;
 }
 
-void FormWindow::raise() { SDL_RaiseWindow(window_); }
+void FormWindow::raise() {
+  SDL_RaiseWindow(window_);
+}
 
 void FormWindow::followForm() {
   SDL_SetWindowTitle(window_, utf8FromWindows1252(form_.caption()).c_str());

@@ -1,4 +1,5 @@
-// The toolkit's one dispatcher: forms, timers, raw host input into control events, the error report.
+// The toolkit's one dispatcher: forms, timers, raw host input into control events, the error
+// report.
 #pragma once
 
 #include <cstdint>
@@ -38,16 +39,16 @@ class Application {
 
   // Raw input from the host, positions in the form's client area. The shift state is the one
   // the system reports with the event: a press includes the pressed button, a release no
-  // longer holds the released one. With `detectDoubleClicks` on, a second left press within
-  // `doubleClickMs` and 4 pixels of the first on the same form counts as a double click;
-  // hosts whose system marks double clicks itself pass Shift::Double instead.
+  // longer holds the released one. The host counts double clicks: the second press of one
+  // holds Shift::Double, whatever the button.
   void mouseDown(Form& form, MouseButton button, ShiftState shift, Point at);
   void mouseMove(Form& form, ShiftState shift, Point at);
   void mouseUp(Form& form, MouseButton button, ShiftState shift, Point at);
   void mouseLeave(Form& form);
   // A key went down: a Windows virtual-key code with the modifier keys held.
   void keyDown(Form& form, std::uint16_t key, ShiftState shift);
-  // A typed character (Windows-1252), Backspace 8, Enter 13, Ctrl+A 1, Ctrl+C 3, Ctrl+V 22, Ctrl+X 24.
+  // A typed character (Windows-1252), Backspace 8, Enter 13, Ctrl+A 1, Ctrl+C 3, Ctrl+V 22,
+  // Ctrl+X 24.
   void character(Form& form, char key);
   // The close box, the system menu's Close or Alt+F4.
   void closeRequested(Form& form);
@@ -65,8 +66,6 @@ class Application {
   // True while a handler runs, the error report included; timers and input wait meanwhile.
   bool busy() const { return busy_; }
 
-  bool detectDoubleClicks = true;
-  int doubleClickMs = 500;
   int hintPauseMs = 500;
   int hintHideMs = 2500;
 
@@ -99,7 +98,7 @@ class Application {
   std::vector<Timer*> timers_;
   bool quit_ = false;
   bool busy_ = false;
-  // Dispatcher state (capture, double clicks, hover, hints) is the implementation's own.
+  // Dispatcher state (capture, the pending click, hover, hints) is the implementation's own.
   std::unique_ptr<Dispatch> dispatch_;
 };
 

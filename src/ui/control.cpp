@@ -13,7 +13,9 @@ Control::Control(std::string name, bool visible) : name_(std::move(name)), visib
 
 Control::~Control() = default;
 
-Form* Control::form() { return parent_ ? parent_->form() : nullptr; }
+Form* Control::form() {
+  return parent_ ? parent_->form() : nullptr;
+}
 
 Application* Control::application() {
   Form* f = form();
@@ -51,8 +53,12 @@ void Control::invalidate() {
   f->invalidate(visibleRect);
 }
 
-void Control::setLeft(int left) { setBounds({left, bounds_.top, bounds_.width, bounds_.height}); }
-void Control::setTop(int top) { setBounds({bounds_.left, top, bounds_.width, bounds_.height}); }
+void Control::setLeft(int left) {
+  setBounds({left, bounds_.top, bounds_.width, bounds_.height});
+}
+void Control::setTop(int top) {
+  setBounds({bounds_.left, top, bounds_.width, bounds_.height});
+}
 void Control::setWidth(int width) {
   setBounds({bounds_.left, bounds_.top, width, bounds_.height});
 }
@@ -127,6 +133,10 @@ void Control::setHint(const std::string& hint) {
   if (Application* app = application()) app->hintChanged(*this);
 }
 
+void Control::appendTabStops(std::vector<Control*>& order) {
+  if (tabStop()) order.push_back(this);
+}
+
 Control* Container::find(const std::string& name) {
   if (this->name() == name) return this;
   for (const auto& child : children_) {
@@ -136,6 +146,24 @@ Control* Container::find(const std::string& name) {
     }
   }
   return nullptr;
+}
+
+Control& Container::controlAt(Point at) {
+  for (const bool windowedLayer : {true, false}) {
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+      Control& child = **it;
+      if (child.windowed() == windowedLayer && child.visible() && child.enabled() &&
+          child.bounds().contains(at)) {
+        return child.controlAt({at.x - child.left(), at.y - child.top()});
+      }
+    }
+  }
+  return *this;
+}
+
+void Container::appendTabStops(std::vector<Control*>& order) {
+  Control::appendTabStops(order);
+  for (const auto& child : children_) child->appendTabStops(order);
 }
 
 void Container::adopt(std::unique_ptr<Control> child) {

@@ -93,11 +93,29 @@ class Control {
   Cursor cursor() const { return cursor_; }
   void setCursor(Cursor cursor) { cursor_ = cursor; }
 
+  // The control's own part in the input the dispatcher turns into events. Positions are in
+  // the control's client area.
+
+  // The control that gets the mouse at `at`: this one, or a container's child lying there.
+  virtual Control& controlAt(Point /*at*/) { return *this; }
+  // True when Tab may move the focus to the control.
+  virtual bool tabStop() const { return false; }
+  // Appends the controls Tab visits when the form has no tab order: this one if it is a tab
+  // stop, then a container's children's, in the order they were added.
+  virtual void appendTabStops(std::vector<Control*>& order);
+  // True when a press of `button` on the control gives it the focus.
+  virtual bool takesFocusOnPress(MouseButton /*button*/) const { return false; }
+
   NotifyEvent OnClick;
   NotifyEvent OnDblClick;
   MouseEvent OnMouseDown;
   MouseMoveEvent OnMouseMove;
   MouseEvent OnMouseUp;
+  // Keys reach the focused control (and the form, with key preview or when nothing has the
+  // focus); OnExit runs when the control loses the focus.
+  KeyEvent OnKeyDown;
+  KeyPressEvent OnKeyPress;
+  NotifyEvent OnExit;
 
   // Paints the control at its place; `canvas` is clipped and has its origin at the control's
   // top-left corner. Called by the form's paint pass only.
@@ -118,8 +136,23 @@ class Control {
   Application* application();
 
  private:
+  friend class Application;
   friend class Container;
   friend class Form;
+
+  // The dispatcher's calls around the events it raises.
+  // Shows the control pushed in or not: a left press pushes it in; a move while it holds the
+  // mouse keeps it in while the left button is held with the pointer inside and lets it out
+  // otherwise; the left release lets it out. Most controls have no such look.
+  virtual void showPushed(bool /*pushed*/) {}
+  // A press on the control, once the focus has moved and before OnDblClick and OnMouseDown.
+  virtual void pressStarted(MouseButton /*button*/, Point /*at*/) {}
+  // The same press once its handlers have run.
+  virtual void pressHandled(MouseButton /*button*/, Point /*at*/) {}
+  // A key-down or a typed character that the form's and the control's handlers let through
+  // while the control has the focus.
+  virtual void keyHandled(std::uint16_t /*key*/, ShiftState /*shift*/) {}
+  virtual void characterHandled(char /*key*/) {}
 
   std::string name_;
   Container* parent_ = nullptr;
@@ -152,6 +185,11 @@ class Container : public Control {
   const std::vector<std::unique_ptr<Control>>& children() const { return children_; }
   // Looks a control up by name in this container and below; nullptr if none.
   Control* find(const std::string& name);
+
+  // Windowed children above graphic ones, later above earlier, children inside their
+  // container; invisible and disabled ones let the mouse through to what lies below.
+  Control& controlAt(Point at) override;
+  void appendTabStops(std::vector<Control*>& order) override;
 
  protected:
   // Paints the graphic children in order, then the windowed ones above them.

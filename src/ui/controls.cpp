@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/virtual_keys.h"
 #include "ui/application.h"
 #include "ui/canvas.h"
 #include "ui/form.h"
@@ -10,6 +11,8 @@
 namespace ui {
 
 namespace {
+
+namespace vk = base::vk;
 
 // x of a text of `textWidth` in a box of `boxWidth` under `alignment`.
 int alignedLeft(Alignment alignment, int boxWidth, int textWidth) {
@@ -82,7 +85,8 @@ void Label::contentChanged() {
   if (!autoSize_ || !app) return;
   // An empty caption measures as one blank, as the system does.
   const TextExtent e = app->fonts().measure(font().typeface, caption().empty() ? " " : caption());
-  const int left = alignment() == Alignment::Right ? this->left() + width() - e.width : this->left();
+  const int left =
+      alignment() == Alignment::Right ? this->left() + width() - e.width : this->left();
   setBounds({left, top(), e.width, e.height});
 }
 
@@ -97,7 +101,9 @@ void Label::paint(Canvas& canvas) {
   }
 }
 
-Image::Image(std::string name) : Control(std::move(name)) { setBounds({0, 0, 105, 105}); }
+Image::Image(std::string name) : Control(std::move(name)) {
+  setBounds({0, 0, 105, 105});
+}
 
 void Image::setPicture(std::shared_ptr<const Bitmap> picture) {
   if (picture == picture_) return;
@@ -152,12 +158,22 @@ void Panel::paint(Canvas& canvas) {
   paintChildren(canvas);
 }
 
-PushButton::PushButton(std::string name) : Control(std::move(name)) { setBounds({0, 0, 75, 25}); }
+PushButton::PushButton(std::string name) : Control(std::move(name)) {
+  setBounds({0, 0, 75, 25});
+}
 
 void PushButton::setDown(bool down) {
   if (down == down_) return;
   down_ = down;
   invalidate();
+}
+
+bool PushButton::takesFocusOnPress(MouseButton button) const {
+  return button == MouseButton::Left && tabStop_;
+}
+
+void PushButton::keyHandled(std::uint16_t key, ShiftState /*shift*/) {
+  if ((key == vk::Space || key == vk::Return) && OnClick) OnClick(*this);
 }
 
 void PushButton::paint(Canvas& canvas) {
@@ -180,9 +196,13 @@ void PushButton::paint(Canvas& canvas) {
   if (focused) canvas.dottedFrame({4, 4, width() - 8, height() - 8}, colors::Black);
 }
 
-UpDown::UpDown(std::string name) : Control(std::move(name)) { setBounds({0, 0, 16, 24}); }
+UpDown::UpDown(std::string name) : Control(std::move(name)) {
+  setBounds({0, 0, 16, 24});
+}
 
-void UpDown::setPosition(int position) { position_ = std::clamp(position, min_, max_); }
+void UpDown::setPosition(int position) {
+  position_ = std::clamp(position, min_, max_);
+}
 
 void UpDown::setRange(int min, int max) {
   min_ = min;
@@ -194,6 +214,17 @@ void UpDown::step(UpDownDirection direction) {
   const int before = position_;
   setPosition(position_ + (direction == UpDownDirection::Up ? 1 : -1));
   if (position_ != before && OnChange) OnChange(*this, direction);
+}
+
+void UpDown::pressHandled(MouseButton button, Point at) {
+  if (button == MouseButton::Left) {
+    step(at.y < height() / 2 ? UpDownDirection::Up : UpDownDirection::Down);
+  }
+}
+
+void UpDown::keyHandled(std::uint16_t key, ShiftState /*shift*/) {
+  if (key == vk::Up) step(UpDownDirection::Up);
+  if (key == vk::Down) step(UpDownDirection::Down);
 }
 
 void UpDown::paint(Canvas& canvas) {

@@ -62,29 +62,36 @@ class Panel final : public Container {
 };
 
 // A standard push button; takes the focus when clicked unless it is out of the tab order.
+// Space and Enter click it while it has the focus.
 class PushButton final : public Control {
  public:
   explicit PushButton(std::string name);
   bool windowed() const override { return true; }
-  bool tabStop() const { return tabStop_; }
+  bool tabStop() const override { return tabStop_; }
   void setTabStop(bool tabStop) { tabStop_ = tabStop; }
+  bool takesFocusOnPress(MouseButton button) const override;
   // Drawn pushed in while the left button holds it with the pointer inside.
   bool down() const { return down_; }
   void setDown(bool down);
   void paint(Canvas& canvas) override;
 
  private:
+  void showPushed(bool pushed) override { setDown(pushed); }
+  void keyHandled(std::uint16_t key, ShiftState shift) override;
+
   bool tabStop_ = true;
   bool down_ = false;
 };
 
-// A one-line text box; its caption is its text. Takes typed characters while focused.
+// A one-line text box; its caption is its text. Takes the focus when pressed with any button
+// (a left press places the caret) and typed characters while focused.
 class EditBox final : public Control {
  public:
   explicit EditBox(std::string name);
   bool windowed() const override { return true; }
-  bool tabStop() const { return tabStop_; }
+  bool tabStop() const override { return tabStop_; }
   void setTabStop(bool tabStop) { tabStop_ = tabStop; }
+  bool takesFocusOnPress(MouseButton /*button*/) const override { return true; }
   bool readOnly() const { return readOnly_; }
   void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
   // Selection: the caret stands at `caret`; the selected text runs between `anchor` and it.
@@ -95,23 +102,19 @@ class EditBox final : public Control {
   std::string selectedText() const;
   void paint(Canvas& canvas) override;
 
-  // Editing keys while focused (after OnKeyDown): Left, Right, Home, End (with Shift they
-  // extend the selection) and Delete.
-  void editKey(std::uint16_t key, ShiftState shift);
-  // A typed character (after OnKeyPress): text replaces the selection, Backspace, Ctrl+A
-  // selects all, Ctrl+C/X/V go through the host's clipboard.
-  void editCharacter(char key);
-  // Puts the caret at the character boundary nearest to x (control coordinates).
-  void placeCaret(int x);
-
-  KeyEvent OnKeyDown;
-  KeyPressEvent OnKeyPress;
-  NotifyEvent OnExit;
-
  protected:
   void contentChanged() override;
 
  private:
+  void pressStarted(MouseButton button, Point at) override;
+  // Editing keys (after OnKeyDown): Left, Right, Home, End (with Shift they extend the
+  // selection) and Delete.
+  void keyHandled(std::uint16_t key, ShiftState shift) override;
+  // A typed character (after OnKeyPress): text replaces the selection, Backspace, Ctrl+A
+  // selects all, Ctrl+C/X/V go through the host's clipboard.
+  void characterHandled(char key) override;
+  // Puts the caret at the character boundary nearest to x (control coordinates).
+  void placeCaret(int x);
   void replaceSelection(const std::string& text);
   int textLeft() const;
   int textTop();
@@ -124,8 +127,9 @@ class EditBox final : public Control {
 
 enum class UpDownDirection : std::uint8_t { Up, Down };
 
-// Two arrow buttons over a hidden position within [min, max]; a press moves the position by
-// one and raises OnChange only when it changed (no wrap-around).
+// Two arrow buttons over a hidden position within [min, max]; a left press on an arrow (after
+// its handlers) or the Up and Down keys while focused move the position by one and raise
+// OnChange only when it changed (no wrap-around).
 class UpDown final : public Control {
  public:
   explicit UpDown(std::string name);
@@ -135,7 +139,7 @@ class UpDown final : public Control {
   int min() const { return min_; }
   int max() const { return max_; }
   void setRange(int min, int max);
-  bool tabStop() const { return tabStop_; }
+  bool tabStop() const override { return tabStop_; }
   void setTabStop(bool tabStop) { tabStop_ = tabStop; }
   // Moves the position one step as a press on an arrow does.
   void step(UpDownDirection direction);
@@ -144,6 +148,9 @@ class UpDown final : public Control {
   std::function<void(Control& sender, UpDownDirection direction)> OnChange;
 
  private:
+  void pressHandled(MouseButton button, Point at) override;
+  void keyHandled(std::uint16_t key, ShiftState shift) override;
+
   int position_ = 0;
   int min_ = 0;
   int max_ = 100;

@@ -1,4 +1,5 @@
-// The dispatcher's own state: mouse capture, double clicks, hover, hint and cursor (internal).
+// The dispatcher's own state: mouse capture, the pending click, hover, hint and cursor
+// (internal).
 #pragma once
 
 #include <cstdint>
@@ -13,14 +14,9 @@ struct Application::Dispatch {
   // The control that got the first press, until every button is up.
   Form* captureForm = nullptr;
   Control* captured = nullptr;
-  // The control a left release may click; none after a double click or another button.
+  // The control a left release may click: the one the last left press hit, unless that press
+  // was the second of a double click.
   Control* clickCandidate = nullptr;
-
-  // The last left press, which a second one may turn into a double click.
-  bool pressRemembered = false;
-  Form* pressForm = nullptr;
-  Point pressAt;
-  std::int64_t pressMs = 0;
 
   // The control under the pointer and since when the pointer rests on it.
   Form* hoverForm = nullptr;
@@ -44,7 +40,6 @@ struct Application::Dispatch {
       captured = nullptr;
       clickCandidate = nullptr;
     }
-    if (pressForm == form) pressRemembered = false;
     if (hoverForm == form) {
       hoverForm = nullptr;
       hovered = nullptr;

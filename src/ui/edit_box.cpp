@@ -2,19 +2,18 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/virtual_keys.h"
 #include "ui/application.h"
 #include "ui/canvas.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/host.h"
-#include "base/virtual_keys.h"
 
 namespace ui {
 
 namespace {
 
 namespace vk = base::vk;
-
 
 constexpr char CharSelectAll = 1;
 constexpr char CharCopy = 3;
@@ -42,7 +41,9 @@ void EditBox::select(int anchor, int caret) {
   invalidate();
 }
 
-void EditBox::selectAll() { select(0, static_cast<int>(caption().size())); }
+void EditBox::selectAll() {
+  select(0, static_cast<int>(caption().size()));
+}
 
 std::string EditBox::selectedText() const {
   const auto from = static_cast<std::size_t>(std::min(anchor_, caret_));
@@ -66,7 +67,7 @@ void EditBox::replaceSelection(const std::string& text) {
   select(at, at);
 }
 
-void EditBox::editKey(std::uint16_t key, ShiftState shift) {
+void EditBox::keyHandled(std::uint16_t key, ShiftState shift) {
   const int length = static_cast<int>(caption().size());
   const bool extend = shift.has(Shift::Shift);
   auto moveTo = [&](int at) { select(extend ? anchor_ : at, at); };
@@ -93,7 +94,7 @@ void EditBox::editKey(std::uint16_t key, ShiftState shift) {
   }
 }
 
-void EditBox::editCharacter(char key) {
+void EditBox::characterHandled(char key) {
   Application* app = application();
   switch (key) {
     case CharSelectAll:
@@ -122,12 +123,18 @@ void EditBox::editCharacter(char key) {
   replaceSelection(std::string(1, key));
 }
 
-int EditBox::textLeft() const { return 3; }
+int EditBox::textLeft() const {
+  return 3;
+}
 
 int EditBox::textTop() {
   Application* app = application();
   const int cell = app ? app->fonts().measure(font().typeface, " ").height : height();
   return std::max(1, (height() - cell) / 2);
+}
+
+void EditBox::pressStarted(MouseButton button, Point at) {
+  if (button == MouseButton::Left) placeCaret(at.x);
 }
 
 void EditBox::placeCaret(int x) {
@@ -138,7 +145,8 @@ void EditBox::placeCaret(int x) {
   int bestDistance = std::abs(x - textLeft());
   for (int i = 1; i <= length; ++i) {
     const int edge =
-        textLeft() + app->fonts().measure(font().typeface, std::string_view(caption()).substr(0, i)).width;
+        textLeft() +
+        app->fonts().measure(font().typeface, std::string_view(caption()).substr(0, i)).width;
     if (std::abs(x - edge) < bestDistance) {
       best = i;
       bestDistance = std::abs(x - edge);
@@ -165,8 +173,9 @@ void EditBox::paint(Canvas& canvas) {
   if (from != to) {
     const int left = edge(from);
     inner.fillRect({left, y, edge(to) - left, cell}, SelectionBack);
-    inner.drawText(left, y, font(), SelectionText,
-                   text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+    inner.drawText(
+        left, y, font(), SelectionText,
+        text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
   }
   inner.verticalLine(edge(caret_), y, y + cell - 1, font().color);
 }

@@ -6,7 +6,6 @@
 
 #include "ui/application.h"
 #include "ui/canvas.h"
-#include "ui/controls.h"
 #include "ui/host.h"
 
 namespace ui {
@@ -61,7 +60,9 @@ Form::Form(Application& app, std::string name) : Container(std::move(name), fals
   app_.addForm(*this);
 }
 
-Form::~Form() { app_.removeForm(*this); }
+Form::~Form() {
+  app_.removeForm(*this);
+}
 
 void Form::setClientSize(int width, int height) {
   if (width == this->width() && height == this->height()) return;
@@ -94,7 +95,9 @@ void Form::show() {
   setVisible(true);
 }
 
-void Form::hide() { setVisible(false); }
+void Form::hide() {
+  setVisible(false);
+}
 
 void Form::close() {
   app_.guarded([this] {
@@ -115,9 +118,7 @@ void Form::setFocus(Control* control) {
   if (control) control->invalidate();
   if (!previous) return;
   previous->invalidate();
-  if (auto* edit = dynamic_cast<EditBox*>(previous); edit && edit->OnExit) {
-    app_.guarded([edit] { edit->OnExit(*edit); });
-  }
+  if (previous->OnExit) app_.guarded([previous] { previous->OnExit(*previous); });
 }
 
 bool Form::canTakeFocus(Control& control) {
@@ -150,7 +151,9 @@ std::vector<Rect> Form::paintInvalid() {
   return presented;
 }
 
-bool Form::needsPresent() const { return !invalid_.empty() || !marked_.empty(); }
+bool Form::needsPresent() const {
+  return !invalid_.empty() || !marked_.empty();
+}
 
 void Form::paint(Canvas& canvas) {
   canvas.fillRect({0, 0, width(), height()}, color());

@@ -14,7 +14,7 @@ class Application;
 enum class BorderStyle : std::uint8_t {
   SingleFixed,  // fixed size, title bar with system menu and minimise box, no maximise box
   Sizeable,
-  None,         // no title bar and no frame
+  None,  // no title bar and no frame
 };
 
 // Marks drawn straight onto a form's surface (the button frames): they skip pixels covered by
@@ -64,8 +64,8 @@ class Form : public Container {
   void close();
 
   // Keyboard focus: an edit box, push button or up-down of this form, or none. A control that
-  // is hidden or disabled (or lies in one that is) cannot take it; moving the focus away from an
-  // edit box raises its OnExit.
+  // is hidden or disabled (or lies in one that is) cannot take it; moving the focus away from a
+  // control raises its OnExit.
   Control* focused() const { return focused_; }
   void setFocus(Control* control);
   // The order in which Tab moves the focus; controls out of the tab order are skipped.
@@ -84,8 +84,6 @@ class Form : public Container {
 
   NotifyEvent OnShow;
   NotifyEvent OnClose;
-  KeyEvent OnKeyDown;
-  KeyPressEvent OnKeyPress;
 
   void paint(Canvas& canvas) override;
 

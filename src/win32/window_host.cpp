@@ -2,6 +2,7 @@
 #include "win32/window_host.h"
 
 #include <windows.h>
+// The common controls need the system's types first.
 #include <commctrl.h>
 
 #include <cstring>
@@ -21,11 +22,11 @@ WindowHost::WindowHost() : instance_(GetModuleHandleA(nullptr)) {
   FormWindow::registerClass(static_cast<HINSTANCE>(instance_));
 }
 
-WindowHost::~WindowHost() { destroyWindows(); }
+WindowHost::~WindowHost() {
+  destroyWindows();
+}
 
 void WindowHost::run(ui::Application& app) {
-  // The system marks double clicks itself (CS_DBLCLKS), with its own time and distance.
-  app.detectDoubleClicks = false;
   MSG message{};
   while (!quit_) {
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {

@@ -1,8 +1,8 @@
 // Timers on virtual time, the general error report, form show/close, hints and cursors.
 #include <gtest/gtest.h>
 
-#include "event_log.h"
 #include "base/errors.h"
+#include "event_log.h"
 #include "ui/timer.h"
 
 namespace {
@@ -114,11 +114,12 @@ TEST_F(ErrorReport, AnErrorEndsItsHandlerAndTheNextEventIsHandled) {
   panel.OnDblClick = [](ui::Control&) { throw base::InvalidFloatOp(); };
   app.mouseDown(form, MouseButton::Left, Shift::Left, {10, 10});
   app.mouseUp(form, MouseButton::Left, {}, {10, 10});
-  app.mouseDown(form, MouseButton::Left, Shift::Left, {10, 10});  // the double click fails...
-  app.mouseUp(form, MouseButton::Left, {}, {10, 10});             // ...the release still arrives
-  EXPECT_EQ(takeLog(), (std::vector<std::string>{"Panel.MouseDown(Left,[Left],10,10)", "Panel.Click",
-                                                  "Panel.MouseUp(Left,[],10,10)",
-                                                  "Panel.MouseUp(Left,[],10,10)"}));
+  // The double click fails; the release still arrives.
+  app.mouseDown(form, MouseButton::Left, Shift::Left | Shift::Double, {10, 10});
+  app.mouseUp(form, MouseButton::Left, {}, {10, 10});
+  EXPECT_EQ(takeLog(), (std::vector<std::string>{"Panel.MouseDown(Left,[Left],10,10)",
+                                                 "Panel.Click", "Panel.MouseUp(Left,[],10,10)",
+                                                 "Panel.MouseUp(Left,[],10,10)"}));
   ASSERT_EQ(host.errorReports().size(), 1u);
   EXPECT_EQ(host.errorReports()[0],
             (toolkit_test::ErrorReport{"Corvane", "Invalid floating point operation"}));

@@ -1,9 +1,9 @@
 // Focus, exit, key preview, typing with selection and clipboard, Tab order, button keys.
 #include <gtest/gtest.h>
 
-#include "event_log.h"
 #include "base/errors.h"
 #include "base/virtual_keys.h"
+#include "event_log.h"
 
 namespace {
 
@@ -12,7 +12,6 @@ namespace vk = base::vk;
 using ui::MouseButton;
 using ui::Shift;
 using ui::ShiftState;
-
 
 class Keyboard : public ui_test::ToolkitFixture, public testing::Test {
  protected:
@@ -37,7 +36,6 @@ class Keyboard : public ui_test::ToolkitFixture, public testing::Test {
   void press(ui::Point at) {
     app.mouseDown(form, MouseButton::Left, Shift::Left, at);
     app.mouseUp(form, MouseButton::Left, {}, at);
-    clock.advance(1000);
   }
   void type(const std::string& text) {
     for (const char c : text) app.character(form, c);
@@ -109,8 +107,9 @@ TEST_F(Keyboard, KeyPreviewShowsTheFormEveryKeyFirst) {
   press({20, 20});
   app.keyDown(form, vk::Left, Shift::Ctrl);
   app.character(form, 'a');
-  EXPECT_EQ(takeLog(), (std::vector<std::string>{"Form.KeyDown(37,[Ctrl])", "First.KeyDown(37,[Ctrl])",
-                                                  "Form.KeyPress(a)", "First.KeyPress(a)"}));
+  EXPECT_EQ(takeLog(),
+            (std::vector<std::string>{"Form.KeyDown(37,[Ctrl])", "First.KeyDown(37,[Ctrl])",
+                                      "Form.KeyPress(a)", "First.KeyPress(a)"}));
   EXPECT_EQ(first.caption(), "a");
 }
 
@@ -156,7 +155,9 @@ struct Editing {
   std::string clipboard;
 };
 
-void PrintTo(const Editing& e, std::ostream* os) { *os << e.name; }
+void PrintTo(const Editing& e, std::ostream* os) {
+  *os << e.name;
+}
 
 class Typing : public Keyboard, public testing::WithParamInterface<Editing> {};
 
@@ -188,29 +189,34 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Editing{"TypedCharactersGoInAtTheCaret", "", keys({}, "128,5"), "128,5", 5, 5, "clip"},
         Editing{"BackspaceRemovesBeforeTheCaret", "123", keys({}, "\b\b"), "1", 1, 1, "clip"},
-        Editing{"BackspaceAtTheStartDoesNothing", "12", keys({{vk::Home, NoKeys}}, "\b"), "12", 0, 0,
-                "clip"},
-        Editing{"DeleteRemovesAfterTheCaret", "123", keys({{vk::Home, NoKeys}, {vk::Delete, NoKeys}}),
-                "23", 0, 0, "clip"},
+        Editing{"BackspaceAtTheStartDoesNothing", "12", keys({{vk::Home, NoKeys}}, "\b"), "12", 0,
+                0, "clip"},
+        Editing{"DeleteRemovesAfterTheCaret", "123",
+                keys({{vk::Home, NoKeys}, {vk::Delete, NoKeys}}), "23", 0, 0, "clip"},
         Editing{"LeftAndRightMoveTheCaret", "123",
-                keys({{vk::Left, NoKeys}, {vk::Left, NoKeys}, {vk::Right, NoKeys}}, "x"), "12x3", 3, 3,
-                "clip"},
+                keys({{vk::Left, NoKeys}, {vk::Left, NoKeys}, {vk::Right, NoKeys}}, "x"), "12x3", 3,
+                3, "clip"},
         Editing{"ShiftExtendsTheSelectionAndTypingReplacesIt", "100,000",
-                keys({{vk::Left, Shifted}, {vk::Left, Shifted}, {vk::Left, Shifted}}, "5"), "100,5", 5, 5,
-                "clip"},
-        Editing{"ShiftHomeSelectsToTheStart", "abc", keys({{vk::Left, NoKeys}, {vk::Home, Shifted}}), "abc",
-                2, 0, "clip"},
+                keys({{vk::Left, Shifted}, {vk::Left, Shifted}, {vk::Left, Shifted}}, "5"), "100,5",
+                5, 5, "clip"},
+        Editing{"ShiftHomeSelectsToTheStart", "abc",
+                keys({{vk::Left, NoKeys}, {vk::Home, Shifted}}), "abc", 2, 0, "clip"},
         Editing{"LeftCollapsesASelectionToItsStart", "abcd",
-                keys({{vk::Left, Shifted}, {vk::Left, Shifted}, {vk::Left, NoKeys}}), "abcd", 2, 2, "clip"},
-        Editing{"SelectAllThenTypeReplacesEverything", "100,000", keys({}, "\x01" "99"), "99", 2, 2,
+                keys({{vk::Left, Shifted}, {vk::Left, Shifted}, {vk::Left, NoKeys}}), "abcd", 2, 2,
                 "clip"},
+        Editing{"SelectAllThenTypeReplacesEverything", "100,000",
+                keys({},
+                     "\x01"
+                     "99"),
+                "99", 2, 2, "clip"},
         Editing{"CopyPutsTheSelectionOnTheClipboard", "12,5",
                 keys({{vk::Home, NoKeys}, {vk::End, Shifted}}, "\x03"), "12,5", 0, 4, "12,5"},
-        Editing{"CutTakesTheSelectionOut", "12,5", keys({{vk::Left, Shifted}, {vk::Left, Shifted}}, "\x18"),
-                "12", 2, 2, ",5"},
-        Editing{"PasteReplacesTheSelection", "abc", keys({{vk::Left, Shifted}}, "\x16"), "abclip", 6, 6,
-                "clip"},
-        Editing{"ControlCharactersOtherwiseTypeNothing", "ab", keys({}, "\r\x1b"), "ab", 2, 2, "clip"}),
+        Editing{"CutTakesTheSelectionOut", "12,5",
+                keys({{vk::Left, Shifted}, {vk::Left, Shifted}}, "\x18"), "12", 2, 2, ",5"},
+        Editing{"PasteReplacesTheSelection", "abc", keys({{vk::Left, Shifted}}, "\x16"), "abclip",
+                6, 6, "clip"},
+        Editing{"ControlCharactersOtherwiseTypeNothing", "ab", keys({}, "\r\x1b"), "ab", 2, 2,
+                "clip"}),
     [](const testing::TestParamInfo<Editing>& param) { return std::string(param.param.name); });
 
 TEST_F(Keyboard, ReadOnlyBoxesCopyButDoNotChange) {
@@ -218,7 +224,9 @@ TEST_F(Keyboard, ReadOnlyBoxesCopyButDoNotChange) {
   first.setReadOnly(true);
   form.setFocus(&first);
   first.selectAll();
-  type("\x03" "7\b\x18");
+  type(
+      "\x03"
+      "7\b\x18");
   app.keyDown(form, vk::Delete, {});
   EXPECT_EQ(first.caption(), "42");
   EXPECT_EQ(host.clipboard(), "42");
@@ -243,14 +251,17 @@ TEST_F(Keyboard, TabMovesTheFocusInTheTabOrderSkippingWhatCannotTakeIt) {
   app.keyDown(form, vk::Tab, Shift::Ctrl);  // Ctrl+Tab is the form's key, not a focus move
   EXPECT_EQ(form.focused(), &first);
   EXPECT_EQ(takeLog(), (std::vector<std::string>{"Second.Exit", "First.Exit", "Second.Exit",
-                                                  "First.KeyDown(9,[Ctrl])"}));
+                                                 "First.KeyDown(9,[Ctrl])"}));
 }
 
-TEST_F(Keyboard, WithoutATabOrderTabFollowsTheCreationOrder) {
+TEST_F(Keyboard, WithoutATabOrderTabFollowsTheCreationOrderIntoContainers) {
+  ui::EditBox& inner = panel.add<ui::EditBox>("Inner");
   app.keyDown(form, vk::Tab, {});
   EXPECT_EQ(form.focused(), &first);
   app.keyDown(form, vk::Tab, {});
   EXPECT_EQ(form.focused(), &second);
+  app.keyDown(form, vk::Tab, {});
+  EXPECT_EQ(form.focused(), &inner);
   app.keyDown(form, vk::Tab, {});
   EXPECT_EQ(form.focused(), &ok);
   app.keyDown(form, vk::Tab, {});
@@ -264,6 +275,20 @@ TEST_F(Keyboard, PushButtonsTakeTheFocusWhenPressedUnlessOutOfTheTabOrder) {
   press({120, 50});
   EXPECT_EQ(form.focused(), &ok);
   EXPECT_EQ(takeLog(), (std::vector<std::string>{"Scan.Click", "First.Exit", "Ok.Click"}));
+}
+
+// A right press focuses an edit box but leaves its caret; a push button it leaves alone.
+TEST_F(Keyboard, ARightPressFocusesOnlyAnEditBoxAndPlacesNoCaret) {
+  first.setCaption("12");
+  app.mouseDown(form, MouseButton::Right, Shift::Right, {85, 20});
+  app.mouseUp(form, MouseButton::Right, {}, {85, 20});
+  EXPECT_EQ(form.focused(), &first);
+  EXPECT_EQ(first.caret(), 0);
+  app.mouseDown(form, MouseButton::Right, Shift::Right, {120, 50});
+  app.mouseUp(form, MouseButton::Right, {}, {120, 50});
+  EXPECT_EQ(form.focused(), &first);
+  press({85, 20});
+  EXPECT_EQ(first.caret(), 2);
 }
 
 TEST_F(Keyboard, SpaceAndEnterClickTheFocusedPushButton) {
@@ -282,12 +307,31 @@ TEST_F(Keyboard, AnUpDownStepsByTheHalfPressedWithinItsRange) {
   upDown.OnChange = [this](ui::Control&, ui::UpDownDirection d) {
     log.push_back(d == ui::UpDownDirection::Up ? "Up" : "Down");
   };
+  upDown.OnMouseDown = [this](ui::Control&, MouseButton, ShiftState, int, int) {
+    log.push_back("MouseDown");
+  };
   press({175, 12});
   press({175, 12});  // at the maximum: no change, no event
   EXPECT_EQ(upDown.position(), 10);
   press({175, 30});
   EXPECT_EQ(upDown.position(), 9);
-  EXPECT_EQ(takeLog(), (std::vector<std::string>{"Up", "Down"}));
+  app.mouseDown(form, MouseButton::Right, Shift::Right, {175, 30});  // only the left one steps
+  app.mouseUp(form, MouseButton::Right, {}, {175, 30});
+  EXPECT_EQ(upDown.position(), 9);
+  EXPECT_EQ(takeLog(), (std::vector<std::string>{"MouseDown", "Up", "MouseDown", "MouseDown",
+                                                 "Down", "MouseDown"}));
+}
+
+TEST_F(Keyboard, TheFocusedUpDownStepsWithTheArrowKeys) {
+  ui::UpDown& upDown = form.add<ui::UpDown>("Increment");
+  upDown.setRange(1, 10);
+  upDown.setPosition(5);
+  form.setFocus(&upDown);
+  app.keyDown(form, vk::Up, {});
+  app.keyDown(form, vk::Up, {});
+  app.keyDown(form, vk::Down, {});
+  app.keyDown(form, vk::Right, {});
+  EXPECT_EQ(upDown.position(), 6);
 }
 
 }  // namespace

@@ -110,7 +110,10 @@ void TwoDeckConsole::rightPress(const ui::Control& control, ui::ShiftState keys)
 
 void TwoDeckConsole::doubleClick(const ui::Control& control) {
   click(control);
-  click(control);
+  // The host marks the second press of a double click; its release carries no mark.
+  const ui::Point at = centreOf(control);
+  press(at.x, at.y, ui::MouseButton::Left, ui::Shift::Double);
+  release(at.x, at.y);
 }
 
 void TwoDeckConsole::key(std::uint16_t virtualKey, ui::ShiftState keys) {

@@ -60,6 +60,7 @@ class TwoDeckConsole {
   // The pointer moves onto the control, then the button goes down and up there.
   void click(const ui::Control& control, ui::ShiftState keys = {});
   void rightPress(const ui::Control& control, ui::ShiftState keys = {});
+  // A click, then a second press that the host marks as a double click, and its release.
   void doubleClick(const ui::Control& control);
   // Keys to Form1.
   void key(std::uint16_t virtualKey, ui::ShiftState keys = {});
