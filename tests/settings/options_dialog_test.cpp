@@ -397,6 +397,12 @@ TEST_F(OptionsDialog, OkTakesTheCorrectedTextsAfterARefusal) {
   EXPECT_FALSE(dialog.visible());
 }
 
+TEST_F(OptionsDialog, TheRangeFieldShowsItsHint) {
+  console.moveOver(dialog.Edit1);
+  console.tick(600);
+  EXPECT_EQ(console.host().visibleHint(), "Bereich von 0,5, 1 und 2 Oktaven");
+}
+
 // The dialog leaves the main window usable: a press there works while it is open.
 TEST_F(OptionsDialog, IsNotModal) {
   console.click(console.form().Info_Panel);
