@@ -51,10 +51,10 @@ wait_until_golden() {
 }
 
 open_options
-read -r ox oy ow oh < <(xwininfo -id "$options" |
-  awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}')
-[[ "$ox,$oy ${ow}x$oh" == "362,121 258x277" ]] ||
-  e2e_fail "the options dialog is at $ox,$oy, ${ow}x$oh"
+# Without a window manager the X window is the client area.
+placed=$(xwininfo -id "$options" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+  /Width/{w=$2} /Height/{h=$2} END{print x "," y " " w "x" h}')
+[[ "$placed" == "362,121 258x277" ]] || e2e_fail "the options dialog is at $placed"
 wait_until_golden
 e2e_screenshot console_options_open
 
