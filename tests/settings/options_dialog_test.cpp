@@ -416,8 +416,8 @@ struct CreationCase {
   double factor;
   std::uint8_t expectedRange;
   double expectedFactor;
-  const char* range_text;
-  const char* factor_text;
+  const char* rangeText;
+  const char* factorText;
 };
 
 class Creation : public ::testing::TestWithParam<CreationCase> {};
@@ -434,8 +434,8 @@ TEST_P(Creation, KeepsSettingsWithinTheirBoundsAndShowsThem) {
   settings::TOptionen dialog(app, state, locale);
   EXPECT_EQ(state.PitchRange, GetParam().expectedRange);
   EXPECT_EQ(state.SpeedFactor, GetParam().expectedFactor);
-  EXPECT_EQ(dialog.Edit1.caption(), GetParam().range_text);
-  EXPECT_EQ(dialog.Edit2.caption(), GetParam().factor_text);
+  EXPECT_EQ(dialog.Edit1.caption(), GetParam().rangeText);
+  EXPECT_EQ(dialog.Edit2.caption(), GetParam().factorText);
 }
 
 INSTANTIATE_TEST_SUITE_P(
