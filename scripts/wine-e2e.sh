@@ -37,6 +37,10 @@ play2=(434 196)          # PlayButton2
 options=(504 260)        # Options_Panel
 cue1_forward=(146 224)   # Cue1_vor
 exit_button=(600 276)    # Exit_Panel
+# The options dialog's client coordinates of its controls, from its layout.
+range_up=(218 40)        # the upper half of UpDown1
+range_edit=(197 46)      # Edit1
+options_ok=(69 241)      # OK_Button
 play_colour=6080FF       # PlayButton1's 0xFF8060 as RRGGBB
 console_title='^Corvane 1\.3a$'
 # Regions of the main window as width x height + left + top.
@@ -355,6 +359,44 @@ scenario_error_report() {
   check "after the report, EXIT puts the card at rest" card_trace_is "$run"
 }
 
+# The options dialog: shown by Options at its client size; a range of 0 is refused with the
+# general error report while the dialog stays open; after a range it allows and the range
+# arrow, OK closes it.
+scenario_options_dialog() {
+  local run="$work/options"
+  mkdir -p "$run"
+  start_console "$run"
+  click_at "$console" "${options[@]}"
+  check "Options shows the dialog" wait_until 5 "the dialog" window_exists '^Options$'
+  local dialog report
+  dialog=$(window_named '^Options$')
+  check "the dialog's client area is 258 x 277" client_size_is "$dialog" 258x277
+  sleep 0.5
+  screenshot "$dialog" "$work/options-dialog.png"
+
+  click_at "$dialog" "${range_edit[@]}"
+  xdotool key --delay 60 End BackSpace 0
+  click_at "$dialog" "${options_ok[@]}"
+  check "OK refuses a range of 0 with the error report" \
+    wait_until 5 "the message box" window_exists '^Corvane$'
+  report=$(window_named '^Corvane$')
+  screenshot "$report" "$work/options-refused.png"
+  xdotool windowfocus --sync "$report"
+  xdotool key Return
+  check "OK closes the report" wait_until 5 "the report to close" no_window '^Corvane$'
+  check "the dialog stays open after the refusal" window_exists '^Options$'
+
+  click_at "$dialog" "${range_edit[@]}"
+  xdotool key --delay 60 End BackSpace 6
+  click_at "$dialog" "${range_up[@]}"
+  click_at "$dialog" "${options_ok[@]}"
+  check "OK takes the range and closes the dialog" \
+    wait_until 5 "the dialog to close" no_window '^Options$'
+  check "no second report" test "$(window_count '^Corvane$')" -eq 0
+  exit_console
+  check "with the dialog used, EXIT puts the card at rest" card_trace_is "$run"
+}
+
 # The host's input under Wine: buttons, shift states, double clicks, capture, keys.
 scenario_host_input() {
   local run="$work/host-probe" log="$work/host-probe/probe.log"
@@ -461,9 +503,10 @@ main() {
   scenario_stalled_player
   scenario_no_driver
   scenario_error_report
+  scenario_options_dialog
   check_package
   wine_env_log "screenshots: $work/main-window.png $work/stalled-player.png $work/no-driver.png" \
-    "$work/error-report.png"
+    "$work/error-report.png $work/options-dialog.png $work/options-refused.png"
   wine_env_log "$((SECONDS - started_at)) s, $failures failed"
   ((failures == 0))
 }

@@ -68,44 +68,67 @@ ui::Point TwoDeckConsole::centreOf(const ui::Control& control) {
 }
 
 void TwoDeckConsole::moveTo(int x, int y, ui::ShiftState held) {
-  app_.mouseMove(form(), held, {x, y});
+  moveTo(form(), x, y, held);
+}
+
+void TwoDeckConsole::moveTo(ui::Form& window, int x, int y, ui::ShiftState held) {
+  app_.mouseMove(window, held, {x, y});
   present();
 }
 
 void TwoDeckConsole::moveOver(const ui::Control& control, ui::ShiftState held) {
   const ui::Point at = centreOf(control);
-  moveTo(at.x, at.y, held);
+  moveTo(windowOf(control), at.x, at.y, held);
 }
 
-void TwoDeckConsole::mouseButton(bool down, ui::Point at, ui::MouseButton button,
+void TwoDeckConsole::mouseButton(ui::Form& window, bool down, ui::Point at, ui::MouseButton button,
                                  ui::ShiftState keys) {
   if (down)
-    app_.mouseDown(form(), button, keys.with(flagOf(button)), at);
+    app_.mouseDown(window, button, keys.with(flagOf(button)), at);
   else
-    app_.mouseUp(form(), button, keys, at);
+    app_.mouseUp(window, button, keys, at);
   present();
 }
 
+ui::Form& TwoDeckConsole::windowOf(const ui::Control& control) {
+  for (ui::Form* window : app_.forms())
+    if (window->contains(control)) return *window;
+  ADD_FAILURE() << control.name() << " lies on none of the console's windows";
+  return form();
+}
+
 void TwoDeckConsole::press(int x, int y, ui::MouseButton button, ui::ShiftState keys) {
-  mouseButton(true, {x, y}, button, keys);
+  press(form(), x, y, button, keys);
+}
+
+void TwoDeckConsole::press(ui::Form& window, int x, int y, ui::MouseButton button,
+                           ui::ShiftState keys) {
+  mouseButton(window, true, {x, y}, button, keys);
 }
 
 void TwoDeckConsole::release(int x, int y, ui::MouseButton button, ui::ShiftState keys) {
-  mouseButton(false, {x, y}, button, keys);
+  release(form(), x, y, button, keys);
+}
+
+void TwoDeckConsole::release(ui::Form& window, int x, int y, ui::MouseButton button,
+                             ui::ShiftState keys) {
+  mouseButton(window, false, {x, y}, button, keys);
 }
 
 void TwoDeckConsole::click(const ui::Control& control, ui::ShiftState keys) {
+  ui::Form& window = windowOf(control);
   const ui::Point at = centreOf(control);
-  moveTo(at.x, at.y, keys);
-  press(at.x, at.y, ui::MouseButton::Left, keys);
-  release(at.x, at.y, ui::MouseButton::Left, keys);
+  moveTo(window, at.x, at.y, keys);
+  press(window, at.x, at.y, ui::MouseButton::Left, keys);
+  release(window, at.x, at.y, ui::MouseButton::Left, keys);
 }
 
 void TwoDeckConsole::rightPress(const ui::Control& control, ui::ShiftState keys) {
+  ui::Form& window = windowOf(control);
   const ui::Point at = centreOf(control);
-  moveTo(at.x, at.y, keys);
-  press(at.x, at.y, ui::MouseButton::Right, keys);
-  release(at.x, at.y, ui::MouseButton::Right, keys);
+  moveTo(window, at.x, at.y, keys);
+  press(window, at.x, at.y, ui::MouseButton::Right, keys);
+  release(window, at.x, at.y, ui::MouseButton::Right, keys);
 }
 
 void TwoDeckConsole::doubleClick(const ui::Control& control) {
@@ -117,7 +140,11 @@ void TwoDeckConsole::doubleClick(const ui::Control& control) {
 }
 
 void TwoDeckConsole::key(std::uint16_t virtualKey, ui::ShiftState keys) {
-  app_.keyDown(form(), virtualKey, keys);
+  key(form(), virtualKey, keys);
+}
+
+void TwoDeckConsole::key(ui::Form& window, std::uint16_t virtualKey, ui::ShiftState keys) {
+  app_.keyDown(window, virtualKey, keys);
   present();
 }
 
@@ -126,8 +153,19 @@ void TwoDeckConsole::type(char character) {
   present();
 }
 
+void TwoDeckConsole::type(ui::Form& window, const std::string& text) {
+  for (const char character : text) {
+    app_.character(window, character);
+    present();
+  }
+}
+
 void TwoDeckConsole::closeBox() {
-  app_.closeRequested(form());
+  closeBox(form());
+}
+
+void TwoDeckConsole::closeBox(ui::Form& window) {
+  app_.closeRequested(window);
   present();
 }
 

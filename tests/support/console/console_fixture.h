@@ -68,6 +68,17 @@ class TwoDeckConsole {
   // The window's close box (and its system menu's Close).
   void closeBox();
 
+  // The same on another of the console's windows (the options dialog), at its client
+  // coordinates. click() and the other *Over forms aim at the control's own window already.
+  void moveTo(ui::Form& window, int x, int y, ui::ShiftState held = {});
+  void press(ui::Form& window, int x, int y, ui::MouseButton button = ui::MouseButton::Left,
+             ui::ShiftState keys = {});
+  void release(ui::Form& window, int x, int y, ui::MouseButton button = ui::MouseButton::Left,
+               ui::ShiftState keys = {});
+  void key(ui::Form& window, std::uint16_t virtualKey, ui::ShiftState keys = {});
+  void type(ui::Form& window, const std::string& text);
+  void closeBox(ui::Form& window);
+
   // Runs virtual time on by `ms`: the toolkit clock and the studio together, firing every timer
   // at its deadline and repainting after each, as the host's loop does.
   void tick(int ms);
@@ -88,7 +99,10 @@ class TwoDeckConsole {
   static ui::Point centreOf(const ui::Control& control);
 
  private:
-  void mouseButton(bool down, ui::Point at, ui::MouseButton button, ui::ShiftState keys);
+  void mouseButton(ui::Form& window, bool down, ui::Point at, ui::MouseButton button,
+                   ui::ShiftState keys);
+  // The console's window that holds `control`.
+  ui::Form& windowOf(const ui::Control& control);
 
   ConsoleSetup setup_;
   std::filesystem::path folder_;
