@@ -5,6 +5,7 @@
 # records, byte for byte, with the players' lengths.
 # Usage: console_save.sh PROGRAM SONGS_TOOL ARTIFACTS_DIR
 source "$(dirname "$0")/xvfb_session.sh"
+source "$(dirname "$0")/song_record.sh"
 songs_tool="$2"
 [[ -x "$songs_tool" ]] || e2e_fail "no song tool at $songs_tool"
 e2e_begin save "$1" "$3"
@@ -56,24 +57,10 @@ for tries in $(seq 100); do
 done
 [[ ! -s "$E2E_WORK/reports.txt" ]] || e2e_fail "errors were reported: $(cat "$E2E_WORK/reports.txt")"
 
-# One record as the song file holds it: the title's length, the title padded with zeros to 40
-# bytes, the length in seconds, the BPM's single-precision bytes, the cue point, two zeros;
-# integers little-endian.
-le32() {
-  printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) \
-    $((($1 >> 16) & 255)) $((($1 >> 24) & 255))
-}
-record() {
-  local title=$1 seconds=$2 bpm_bits=$3 cue=$4
-  printf "\\x$(printf %02x ${#title})"
-  printf '%s' "$title"
-  head -c $((40 - ${#title})) /dev/zero
-  printf '%b' "$(le32 "$seconds")$(le32 "$bpm_bits")$(le32 "$cue")$(le32 0)$(le32 0)"
-}
 expected="$E2E_WORK/expected.CVN"
 {
-  record " Night Drive (Club Mix) " 312 $((0x43008000)) "$paused_at"  # 128.5
-  record " Velvet Engine " 298 $((0x42C80000)) 0                      # 100.0
+  song_record " Night Drive (Club Mix) " 312 $((0x43008000)) "$paused_at"  # 128.5
+  song_record " Velvet Engine " 298 $((0x42C80000)) 0                      # 100.0
 } >"$expected"
 cmp "$expected" "$songs" || {
   od -A d -t x1 "$songs" >&2
