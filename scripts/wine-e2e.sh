@@ -321,7 +321,8 @@ scenario_save() {
   local paused_at length inode
   paused_at=$(last_answer "$run/player1.trace" 0)
   length=$(last_answer "$run/player1.trace" 1)
-  check "SAVE: paused after about 1.2 s ($paused_at ms)" test "$paused_at" -gt 1000 -a "$paused_at" -lt 3000
+  check "SAVE: paused after about 1.2 s ($paused_at ms)" \
+    test "$paused_at" -gt 1000 -a "$paused_at" -lt 3000
   check "SAVE: the stand-in player's length is 427 s" test "$length" = 427
   inode=$(stat -c %i "$run/Songs.CVN")
 
@@ -329,8 +330,10 @@ scenario_save() {
   check "SAVE: one record stored" wait_until 5 "the record" file_size_is "$run/Songs.CVN" 61
   song_record " Standin Song " 427 $((0x42C80000)) "$paused_at" >"$run/expected.CVN"  # 100.0
   check "SAVE: Songs.CVN byte for byte" cmp "$run/expected.CVN" "$run/Songs.CVN"
-  check "SAVE: overwritten in place through the journal" test "$(stat -c %i "$run/Songs.CVN")" = "$inode"
-  check "SAVE: no temporary file or journal left" test ! -e "$run/Songs.CVN.tmp" -a ! -e "$run/Songs.CVN.new"
+  check "SAVE: overwritten in place through the journal" \
+    test "$(stat -c %i "$run/Songs.CVN")" = "$inode"
+  check "SAVE: no temporary file or journal left" \
+    test ! -e "$run/Songs.CVN.tmp" -a ! -e "$run/Songs.CVN.new"
   sleep 0.3
   screenshot "$console" "$work/save.png"
   check "SAVE: LOCK lit" test "$(lock1_pixels "$work/save.png" 003030)" -gt 0

@@ -91,7 +91,8 @@ show_box
 again=$(shoot_box about_again)
 taken=$(seconds_since "$shown_at")
 expect_ok_hidden_early "$again" "$taken" "the screenshot after the second show"
-[[ ! -s "$E2E_WORK/reports.txt" ]] || e2e_fail "errors were reported: $(cat "$E2E_WORK/reports.txt")"
+[[ ! -s "$E2E_WORK/reports.txt" ]] ||
+  e2e_fail "errors were reported: $(cat "$E2E_WORK/reports.txt")"
 
 e2e_focus
 e2e_click 600 276  # EXIT

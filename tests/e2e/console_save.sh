@@ -55,7 +55,8 @@ for tries in $(seq 100); do
   [[ $(stat -c %s "$songs") -eq 122 ]] && break
   sleep 0.1
 done
-[[ ! -s "$E2E_WORK/reports.txt" ]] || e2e_fail "errors were reported: $(cat "$E2E_WORK/reports.txt")"
+[[ ! -s "$E2E_WORK/reports.txt" ]] ||
+  e2e_fail "errors were reported: $(cat "$E2E_WORK/reports.txt")"
 
 expected="$E2E_WORK/expected.CVN"
 {
