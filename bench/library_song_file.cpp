@@ -1,5 +1,6 @@
 // Song file lookups and insertions on files of 1,000 to 1,000,000 records, at the front, in
-// the middle and at the end, on real files; counts the records read and bytes written.
+// the middle and at the end, and SAVE's insertion with its handle held, on real files; counts
+// the records read and bytes written.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ class CountingFileSystem final : public platform::FileSystem {
  public:
   std::uint64_t bytesRead = 0;
   std::uint64_t bytesWritten = 0;
+  // Refuses to replace this file, as Windows does while another handle holds it open.
+  std::string refusedTarget;
 
   platform::SystemError openExisting(const std::string& name,
                                      std::unique_ptr<platform::File>& file) override {
@@ -36,6 +40,8 @@ class CountingFileSystem final : public platform::FileSystem {
     return wrap(real_.openOrCreate(name, file), file);
   }
   platform::SystemError replace(const std::string& from, const std::string& to) override {
+    constexpr platform::SystemError AccessDenied = 5;
+    if (to == refusedTarget) return AccessDenied;
     return real_.replace(from, to);
   }
   platform::SystemError remove(const std::string& name) override { return real_.remove(name); }
@@ -173,6 +179,43 @@ void BM_InsertSong(benchmark::State& state) {
   reportCounts(state, files);
 }
 
+// The insertion as SAVE makes it: its own handle on the song file held around InsertSong, on
+// a file of 100,000 records. `Stored` saves a song that is stored already (the file keeps its
+// length); the others add a new one as BM_InsertSong does. With `journal` the song file cannot
+// be replaced while SAVE holds it, as on Windows, and is overwritten from the journal instead.
+enum SavePlace { SaveFront, SaveMiddle, SaveEnd, Stored };
+
+void BM_SaveInsert(benchmark::State& state) {
+  const std::int64_t count = state.range(0);
+  const auto place = static_cast<SavePlace>(state.range(1));
+  const bool journal = state.range(2) != 0;
+  CountingFileSystem files;
+  const std::string path = songFiles().workCopy(count);
+  if (journal) files.refusedTarget = path;
+  library::SongFile songs(files, path);
+  const std::string prefix = place == SaveFront    ? "A"
+                             : place == SaveMiddle ? titleAt(count / 2) + " "
+                                                   : "Z";
+  std::int64_t serial = 0;
+  for (auto _ : state) {
+    library::SongRecord record;
+    record.setTitle(place == Stored ? titleAt(count / 2) : prefix + std::to_string(serial++));
+    record.bpm = 128.0f;
+    const std::unique_ptr<platform::File> held = songs.OpenOrCreate();
+    songs.InsertSong(record);
+    if (held->close() != 0) state.SkipWithError("closing SAVE's handle failed");
+  }
+  reportCounts(state, files);
+}
+
+void saveCases(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgNames({"records", "place", "journal"});
+  for (const int journal : {0, 1}) {
+    for (const SavePlace place : {SaveFront, SaveMiddle, SaveEnd, Stored})
+      benchmark->Args({100'000, place, journal});
+  }
+}
+
 void songFileSizes(benchmark::internal::Benchmark* benchmark) {
   benchmark->ArgNames({"records", "place"});
   for (const std::int64_t count : {1'000, 100'000, 1'000'000}) {
@@ -182,6 +225,7 @@ void songFileSizes(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(BM_FindSong)->Apply(songFileSizes);
 BENCHMARK(BM_InsertSong)->Apply(songFileSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveInsert)->Apply(saveCases)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

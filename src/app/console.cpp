@@ -27,7 +27,9 @@ std::string versionCaption(std::uint32_t version) {
 }  // namespace
 
 Console::Console(ui::Application& app, const Outside& outside)
-    : form1_(app, outside), info_(app), optionen_(app, form1_.state(), outside.locale) {
+    : form1_(app, outside),
+      info_(app, outside.shell),
+      optionen_(app, form1_.state(), outside.locale) {
   form1_.setDialogs(info_, optionen_);
 }
 

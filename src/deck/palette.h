@@ -22,5 +22,6 @@ constexpr ui::Color BarTrack = 8320;           // 0x002080, a position bar's tra
 constexpr ui::Color BarFill = 16624;           // 0x0040F0, its filled part
 constexpr ui::Color Deck1Display = 4231168;    // 0x409000
 constexpr ui::Color AboutBox = 4144959;        // 0x3F3F3F
+constexpr ui::Color AboutLink = 16743231;      // 0xFF7B3F, the about box's e-mail link
 
 }  // namespace palette

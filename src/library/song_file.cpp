@@ -26,8 +26,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file_system.h"
 #include "base/errors.h"
+#include "platform/file_system.h"
 
 namespace library {
 namespace {
@@ -37,46 +37,58 @@ constexpr const char* JournalSuffix = ".new";
 // Records are copied in blocks of this many bytes, a whole number of records.
 constexpr std::size_t CopyBlockBytes = 4096 * RecordSize;
 
-void check(platform::SystemError error, const char* action) {
-  if (error != 0) throw base::IoError(error, action);
+// The error report names the file: "I/O error 2: opening Songs.CVN".
+void check(platform::SystemError error, const char* action, const std::string& name) {
+  if (error != 0) throw base::IoError(error, std::string(action) + " " + name);
 }
 
-std::uint64_t sizeOf(platform::File& file) {
+// An open file of the song file's family (the song file, its temporary file, its journal) and
+// the name its errors show.
+struct Named {
+  platform::File& file;
+  const std::string& name;
+};
+
+std::uint64_t sizeOf(Named file) {
   std::uint64_t bytes = 0;
-  check(file.size(bytes), "reading the size of the song file");
+  check(file.file.size(bytes), "reading the size of", file.name);
   return bytes;
 }
 
-void seekTo(platform::File& file, std::uint64_t offset) {
-  check(file.seek(offset), "seeking in the song file");
+void seekTo(Named file, std::uint64_t offset) {
+  check(file.file.seek(offset), "seeking in", file.name);
 }
 
-void readExactly(platform::File& file, void* buffer, std::size_t count) {
+void readExactly(Named file, void* buffer, std::size_t count) {
   std::size_t got = 0;
-  check(file.read(buffer, count, got), "reading the song file");
+  check(file.file.read(buffer, count, got), "reading", file.name);
 }
 
-void writeAll(platform::File& file, const void* buffer, std::size_t count) {
-  check(file.write(buffer, count), "writing the song file");
+void writeAll(Named file, const void* buffer, std::size_t count) {
+  check(file.file.write(buffer, count), "writing", file.name);
 }
 
-void closeFile(platform::File& file) {
-  check(file.close(), "closing the song file");
+void flushFile(Named file) {
+  check(file.file.flush(), "flushing", file.name);
 }
 
-RecordBytes readRecord(platform::File& file) {
+void closeFile(Named file) {
+  check(file.file.close(), "closing", file.name);
+}
+
+RecordBytes readRecord(Named file) {
   RecordBytes bytes{};
   readExactly(file, bytes.data(), bytes.size());
   return bytes;
 }
 
-RecordBytes readRecordAt(platform::File& file, std::uint64_t index) {
+RecordBytes readRecordAt(Named file, std::uint64_t index) {
   seekTo(file, index * RecordSize);
   return readRecord(file);
 }
 
 // Copies the bytes [from, to) of `source` to the end of what was written to `target`.
-void copyRange(platform::File& source, platform::File& target, std::uint64_t from, std::uint64_t to,
+void copyRange(Named source, Named target, std::uint64_t from, std::uint64_t to,
                std::vector<std::uint8_t>& buffer) {
   if (from >= to) return;
   seekTo(source, from);
@@ -97,9 +109,9 @@ struct Splice {
 };
 
 // Where the record goes in a file of `length` bytes holding at least one record.
-Splice spliceFor(platform::File& file, std::uint64_t length, const SongRecord& record) {
+Splice spliceFor(Named file, std::uint64_t length, const SongRecord& record) {
   const std::uint64_t count = length / RecordSize;
-  const SongSlot slot = SeekSongSlot(file, count, record);
+  const SongSlot slot = SeekSongSlot(file.file, file.name, count, record);
   const std::uint64_t slotOffset = slot.index * RecordSize;
   // The record at the slot is read whole, also when it is a partial one at the end, which
   // fails the read.
@@ -120,15 +132,17 @@ Splice spliceFor(platform::File& file, std::uint64_t length, const SongRecord& r
 void overwriteFromJournal(platform::FileSystem& files, const std::string& name,
                           const std::string& journalName) {
   std::unique_ptr<platform::File> journal;
-  check(files.openExisting(journalName, journal), "opening the song file's journal");
+  check(files.openExisting(journalName, journal), "opening", journalName);
   std::unique_ptr<platform::File> song;
-  check(files.openOrCreate(name, song), "opening the song file");
+  check(files.openOrCreate(name, song), "opening", name);
   std::vector<std::uint8_t> buffer(CopyBlockBytes);
-  copyRange(*journal, *song, 0, sizeOf(*journal), buffer);
-  check(song->flush(), "flushing the song file");
-  closeFile(*song);
-  closeFile(*journal);
-  check(files.remove(journalName), "removing the song file's journal");
+  const Named from{*journal, journalName};
+  const Named to{*song, name};
+  copyRange(from, to, 0, sizeOf(from), buffer);
+  flushFile(to);
+  closeFile(to);
+  closeFile(from);
+  check(files.remove(journalName), "removing", journalName);
 }
 
 // Commits the temporary file as the journal, then overwrites the song file from it. Until the
@@ -136,7 +150,7 @@ void overwriteFromJournal(platform::FileSystem& files, const std::string& name,
 void overwriteThroughJournal(platform::FileSystem& files, const std::string& name,
                              const std::string& tempName) {
   const std::string journalName = name + JournalSuffix;
-  check(files.replace(tempName, journalName), "committing the song file's journal");
+  check(files.replace(tempName, journalName), "committing the journal", journalName);
   overwriteFromJournal(files, name, journalName);
 }
 
@@ -146,15 +160,17 @@ void rewrite(platform::FileSystem& files, const std::string& name,
              const RecordBytes& record) {
   const std::string tempName = name + TempSuffix;
   std::unique_ptr<platform::File> temp;
-  check(files.create(tempName, temp), "creating the song file");
+  check(files.create(tempName, temp), "creating", tempName);
   try {
     std::vector<std::uint8_t> buffer(CopyBlockBytes);
-    copyRange(*original, *temp, 0, splice.headEnd, buffer);
-    writeAll(*temp, record.data(), record.size());
-    copyRange(*original, *temp, splice.tailBegin, splice.tailEnd, buffer);
-    check(temp->flush(), "flushing the song file");
-    closeFile(*temp);
-    closeFile(*original);
+    const Named from{*original, name};
+    const Named to{*temp, tempName};
+    copyRange(from, to, 0, splice.headEnd, buffer);
+    writeAll(to, record.data(), record.size());
+    copyRange(from, to, splice.tailBegin, splice.tailEnd, buffer);
+    flushFile(to);
+    closeFile(to);
+    closeFile(from);
     if (files.replace(tempName, name) != 0) overwriteThroughJournal(files, name, tempName);
   } catch (...) {
     // The handles go first so the temporary file can be removed; a failure to remove it (it
@@ -169,7 +185,9 @@ void rewrite(platform::FileSystem& files, const std::string& name,
 
 }  // namespace
 
-SongSlot SeekSongSlot(platform::File& file, std::uint64_t count, const SongRecord& probe) {
+SongSlot SeekSongSlot(platform::File& opened, const std::string& name, std::uint64_t count,
+                      const SongRecord& probe) {
+  const Named file{opened, name};
   const std::string title = probe.titleText();
   std::uint64_t lo = 0;
   std::uint64_t hi = count;
@@ -202,40 +220,42 @@ SongFile::SongFile(platform::FileSystem& files, std::string name)
 void SongFile::finishInterruptedOverwrite() {
   const std::string journalName = name_ + JournalSuffix;
   bool interrupted = false;
-  check(files_.exists(journalName, interrupted), "looking for the song file's journal");
+  check(files_.exists(journalName, interrupted), "looking for", journalName);
   if (interrupted) overwriteFromJournal(files_, name_, journalName);
 }
 
 std::unique_ptr<platform::File> SongFile::openExisting() {
   finishInterruptedOverwrite();
   std::unique_ptr<platform::File> file;
-  check(files_.openExisting(name_, file), "opening the song file");
+  check(files_.openExisting(name_, file), "opening", name_);
   return file;
 }
 
 SongRecord SongFile::FindSong(const std::string& key) {
   SongRecord result;
-  const auto file = openExisting();
-  const std::uint64_t count = sizeOf(*file) / RecordSize;
+  const auto opened = openExisting();
+  const Named file{*opened, name_};
+  const std::uint64_t count = sizeOf(file) / RecordSize;
   if (count > 0) {
     SongRecord probe;
     probe.setTitle(key);
-    const SongSlot slot = SeekSongSlot(*file, count, probe);
+    const SongSlot slot = SeekSongSlot(file.file, name_, count, probe);
     if (slot.index < count) {
-      const RecordBytes stored = slot.record ? *slot.record : readRecord(*file);
+      const RecordBytes stored = slot.record ? *slot.record : readRecord(file);
       if (titleOf(stored) == key) result = decodeRecord(stored);
     }
   }
-  closeFile(*file);
+  closeFile(file);
   return result;
 }
 
 void SongFile::InsertSong(const SongRecord& record) {
   auto file = openExisting();
-  const std::uint64_t length = sizeOf(*file);
+  const Named named{*file, name_};
+  const std::uint64_t length = sizeOf(named);
   // A file without a whole record gets the new record alone: written at index 0 it covers
   // any partial record.
-  const Splice splice = length < RecordSize ? Splice{} : spliceFor(*file, length, record);
+  const Splice splice = length < RecordSize ? Splice{} : spliceFor(named, length, record);
   rewrite(files_, name_, std::move(file), splice, encodeRecord(record));
 }
 
@@ -245,12 +265,12 @@ void SongFile::InsertSong(const SongRecord& record) {
 std::unique_ptr<platform::File> SongFile::OpenOrCreate() {
   finishInterruptedOverwrite();
   std::unique_ptr<platform::File> file;
-  check(files_.openOrCreate(name_, file), "opening the song file");
+  check(files_.openOrCreate(name_, file), "opening", name_);
   return file;
 }
 
 void SongFile::EnsureExists() {
-  closeFile(*OpenOrCreate());
+  closeFile({*OpenOrCreate(), name_});
 }
 
 }  // namespace library

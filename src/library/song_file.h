@@ -24,17 +24,22 @@ struct SongSlot {
 // The slot of `probe`'s title in an open song file of `count` records (at least 1): the index
 // of the record with that title when the search meets it, otherwise the first index whose
 // title does not sort before it (`count` when all do). Reads one record per halving step, at
-// most log2(count) + 2 in all, and leaves the file positioned at the slot. Throws base::IoError.
-SongSlot SeekSongSlot(platform::File& file, std::uint64_t count, const SongRecord& probe);
+// most log2(count) + 2 in all, and leaves the file positioned at the slot. Throws base::IoError
+// naming the file by `name`.
+SongSlot SeekSongSlot(platform::File& file, const std::string& name, std::uint64_t count,
+                      const SongRecord& probe);
 
 // Each operation opens the file as an existing one (read and write access, shared for reading,
 // writing and replacing, since SAVE holds its own handle meanwhile) and closes it before it
 // returns; nothing is kept between calls. Each first finishes an overwrite from the journal
 // "<name>.new" that an earlier insertion left unfinished. The first failed file action raises
-// base::IoError with the system's error code.
+// base::IoError with the system's error code and the name of the file it acted on.
 class SongFile {
  public:
   explicit SongFile(platform::FileSystem& files, std::string name = SongFileName);
+
+  // The name the file is opened by and its errors show.
+  const std::string& name() const { return name_; }
 
   // The stored record whose title equals the whole key, or a record with title length 0.
   SongRecord FindSong(const std::string& key);

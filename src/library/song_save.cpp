@@ -1,14 +1,65 @@
 // SAVE for both decks.
 #include "library/song_save.h"
 
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "base/errors.h"
+#include "base/numbers.h"
+#include "deck/palette.h"
+#include "library/song_file.h"
+#include "library/song_record.h"
+#include "platform/file_system.h"
+#include "player/player_link.h"
+#include "ui/controls.h"
+
 namespace library {
+namespace {
+
+// The BPM as the record stores it, in single precision; a caption beyond the largest single
+// value (a typed "1E40") has none.
+float singleBpm(long double bpm) {
+  if (std::fabs(bpm) > std::numeric_limits<float>::max()) throw base::InvalidFloatOp();
+  return static_cast<float>(bpm);
+}
+
+}  // namespace
 
 SongSave::SongSave(const deck::Decks& decks, player::PlayerLink& players, SongFile& songs,
                    char decimalSeparator)
     : decks_(decks), players_(players), songs_(songs), separator_(decimalSeparator) {}
 
-// The behaviour comes with SAVE itself; the handler is bound already so that every event of
-// the layout reaches its handler by its name.
-void SongSave::SaveClick(ui::Control&) {}
+const deck::Deck* SongSave::deckOf(const ui::Control& sender) const {
+  if (&sender == &decks_.deck2.saveButton) return &decks_.deck2;
+  if (&sender == &decks_.deck1.saveButton) return &decks_.deck1;
+  return nullptr;
+}
+
+SongRecord SongSave::recordOf(const deck::Deck& deck) const {
+  SongRecord record;
+  record.setTitle(deck.songName.caption());
+  // No player answers 0.
+  player::PlayerLink::Run run(players_);
+  record.length = run.lengthQuery(deck.window);
+  record.bpm = singleBpm(base::parseNumber(deck.bpm.caption(), separator_));
+  record.cue = deck.cuePoint.tag();
+  return record;
+}
+
+void SongSave::SaveClick(ui::Control& sender) {
+  const deck::Deck* deck = deckOf(sender);
+  if (deck == nullptr) return;
+  // The song file is made sure of and held open to the end; the handle is released on every
+  // path, an error's included.
+  const std::unique_ptr<platform::File> held = songs_.OpenOrCreate();
+  deck->saveRecord = recordOf(*deck);
+  songs_.InsertSong(deck->saveRecord);
+  deck->lock.setFontColor(palette::Lit);
+  deck->lock.setTag(1);
+  if (const platform::SystemError error = held->close(); error != 0)
+    throw base::IoError(error, "closing " + songs_.name());
+}
 
 }  // namespace library

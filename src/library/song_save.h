@@ -14,16 +14,23 @@ class Control;
 namespace library {
 
 class SongFile;
+struct SongRecord;
 
 class SongSave {
  public:
   SongSave(const deck::Decks& decks, player::PlayerLink& players, SongFile& songs,
            char decimalSeparator);
 
-  // OnClick of Save1 / Save2.
+  // OnClick of Save1 / Save2: stores the deck's record in the song file and lights its LOCK.
+  // A failure (the song file, the BPM caption) ends the press with the lamp and the song file
+  // as they were and goes to the general error report.
   void SaveClick(ui::Control& sender);
 
  private:
+  const deck::Deck* deckOf(const ui::Control& sender) const;
+  // Reads only the deck's own controls and player, in the order title, length, BPM, cue.
+  SongRecord recordOf(const deck::Deck& deck) const;
+
   deck::Decks decks_;
   player::PlayerLink& players_;
   SongFile& songs_;

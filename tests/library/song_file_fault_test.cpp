@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <functional>
 
+#include "base/errors.h"
 #include "library/memory_file_system.h"
 #include "library/record_by_record_song_file.h"
 #include "library/song_file.h"
 #include "library/song_samples.h"
-#include "base/errors.h"
 
 namespace library_test {
 namespace {
@@ -40,10 +40,10 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
 }
 
 // Runs `operation` once with every action working, then once for each of its actions made to
-// fail. After each failed run the error carries the injected code and no handle of the
-// operation stays open; then the start-up check, with every action working, finishes whatever
-// was cut short, `check` sees the song file, and no journal is left; a second run of the
-// operation completes as if nothing had happened.
+// fail. After each failed run the error carries the injected code and the file's name, and no
+// handle of the operation stays open; then the start-up check, with every action working,
+// finishes whatever was cut short, `check` sees the song file, and no journal is left; a second
+// run of the operation completes as if nothing had happened.
 void failEachAction(const std::optional<Bytes>& start, const Operation& operation,
                     const Check& check, Faults faults) {
   const auto prepare = [&](MemoryFileSystem& files, SongFile& songs) {
@@ -79,6 +79,8 @@ void failEachAction(const std::optional<Bytes>& start, const Operation& operatio
       EXPECT_EQ(files.names(), std::vector<std::string>{Name});
     } catch (const base::IoError& error) {
       EXPECT_EQ(error.code(), code);
+      // The song file, its temporary file or its journal, by name.
+      EXPECT_THAT(error.what(), ::testing::HasSubstr(Name));
     }
     EXPECT_EQ(files.openHandles(), heldHandles);
     if (!faults.andLater) {
@@ -119,14 +121,13 @@ TEST_P(InsertFaultTest, NoRecordIsLostOrDoubled) {
   const Operation insertRecord = [&](SongFile& songs) {
     songs.InsertSong(library::decodeRecord(record));
   };
-  failEachAction(
-      before, insertRecord,
-      [&](const std::optional<Bytes>& contents) {
-        ASSERT_TRUE(contents);
-        EXPECT_TRUE(*contents == before || *contents == after)
-            << "song file of " << contents->size() << " bytes is neither old nor new";
-      },
-      {andLater, heldBySave});
+  failEachAction(before, insertRecord,
+                 [&](const std::optional<Bytes>& contents) {
+                   ASSERT_TRUE(contents);
+                   EXPECT_TRUE(*contents == before || *contents == after)
+                       << "song file of " << contents->size() << " bytes is neither old nor new";
+                 },
+                 {andLater, heldBySave});
 }
 
 const InsertCase InsertCases[] = {
@@ -314,7 +315,7 @@ TEST(SongFileTest, AMissingFileFailsLookupAndInsertionWithFileNotFound) {
       ADD_FAILURE() << "no error reported";
     } catch (const base::IoError& error) {
       EXPECT_EQ(error.code(), FileNotFound);
-      EXPECT_THAT(error.what(), ::testing::HasSubstr("opening the song file"));
+      EXPECT_THAT(error.what(), ::testing::HasSubstr("opening Songs.CVN"));
     }
     EXPECT_TRUE(files.names().empty());
   }
