@@ -23,4 +23,8 @@ constexpr ui::Color BarFill = 16624;           // 0x0040F0, its filled part
 constexpr ui::Color Deck1Display = 4231168;    // 0x409000
 constexpr ui::Color AboutBox = 4144959;        // 0x3F3F3F
 
+// A monitor lamp switched on, and switched off again (the layout starts it at Unlit).
+constexpr ui::Color MonitorOn = Lit;
+constexpr ui::Color MonitorOff = UnlitPlay;
+
 }  // namespace palette
