@@ -60,10 +60,12 @@ class MouseButtons {
   std::uint8_t bits_ = 0;
 };
 
-// Double clicks of one window: a press is the second of a double click when it is of the same
-// button as the press before, within the double-click time and 4 pixels of it. The press after
-// a double click starts a new count, as on Windows. SDL's own click count is shared across
-// windows, so each window keeps one of these.
+// Double clicks of one window: a left press is the second of a double click when the press
+// before was a left press too, within the double-click time and 4 pixels of it. The press after
+// a double click starts a new count, as on Windows. Only the left button makes double clicks,
+// as in the Windows host: the second of two quick right presses is a plain right press, never
+// a double click. SDL's own click count is shared across windows, so each window keeps one of
+// these.
 class DoubleClickCounter {
  public:
   explicit DoubleClickCounter(int doubleClickMs = 500) : doubleClickMs_(doubleClickMs) {}
@@ -75,8 +77,7 @@ class DoubleClickCounter {
 
  private:
   int doubleClickMs_ = 500;
-  bool pending_ = false;  // a first press waits for its second
-  ui::MouseButton button_ = ui::MouseButton::Left;
+  bool pending_ = false;  // a first left press waits for its second
   ui::Point at_;
   std::uint32_t timeMs_ = 0;
 };
