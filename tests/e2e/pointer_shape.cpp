@@ -16,9 +16,9 @@ int main() {
   }
   int eventBase = 0;
   int errorBase = 0;
-  XFixesCursorImage* image =
-      XFixesQueryExtension(display, &eventBase, &errorBase) ? XFixesGetCursorImage(display)
-                                                            : nullptr;
+  XFixesCursorImage* image = XFixesQueryExtension(display, &eventBase, &errorBase)
+                                 ? XFixesGetCursorImage(display)
+                                 : nullptr;
   if (image == nullptr) {
     std::fprintf(stderr, "the X server does not show its pointer\n");
     XCloseDisplay(display);
