@@ -24,73 +24,41 @@ std::uint16_t fixedKey(SDL_Scancode scancode) {
     return static_cast<std::uint16_t>(vk::F1 + 12 + (scancode - SDL_SCANCODE_F13));
   }
   switch (scancode) {
-    case SDL_SCANCODE_KP_0:
-      return vk::Numpad0;
-    case SDL_SCANCODE_KP_PERIOD:
-      return vk::Decimal;
-    case SDL_SCANCODE_KP_DIVIDE:
-      return vk::Divide;
-    case SDL_SCANCODE_KP_MULTIPLY:
-      return vk::Multiply;
-    case SDL_SCANCODE_KP_MINUS:
-      return vk::Subtract;
-    case SDL_SCANCODE_KP_PLUS:
-      return vk::Add;
-    case SDL_SCANCODE_KP_ENTER:
-      return vk::Return;
-    case SDL_SCANCODE_RETURN:
-      return vk::Return;
-    case SDL_SCANCODE_ESCAPE:
-      return vk::Escape;
-    case SDL_SCANCODE_BACKSPACE:
-      return vk::Back;
-    case SDL_SCANCODE_TAB:
-      return vk::Tab;
-    case SDL_SCANCODE_SPACE:
-      return vk::Space;
-    case SDL_SCANCODE_CAPSLOCK:
-      return vk::Capital;
-    case SDL_SCANCODE_PRINTSCREEN:
-      return vk::Snapshot;
-    case SDL_SCANCODE_SCROLLLOCK:
-      return vk::Scroll;
-    case SDL_SCANCODE_PAUSE:
-      return vk::Pause;
-    case SDL_SCANCODE_INSERT:
-      return vk::Insert;
-    case SDL_SCANCODE_HOME:
-      return vk::Home;
-    case SDL_SCANCODE_PAGEUP:
-      return vk::Prior;
-    case SDL_SCANCODE_DELETE:
-      return vk::Delete;
-    case SDL_SCANCODE_END:
-      return vk::End;
-    case SDL_SCANCODE_PAGEDOWN:
-      return vk::Next;
-    case SDL_SCANCODE_RIGHT:
-      return vk::Right;
-    case SDL_SCANCODE_LEFT:
-      return vk::Left;
-    case SDL_SCANCODE_DOWN:
-      return vk::Down;
-    case SDL_SCANCODE_UP:
-      return vk::Up;
-    case SDL_SCANCODE_NUMLOCKCLEAR:
-      return vk::NumLock;
-    case SDL_SCANCODE_APPLICATION:
-      return vk::Apps;
+    case SDL_SCANCODE_KP_0: return vk::Numpad0;
+    case SDL_SCANCODE_KP_PERIOD: return vk::Decimal;
+    case SDL_SCANCODE_KP_DIVIDE: return vk::Divide;
+    case SDL_SCANCODE_KP_MULTIPLY: return vk::Multiply;
+    case SDL_SCANCODE_KP_MINUS: return vk::Subtract;
+    case SDL_SCANCODE_KP_PLUS: return vk::Add;
+    case SDL_SCANCODE_KP_ENTER: return vk::Return;
+    case SDL_SCANCODE_RETURN: return vk::Return;
+    case SDL_SCANCODE_ESCAPE: return vk::Escape;
+    case SDL_SCANCODE_BACKSPACE: return vk::Back;
+    case SDL_SCANCODE_TAB: return vk::Tab;
+    case SDL_SCANCODE_SPACE: return vk::Space;
+    case SDL_SCANCODE_CAPSLOCK: return vk::Capital;
+    case SDL_SCANCODE_PRINTSCREEN: return vk::Snapshot;
+    case SDL_SCANCODE_SCROLLLOCK: return vk::Scroll;
+    case SDL_SCANCODE_PAUSE: return vk::Pause;
+    case SDL_SCANCODE_INSERT: return vk::Insert;
+    case SDL_SCANCODE_HOME: return vk::Home;
+    case SDL_SCANCODE_PAGEUP: return vk::Prior;
+    case SDL_SCANCODE_DELETE: return vk::Delete;
+    case SDL_SCANCODE_END: return vk::End;
+    case SDL_SCANCODE_PAGEDOWN: return vk::Next;
+    case SDL_SCANCODE_RIGHT: return vk::Right;
+    case SDL_SCANCODE_LEFT: return vk::Left;
+    case SDL_SCANCODE_DOWN: return vk::Down;
+    case SDL_SCANCODE_UP: return vk::Up;
+    case SDL_SCANCODE_NUMLOCKCLEAR: return vk::NumLock;
+    case SDL_SCANCODE_APPLICATION: return vk::Apps;
     case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT:
-      return vk::Shift;
+    case SDL_SCANCODE_RSHIFT: return vk::Shift;
     case SDL_SCANCODE_LCTRL:
-    case SDL_SCANCODE_RCTRL:
-      return vk::Control;
+    case SDL_SCANCODE_RCTRL: return vk::Control;
     case SDL_SCANCODE_LALT:
-    case SDL_SCANCODE_RALT:
-      return vk::Menu;
-    default:
-      return 0;
+    case SDL_SCANCODE_RALT: return vk::Menu;
+    default: return 0;
   }
 }
 
@@ -99,30 +67,18 @@ std::uint16_t characterKey(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<std::uint16_t>('A' + (key - SDLK_a));
   if (key >= SDLK_0 && key <= SDLK_9) return static_cast<std::uint16_t>('0' + (key - SDLK_0));
   switch (key) {
-    case SDLK_SEMICOLON:
-      return vk::Oem1;
-    case SDLK_EQUALS:
-      return vk::OemPlus;
-    case SDLK_COMMA:
-      return vk::OemComma;
-    case SDLK_MINUS:
-      return vk::OemMinus;
-    case SDLK_PERIOD:
-      return vk::OemPeriod;
-    case SDLK_SLASH:
-      return vk::Oem2;
-    case SDLK_BACKQUOTE:
-      return vk::Oem3;
-    case SDLK_LEFTBRACKET:
-      return vk::Oem4;
-    case SDLK_BACKSLASH:
-      return vk::Oem5;
-    case SDLK_RIGHTBRACKET:
-      return vk::Oem6;
-    case SDLK_QUOTE:
-      return vk::Oem7;
-    default:
-      return 0;
+    case SDLK_SEMICOLON: return vk::Oem1;
+    case SDLK_EQUALS: return vk::OemPlus;
+    case SDLK_COMMA: return vk::OemComma;
+    case SDLK_MINUS: return vk::OemMinus;
+    case SDLK_PERIOD: return vk::OemPeriod;
+    case SDLK_SLASH: return vk::Oem2;
+    case SDLK_BACKQUOTE: return vk::Oem3;
+    case SDLK_LEFTBRACKET: return vk::Oem4;
+    case SDLK_BACKSLASH: return vk::Oem5;
+    case SDLK_RIGHTBRACKET: return vk::Oem6;
+    case SDLK_QUOTE: return vk::Oem7;
+    default: return 0;
   }
 }
 
@@ -135,60 +91,36 @@ std::uint16_t positionKey(SDL_Scancode scancode) {
     return static_cast<std::uint16_t>('1' + (scancode - SDL_SCANCODE_1));
   }
   switch (scancode) {
-    case SDL_SCANCODE_0:
-      return '0';
-    case SDL_SCANCODE_SEMICOLON:
-      return vk::Oem1;
-    case SDL_SCANCODE_EQUALS:
-      return vk::OemPlus;
-    case SDL_SCANCODE_COMMA:
-      return vk::OemComma;
-    case SDL_SCANCODE_MINUS:
-      return vk::OemMinus;
-    case SDL_SCANCODE_PERIOD:
-      return vk::OemPeriod;
-    case SDL_SCANCODE_SLASH:
-      return vk::Oem2;
-    case SDL_SCANCODE_GRAVE:
-      return vk::Oem3;
-    case SDL_SCANCODE_LEFTBRACKET:
-      return vk::Oem4;
-    case SDL_SCANCODE_BACKSLASH:
-      return vk::Oem5;
-    case SDL_SCANCODE_RIGHTBRACKET:
-      return vk::Oem6;
-    case SDL_SCANCODE_APOSTROPHE:
-      return vk::Oem7;
-    default:
-      return 0;
+    case SDL_SCANCODE_0: return '0';
+    case SDL_SCANCODE_SEMICOLON: return vk::Oem1;
+    case SDL_SCANCODE_EQUALS: return vk::OemPlus;
+    case SDL_SCANCODE_COMMA: return vk::OemComma;
+    case SDL_SCANCODE_MINUS: return vk::OemMinus;
+    case SDL_SCANCODE_PERIOD: return vk::OemPeriod;
+    case SDL_SCANCODE_SLASH: return vk::Oem2;
+    case SDL_SCANCODE_GRAVE: return vk::Oem3;
+    case SDL_SCANCODE_LEFTBRACKET: return vk::Oem4;
+    case SDL_SCANCODE_BACKSLASH: return vk::Oem5;
+    case SDL_SCANCODE_RIGHTBRACKET: return vk::Oem6;
+    case SDL_SCANCODE_APOSTROPHE: return vk::Oem7;
+    default: return 0;
   }
 }
 
 enum ModifierBit : std::uint8_t {
-  LeftShift = 1 << 0,
-  RightShift = 1 << 1,
-  LeftCtrl = 1 << 2,
-  RightCtrl = 1 << 3,
-  LeftAlt = 1 << 4,
-  RightAlt = 1 << 5,
+  LeftShift = 1 << 0, RightShift = 1 << 1, LeftCtrl = 1 << 2, RightCtrl = 1 << 3,
+  LeftAlt = 1 << 4, RightAlt = 1 << 5,
 };
 
 std::uint8_t modifierBit(SDL_Scancode scancode) {
   switch (scancode) {
-    case SDL_SCANCODE_LSHIFT:
-      return LeftShift;
-    case SDL_SCANCODE_RSHIFT:
-      return RightShift;
-    case SDL_SCANCODE_LCTRL:
-      return LeftCtrl;
-    case SDL_SCANCODE_RCTRL:
-      return RightCtrl;
-    case SDL_SCANCODE_LALT:
-      return LeftAlt;
-    case SDL_SCANCODE_RALT:
-      return RightAlt;
-    default:
-      return 0;
+    case SDL_SCANCODE_LSHIFT: return LeftShift;
+    case SDL_SCANCODE_RSHIFT: return RightShift;
+    case SDL_SCANCODE_LCTRL: return LeftCtrl;
+    case SDL_SCANCODE_RCTRL: return RightCtrl;
+    case SDL_SCANCODE_LALT: return LeftAlt;
+    case SDL_SCANCODE_RALT: return RightAlt;
+    default: return 0;
   }
 }
 
@@ -209,14 +141,10 @@ bool isKeypadKey(SDL_Scancode scancode) {
 char controlCharacter(SDL_Keycode key, ui::ShiftState modifiers) {
   switch (key) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return 13;
-    case SDLK_BACKSPACE:
-      return 8;
-    case SDLK_ESCAPE:
-      return 27;
-    default:
-      break;
+    case SDLK_KP_ENTER: return 13;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_ESCAPE: return 27;
+    default: break;
   }
   const bool ctrlOnly = modifiers.has(ui::Shift::Ctrl) && !modifiers.has(ui::Shift::Alt);
   if (ctrlOnly && key >= SDLK_a && key <= SDLK_z) return static_cast<char>(1 + (key - SDLK_a));
@@ -238,14 +166,10 @@ ui::ShiftState ModifierKeys::held() const {
 
 std::optional<ui::MouseButton> mouseButton(std::uint8_t sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT:
-      return ui::MouseButton::Left;
-    case SDL_BUTTON_RIGHT:
-      return ui::MouseButton::Right;
-    case SDL_BUTTON_MIDDLE:
-      return ui::MouseButton::Middle;
-    default:
-      return std::nullopt;
+    case SDL_BUTTON_LEFT: return ui::MouseButton::Left;
+    case SDL_BUTTON_RIGHT: return ui::MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return ui::MouseButton::Middle;
+    default: return std::nullopt;
   }
 }
 
