@@ -12,35 +12,44 @@ trace="$E2E_WORK/trace.jsonl"
 # Both players found: the status poll asks deck 2's player.
 e2e_wait_for "$trace" '{"player":2,"query":104,"wparam":0,"answer":0}'
 
-# pointer_over X Y: the pointer's shape once the program has seen the move and set it.
-pointer_over() {
+# The pointer's shape now; pointer_after X Y WAS: its shape once a move to X,Y has changed it
+# from WAS (2 s at most); pointer_becomes X Y SHAPE: true once it shows SHAPE there.
+pointer_now() { "$pointer_shape"; }
+pointer_after() {
   e2e_move "$1" "$2"
-  local before now tries
-  before=$("$pointer_shape")
+  local now tries
   for tries in $(seq 20); do
+    now=$(pointer_now)
+    [[ "$now" != "$3" ]] && break
     sleep 0.1
-    now=$("$pointer_shape")
-    [[ "$now" == "$before" ]] && break
-    before=$now
   done
   echo "$now"
+}
+pointer_becomes() {
+  e2e_move "$1" "$2"
+  local tries
+  for tries in $(seq 20); do
+    [[ "$(pointer_now)" == "$3" ]] && return 0
+    sleep 0.1
+  done
+  return 1
 }
 tall() { [[ "$1" =~ ^([0-9]+)x([0-9]+) ]] && ((BASH_REMATCH[2] > BASH_REMATCH[1])); }
 wide() { [[ "$1" =~ ^([0-9]+)x([0-9]+) ]] && ((BASH_REMATCH[1] > BASH_REMATCH[2])); }
 
-arrow=$(pointer_over 150 240)
-up_down=$(pointer_over 39 99)  # Vol1_Regler
+# The pointer may start on the root window, with the server's own pointer.
+arrow=$(pointer_after 150 240 "$(pointer_now)")
+up_down=$(pointer_after 39 99 "$arrow")  # Vol1_Regler
 tall "$up_down" || e2e_fail "the pointer over deck 1's volume knob is not up-down: $up_down"
 [[ "$up_down" != "$arrow" ]] || e2e_fail "the pointer over a knob is the window's arrow"
 for knob in "303 99" "575 98" "623 92" "87 134" "351 134"; do  # Vol2, monitor, master, pitch
   # shellcheck disable=SC2086
-  shape=$(pointer_over $knob)
-  [[ "$shape" == "$up_down" ]] || e2e_fail "the pointer over the knob at $knob is $shape"
+  pointer_becomes $knob "$up_down" || e2e_fail "the pointer over the knob at $knob is not up-down"
 done
-left_right=$(pointer_over 295 288)  # Crossfade_Regler
+left_right=$(pointer_after 295 288 "$up_down")  # Crossfade_Regler
 echo "pointers: arrow $arrow, up-down $up_down, left-right $left_right" >&2
 wide "$left_right" || e2e_fail "the pointer over the crossfader is not left-right: $left_right"
-[[ "$(pointer_over 150 240)" == "$arrow" ]] || e2e_fail "the arrow does not come back"
+pointer_becomes 150 240 "$arrow" || e2e_fail "the arrow does not come back"
 
 # The crossfader: its first move takes the grab point (9 pixels in), the knob follows from the
 # second, held at 226 and 348, and ends at 291.
