@@ -78,7 +78,7 @@ stage() {
   local file
   for file in src/win32/corvane.exe tools/standins/standin-player.exe tools/standins/ewsaudio.drv \
     tests/wine/links-test.exe tests/wine/host-probe.exe tests/wine/gdi-test.exe \
-    tests/wine/number-table.exe; do
+    tests/wine/number-table.exe bench/wine/card-message-bench.exe; do
     [ -f "$build/$file" ] || { wine_env_log "missing $build/$file: build the Windows preset first"; exit 1; }
     cp "$build/$file" "$bin/"
   done
@@ -473,6 +473,89 @@ scenario_save() {
   stop_player "$run" 2
 }
 
+# The pointer's shape from the Linux build's probe (X's own view of the Wine window's pointer).
+pointer_shape="$linux_build/tests/e2e/pointer-shape"
+pointer_now() { "$pointer_shape" 2>/dev/null; }
+pointer_is_not() { [ "$(pointer_now)" != "$1" ]; }
+pointer_is() { [ "$(pointer_now)" = "$1" ]; }
+tall() { [[ "$1" =~ ^([0-9]+)x([0-9]+) ]] && ((BASH_REMATCH[2] > BASH_REMATCH[1])); }
+wide() { [[ "$1" =~ ^([0-9]+)x([0-9]+) ]] && ((BASH_REMATCH[1] > BASH_REMATCH[2])); }
+# The shape once two readings 0.2 s apart agree.
+pointer_settled() {
+  local before now tries
+  before=$(pointer_now)
+  for tries in $(seq 15); do
+    sleep 0.2
+    now=$(pointer_now)
+    [ "$now" = "$before" ] && break
+    before=$now
+  done
+  echo "$now"
+}
+
+# The sizing pointers over the knobs: up-down over the six vertical ones, left-right over the
+# crossfader, the arrow again beside them.
+check_pointers() {
+  local console=$1 knob arrow up_down left_right
+  xdotool mousemove --window "$console" 150 240
+  arrow=$(pointer_settled)
+  xdotool mousemove --window "$console" 39 99
+  wait_until 3 "the pointer over deck 1's volume knob" pointer_is_not "$arrow" || true
+  up_down=$(pointer_settled)
+  wine_env_log "pointers: arrow $arrow, over deck 1's volume $up_down"
+  check "the pointer over a volume knob is up-down" tall "$up_down"
+  check "and not the arrow" test "$up_down" != "$arrow"
+  for knob in "303 99" "575 98" "623 92" "87 134" "351 134"; do
+    # shellcheck disable=SC2086
+    xdotool mousemove --window "$console" $knob
+    check "the pointer over the knob at $knob is up-down" wait_until 3 "the pointer" \
+      pointer_is "$up_down"
+  done
+  xdotool mousemove --window "$console" 295 288
+  wait_until 3 "the pointer over the crossfader" pointer_is_not "$up_down" || true
+  left_right=$(pointer_settled)
+  check "the pointer over the crossfader is left-right ($left_right)" wide "$left_right"
+  xdotool mousemove --window "$console" 150 240
+  check "the arrow comes back beside the knobs" wait_until 3 "the arrow" pointer_is "$arrow"
+}
+
+# A master drag and a crossfader drag reach the stand-in driver through the 16-bit blocks with
+# the values of each move; the knobs' pointers; the time per message through the block path.
+scenario_mixer() {
+  local run="$work/mixer"
+  mkdir -p "$run"
+  start_console "$run"
+  check "the mixer: start words" wait_until 5 "start words" started "$run"
+  if [ -x "$pointer_shape" ]; then
+    check_pointers "$console"
+  else
+    wine_env_log "no pointer probe at $pointer_shape: the pointers are left out"
+  fi
+  card_lines() { grep -c . "$run/card.trace" || true; }
+  # Master, grabbed 8 pixels into its knob at Top 84: -2, the top (14), the bottom (-92), -8.
+  drag_at "$console" card_lines 623 92 623 93 623 40 623 300 623 99
+  # The crossfader: its first move takes the grab point, then 241, 226, 348 and 291.
+  drag_at "$console" card_lines 295 288 296 288 250 288 100 288 500 288 300 288
+  exit_console
+  local start=6701184 mixer_lines=() word_lines=() value deck1 deck2
+  for value in -514 3598 -23644 -2056; do
+    mixer_lines+=("{\"card\":\"mixer\",\"control\":55,\"value\":$value}")
+  done
+  for value in "$start $start" "$start 1720448" "$start 16512" "16512 $start" "6307968 $start"; do
+    read -r deck1 deck2 <<<"$value"
+    word_lines+=("{\"card\":\"channel\",\"channel\":0,\"param\":0,\"value\":$deck1}"
+      "{\"card\":\"channel\",\"channel\":1,\"param\":0,\"value\":$deck2}")
+  done
+  check "the master's and the crossfader's messages, move for move" lines_equal "$run/card.trace" \
+    "${start_words[@]}" "${mixer_lines[@]}" "${word_lines[@]}" "${rest_words[@]}"
+
+  local timing="$work/card-message-bench"
+  mkdir -p "$timing"
+  cp "$bin/ewsaudio.drv" "$bin/card-message-bench.exe" "$timing/"
+  (cd "$timing" && wine card-message-bench.exe >bench.out 2>&1) || fail "card-message-bench"
+  sed 's/^/  /' "$timing/bench.out" >&2
+}
+
 # The host's input under Wine: buttons, shift states, double clicks, capture, keys.
 scenario_host_input() {
   local run="$work/host-probe" log="$work/host-probe/probe.log"
@@ -574,6 +657,7 @@ main() {
   scenario_test_programs
   scenario_host_input
   scenario_two_players
+  scenario_mixer
   scenario_late_player
   scenario_hung_player
   scenario_stalled_player

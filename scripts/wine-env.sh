@@ -110,6 +110,27 @@ click_at() {
   sleep 0.15
 }
 
+# drag_at <window> <counter> <x0> <y0> <x1> <y1> ...: the left button down at the first point,
+# moved through the others and up at the last. After each move it waits until the command
+# <counter> prints a larger number than before the move (the trace lines the move sent).
+drag_at() {
+  local window=$1 counter=$2 x=$3 y=$4 before
+  shift 4
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool mousemove --window "$window" "$x" "$y"
+  sleep 0.15
+  xdotool mousedown 1
+  while (($# >= 2)); do
+    before=$("$counter")
+    xdotool mousemove --window "$window" "$1" "$2"
+    wait_until 5 "the move to $1,$2 to be answered" count_above "$counter" "$before" || true
+    shift 2
+  done
+  xdotool mouseup 1
+  sleep 0.15
+}
+count_above() { [ "$("$1")" -gt "$2" ]; }
+
 # pixel_at <window> <x> <y>: the colour at window coordinates as RRGGBB.
 pixel_at() {
   import -window "$1" png:- 2>/dev/null | convert png:- -format "%[hex:p{$2,$3}]" info: 2>/dev/null |

@@ -26,17 +26,19 @@ void TForm1::bindEvents() {
   Options_Panel.OnClick = to(*this, &TForm1::Options_ButtonClick);
 
   // The mixer.
+  mixer::VolumeFaders& faders = mixer_.faders();
+  mixer::Crossfader& crossfader = mixer_.crossfader();
   for (ui::Control* knob :
        Controls{&Vol1_Regler, &Vol2_Regler, &Monitor_Volume_Regler, &Master_Volume_Regler}) {
-    knob->OnMouseDown = to(mixer_, &mixer::Mixer::ReglerMouseDown);
-    knob->OnMouseMove = to(mixer_, &mixer::Mixer::Vol_Regler);
+    knob->OnMouseDown = to(faders, &mixer::VolumeFaders::ReglerMouseDown);
+    knob->OnMouseMove = to(faders, &mixer::VolumeFaders::Vol_Regler);
   }
-  Crossfade_Regler.OnDblClick = to(mixer_, &mixer::Mixer::Cross_Center);
-  Crossfade_Regler.OnMouseDown = to(mixer_, &mixer::Mixer::Cross_Center2);
-  Crossfade_Regler.OnMouseMove = to(mixer_, &mixer::Mixer::Crossfade_regler1);
+  Crossfade_Regler.OnDblClick = to(crossfader, &mixer::Crossfader::Cross_Center);
+  Crossfade_Regler.OnMouseDown = to(crossfader, &mixer::Crossfader::Cross_Center2);
+  Crossfade_Regler.OnMouseMove = to(crossfader, &mixer::Crossfader::Crossfade_regler1);
   for (ui::Control* monitor : Controls{&Monitor1_Panel, &Monitor2_Panel}) {
-    monitor->OnClick = to(mixer_, &mixer::Mixer::Monitor);
-    monitor->OnDblClick = to(mixer_, &mixer::Mixer::Monitor);
+    monitor->OnClick = to(crossfader, &mixer::Crossfader::Monitor);
+    monitor->OnDblClick = to(crossfader, &mixer::Crossfader::Monitor);
   }
 
   // The tempo subsystem. Only deck 1's track centres its pitch on a double click.

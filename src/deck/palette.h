@@ -24,4 +24,8 @@ constexpr ui::Color Deck1Display = 4231168;    // 0x409000
 constexpr ui::Color AboutBox = 4144959;        // 0x3F3F3F
 constexpr ui::Color AboutLink = 16743231;      // 0xFF7B3F, the about box's e-mail link
 
+// A monitor lamp switched on, and switched off again (the layout starts it at Unlit).
+constexpr ui::Color MonitorOn = Lit;
+constexpr ui::Color MonitorOff = UnlitPlay;
+
 }  // namespace palette

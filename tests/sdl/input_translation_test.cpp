@@ -180,6 +180,7 @@ TEST_P(DoubleClickTest, CountsLikeWindows) {
 
 constexpr auto L = ui::MouseButton::Left;
 constexpr auto R = ui::MouseButton::Right;
+constexpr auto M = ui::MouseButton::Middle;
 
 INSTANTIATE_TEST_SUITE_P(
     Presses, DoubleClickTest,
@@ -192,6 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"5 pixels away", {{L, {10, 10}, 0}, {L, {15, 10}, 100}}, {false, false}},
         ClickCase{"another button", {{L, {10, 10}, 0}, {R, {10, 10}, 100}}, {false, false}},
         ClickCase{"the right button twice", {{R, {3, 3}, 0}, {R, {3, 3}, 100}}, {false, true}},
+        ClickCase{"the middle button twice", {{M, {3, 3}, 0}, {M, {3, 3}, 100}}, {false, true}},
+        ClickCase{"a right press between breaks the pair",
+                  {{L, {3, 3}, 0}, {R, {3, 3}, 100}, {L, {3, 3}, 200}}, {false, false, false}},
         ClickCase{"a third press starts anew",
                   {{L, {1, 1}, 0}, {L, {1, 1}, 100}, {L, {1, 1}, 200}, {L, {1, 1}, 300}},
                   {false, true, false, true}},
