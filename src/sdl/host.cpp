@@ -47,6 +47,10 @@ Host::Host(Clock& clock, ErrorReporter reporter, InputLog inputLog)
   // A click that activates a window acts at once, as on Windows. SDL would drop a press that
   // comes within 10 ms of the focus change, which is what a click-to-focus desktop delivers.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The host paints every pixel itself: the windows' surfaces stay in memory and go to the
+  // screen as they are. SDL would otherwise put them on a renderer's textures and bring in the
+  // OpenGL stack for nothing, which with a software GL takes most of the program's memory.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
   }
