@@ -10,6 +10,7 @@
 #include "sdl/clock.h"
 #include "sdl/form_window.h"
 #include "sdl/text_encoding.h"
+#include "sdl/x11_errors.h"
 #include "ui/application.h"
 #include "ui/form.h"
 
@@ -51,6 +52,8 @@ Host::Host(Clock& clock, ErrorReporter reporter, InputLog inputLog)
   // screen as they are. SDL would otherwise put them on a renderer's textures and bring in the
   // OpenGL stack for nothing, which with a software GL takes most of the program's memory.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A tooltip is destroyed as soon as it hides, perhaps just after SDL sent it a wakeup.
+  passLateWakeups();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
   }
