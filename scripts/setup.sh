@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libxfixes-dev
+  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev libxfixes-dev
   fonts-wine fonts-dejavu-core
   xvfb xdotool x11-utils x11-xserver-utils imagemagick zip
   g++-mingw-w64-i686 wine wine32:i386

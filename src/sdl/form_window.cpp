@@ -13,9 +13,6 @@
 namespace sdl {
 namespace {
 
-// The forms' surfaces hold 0x00BBGGRR: red in the low byte.
-constexpr Uint32 SurfaceFormat = SDL_PIXELFORMAT_XBGR8888;
-
 [[noreturn]] void failed(const char* what) {
   throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
@@ -42,24 +39,11 @@ FormWindow::FormWindow(ui::Form& form) : form_(form) {
                              form.height(), windowFlags(form.border()));
   if (!window_) failed("SDL_CreateWindow");
   id_ = SDL_GetWindowID(window_);
-  // A constructor that throws runs no destructor: what was made so far goes here.
-  try {
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) failed("SDL_CreateRenderer");
-    createTexture();
-  } catch (...) {
-    release();
-    throw;
-  }
   applyIcon();
 }
 
 FormWindow::~FormWindow() {
-  release();
-}
-
-void FormWindow::release() {
-  destroyWindowParts(window_, renderer_, texture_);
+  SDL_DestroyWindow(window_);
 }
 
 void FormWindow::show() {
@@ -94,18 +78,9 @@ void FormWindow::resized(int width, int height) {
 
 void FormWindow::present() {
   // The paint pass may give the surface a new size first (a form resized through its bounds).
-  const std::vector<ui::Rect> regions = form_.paintInvalid();
-  const ui::Bitmap& surface = form_.surface();
-  const bool resized = surface.width() != textureWidth_ || surface.height() != textureHeight_;
-  if (resized) {
-    createTexture();
-    upload(surface.bounds());
-  } else {
-    for (const ui::Rect& region : regions) upload(region);
-  }
-  if (regions.empty() && !resized && !lost_) return;
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  std::vector<ui::Rect> regions = form_.paintInvalid();
+  if (takeNewSurface() || lost_) regions = {form_.surface().bounds()};
+  showRegions(window_, form_.surface(), regions);
   lost_ = false;
 }
 
@@ -126,35 +101,17 @@ ui::Rect FormWindow::frame() const {
   return {origin.x - left, origin.y - top, width + left + right, height + top + bottom};
 }
 
-void FormWindow::createTexture() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  textureWidth_ = form_.surface().width();
-  textureHeight_ = form_.surface().height();
-  texture_ = SDL_CreateTexture(renderer_, SurfaceFormat, SDL_TEXTUREACCESS_STREAMING,
-                               std::max(textureWidth_, 1), std::max(textureHeight_, 1));
-  if (!texture_) failed("SDL_CreateTexture");
-  lost_ = true;
-}
-
 void FormWindow::applyIcon() {
   const auto& icon = form_.icon();
-  if (!icon || icon->width() == 0) return;
-  // SDL copies the pixels; the surface only borrows them for the call.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<ui::Color*>(icon->pixels().data()), icon->width(), icon->height(), 32,
-      icon->width() * 4, SurfaceFormat);
-  if (!surface) return;
-  SDL_SetWindowIcon(window_, surface);
-  SDL_FreeSurface(surface);
+  if (icon && icon->width() > 0) setIcon(window_, *icon);
 }
 
-void FormWindow::upload(const ui::Rect& region) {
-  const ui::Bitmap& surface = form_.surface();
-  const ui::Rect r = region.intersect(surface.bounds());
-  if (r.empty()) return;
-  const SDL_Rect target{r.left, r.top, r.width, r.height};
-  const ui::Color* first = surface.pixels().data() + r.top * surface.width() + r.left;
-  SDL_UpdateTexture(texture_, &target, first, surface.width() * 4);
+bool FormWindow::takeNewSurface() {
+  // A surface SDL made anew holds no pixels of ours yet; the ones we filled carry our mark.
+  SDL_Surface& surface = windowSurface(window_);
+  if (surface.userdata == this) return false;
+  surface.userdata = this;
+  return true;
 }
 
 }  // namespace sdl

@@ -1,5 +1,5 @@
 // One SDL window showing one form: its border and caption, its place, its icon, and the
-// invalid regions of its surface presented through a streaming texture.
+// invalid regions of its surface copied to the window's own surface and shown.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +7,6 @@
 #include "sdl/input_translation.h"
 #include "ui/geometry.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Window;
 
 namespace ui {
@@ -40,8 +38,8 @@ class FormWindow {
   // A sizeable window was resized by the user: the form takes the new client size.
   void resized(int width, int height);
 
-  // Repaints the form's invalid regions, uploads those to the texture and presents the
-  // window; nothing when no region changed, unless the system lost the window's pixels.
+  // Repaints the form's invalid regions and shows those; the whole form when the system lost
+  // the window's pixels or SDL made the window's surface anew.
   void present();
   void exposed() { lost_ = true; }
 
@@ -52,19 +50,13 @@ class FormWindow {
   ui::Rect frame() const;
 
  private:
-  void createTexture();
-  // Destroys the texture, renderer and window, those that exist.
-  void release();
   void applyIcon();
-  void upload(const ui::Rect& region);
+  // True once for each window surface SDL makes (at the first present and after a resize).
+  bool takeNewSurface();
 
   ui::Form& form_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
   std::uint32_t id_ = 0;
-  int textureWidth_ = 0;
-  int textureHeight_ = 0;
   bool shown_ = false;
   bool lost_ = true;
   DoubleClickCounter clicks_;

@@ -10,6 +10,7 @@
 #include "sdl/clock.h"
 #include "sdl/form_window.h"
 #include "sdl/text_encoding.h"
+#include "sdl/x11_errors.h"
 #include "ui/application.h"
 #include "ui/form.h"
 
@@ -44,6 +45,15 @@ Host::Host(Clock& clock, ErrorReporter reporter, InputLog inputLog)
   // The host captures the mouse itself, for the window that was pressed; SDL's own capture
   // would go to the window with the keyboard focus.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+  // A click that activates a window acts at once, as on Windows. SDL would drop a press that
+  // comes within 10 ms of the focus change, which is what a click-to-focus desktop delivers.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The host paints every pixel itself: the windows' surfaces stay in memory and go to the
+  // screen as they are. SDL would otherwise put them on a renderer's textures and bring in the
+  // OpenGL stack for nothing, which with a software GL takes most of the program's memory.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A tooltip is destroyed as soon as it hides, perhaps just after SDL sent it a wakeup.
+  passLateWakeups();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
   }

@@ -11,8 +11,8 @@
 #include "posix/shell.h"
 #include "sdl/clock.h"
 #include "sdl/host.h"
-#include "sdl/studio_window.h"
 #include "sim/studio.h"
+#include "studio/studio_window.h"
 #include "ui/application.h"
 
 namespace {
@@ -21,20 +21,20 @@ constexpr int BadUsage = 2;
 
 // Places the studio window beside the console on the screen, with the console's borders
 // taken for its own, and shows it without taking the console's place in front.
-void showBeside(sdl::Host& host, ui::Form& console, sdl::StudioWindow& studio) {
+void showBeside(sdl::Host& host, ui::Form& console, studio::StudioWindow& window) {
   const ui::Rect frame = host.windowFrame(console);
   const int borderX = frame.width - console.width();
   const int borderY = frame.height - console.height();
-  const ui::Point at = sdl::placeBeside(
-      frame, {studio.width() + borderX, studio.height() + borderY}, host.screenBounds());
-  studio.setLeft(at.x + borderX / 2);
-  studio.setTop(at.y + borderY - borderX / 2);
-  studio.show();
+  const ui::Point at = studio::placeBeside(
+      frame, {window.width() + borderX, window.height() + borderY}, host.screenBounds());
+  window.setLeft(at.x + borderX / 2);
+  window.setTop(at.y + borderY - borderX / 2);
+  window.show();
   host.bringToFront(console);
 }
 
 int runProgram(const sim::StudioOptions& options) {
-  sim::Studio studio(options);
+  sim::Studio simulated(options);
   sdl::Clock clock;
   sdl::Host host(clock, sdl::ErrorReporter::fromEnvironment(), sdl::InputLog::fromEnvironment());
   freetype::FontEngine fonts;
@@ -43,10 +43,10 @@ int runProgram(const sim::StudioOptions& options) {
   posix::LocalClock localClock;
   posix::Locale locale;
   posix::Shell shell;
-  app::Console console(app, app::Outside{studio.windows(), studio.driver(), files, shell,
-                                         localClock, locale});
+  app::Console console(
+      app, app::Outside{simulated.windows(), simulated.driver(), files, shell, localClock, locale});
   const int playerRows = options.players + static_cast<int>(options.playersAtMs.size());
-  sdl::StudioWindow studioWindow(app, studio, playerRows, options.cardPresent);
+  studio::StudioWindow studioWindow(app, simulated, playerRows, options.cardPresent);
   console.start();
   showBeside(host, console.form1(), studioWindow);
 
@@ -54,7 +54,7 @@ int runProgram(const sim::StudioOptions& options) {
   long long studioMs = clock.nowMs();
   host.run(app, [&] {
     const long long now = clock.nowMs();
-    studio.advance(now - studioMs);
+    simulated.advance(now - studioMs);
     studioMs = now;
   });
   return 0;

@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "sdl/window_parts.h"
 #include "ui/canvas.h"
@@ -36,37 +37,35 @@ ui::Point placeTooltip(ui::Point pointer, ui::Point size, const ui::Rect& screen
   return at;
 }
 
-TooltipWindow::~TooltipWindow() { hide(); }
+TooltipWindow::~TooltipWindow() {
+  hide();
+}
 
 void TooltipWindow::show(const ui::Bitmap& picture, ui::Point at) {
   hide();
   window_ = SDL_CreateWindow("", at.x, at.y, picture.width(), picture.height(),
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_TOOLTIP |
                                  SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STATIC,
-                                 picture.width(), picture.height());
-  }
-  if (!texture_) {
-    hide();  // no tooltip rather than no console
-    return;
-  }
-  SDL_UpdateTexture(texture_, nullptr, picture.pixels().data(), picture.width() * 4);
+  if (!window_) return;  // no tooltip rather than no console
+  picture_ = picture;
   id_ = SDL_GetWindowID(window_);
   SDL_ShowWindow(window_);
   present();
 }
 
 void TooltipWindow::hide() {
-  destroyWindowParts(window_, renderer_, texture_);
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
   id_ = 0;
 }
 
 void TooltipWindow::present() {
-  if (!texture_) return;
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  if (!window_) return;
+  try {
+    showRegions(window_, picture_, {picture_.bounds()});
+  } catch (const std::runtime_error&) {
+    hide();  // no tooltip rather than no console
+  }
 }
 
 }  // namespace sdl

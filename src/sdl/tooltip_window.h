@@ -8,14 +8,12 @@
 #include "ui/bitmap.h"
 #include "ui/geometry.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Window;
 
 namespace ui {
 class FontEngine;
 struct Font;
-}
+}  // namespace ui
 
 namespace sdl {
 
@@ -34,7 +32,7 @@ class TooltipWindow {
   TooltipWindow& operator=(const TooltipWindow&) = delete;
 
   // Shows `picture` with its top-left corner at `at` on the screen, in a window made at that
-  // size: a window resized after its renderer was made draws at the old size for a while.
+  // size for it.
   void show(const ui::Bitmap& picture, ui::Point at);
   void hide();
   bool shown() const { return window_ != nullptr; }
@@ -45,8 +43,7 @@ class TooltipWindow {
 
  private:
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  ui::Bitmap picture_;
   std::uint32_t id_ = 0;
 };
 

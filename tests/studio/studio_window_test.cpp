@@ -1,6 +1,6 @@
 // The studio window: the players' and the card's state as texts, refreshed live by its timer,
 // and its place beside the console.
-#include "sdl/studio_window.h"
+#include "studio/studio_window.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "ui/application.h"
 #include "ui/controls.h"
 
-namespace sdl {
+namespace studio {
 namespace {
 
 constexpr std::uint32_t Command = 273;
@@ -66,14 +66,15 @@ TEST_F(StudioTexts, TheChannelWordIsTakenApart) {
   EXPECT_EQ(channelVolumeText(studio_.card(), 0), "-");
   EXPECT_EQ(channelMonitorText(studio_.card(), 0), "-");
 
-  sendChannelWord(0, 51 * 131072 + 0x4080);        // level 51, monitoring off
-  sendChannelWord(1, 51 * 131072 + 0x4000 + 32);   // volume 51, half of it as the level
+  sendChannelWord(0, 51 * 131072 + 0x4080);       // level 51, monitoring off
+  sendChannelWord(1, 51 * 131072 + 0x4000 + 32);  // volume 51, half of it as the level
   EXPECT_EQ(channelLevelText(studio_.card(), 0), "51");
   EXPECT_EQ(channelVolumeText(studio_.card(), 0), "-");
   EXPECT_EQ(channelMonitorText(studio_.card(), 0), "off");
   EXPECT_EQ(channelVolumeText(studio_.card(), 1), "51");
   EXPECT_EQ(channelMonitorText(studio_.card(), 1), "on");
-  EXPECT_EQ(channelLevelText(studio_.card(), 1), std::to_string(studio_.card().channelMix(1)->level));
+  EXPECT_EQ(channelLevelText(studio_.card(), 1),
+            std::to_string(studio_.card().channelMix(1)->level));
 }
 
 TEST_F(StudioTexts, RatesAndVolumes) {
@@ -148,4 +149,4 @@ TEST(PlaceBeside, RightLeftBelowAboveWhicheverFitsFirst) {
 }
 
 }  // namespace
-}  // namespace sdl
+}  // namespace studio

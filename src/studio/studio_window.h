@@ -13,13 +13,13 @@ namespace sim {
 class Card;
 class Player;
 class Studio;
-}
+}  // namespace sim
 
 namespace ui {
 class Label;
 }
 
-namespace sdl {
+namespace studio {
 
 // "playing", "paused", "stopped"; "not answering" while hung, "closed" once closed.
 std::string playerStateText(const sim::Player& player);
@@ -88,4 +88,4 @@ class StudioWindow final : public ui::Form {
   ui::Timer refreshTimer_;
 };
 
-}  // namespace sdl
+}  // namespace studio

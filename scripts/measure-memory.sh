@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Measures the Linux program's memory under a private Xvfb with both decks playing: its
+# resident size (VmRSS) and peak resident size (VmHWM) from /proc, after it has played for a
+# few seconds. A measurement to read, not a test.
+# Usage: measure-memory.sh [PROGRAM] (the release build's program by default)
+root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tests/e2e/xvfb_session.sh"
+program="${1:-$root/build/linux-release/src/sdl/corvane}"
+e2e_begin memory "$program" "$(mktemp -d /tmp/corvane-memory.XXXXXX)"
+e2e_start_program --trace-queries
+trace="$E2E_WORK/trace.jsonl"
+
+# The status poll finds both players and hides the Scan button over the transport rows.
+e2e_wait_for "$trace" '{"player":2,"query":104,"wparam":0,"answer":0}'
+e2e_click 170 196  # Play, deck 1
+e2e_wait_for "$trace" '{"player":1,"command":40045,"lparam":1000}'
+e2e_click 434 196  # Play, deck 2
+e2e_wait_for "$trace" '{"player":2,"command":40045,"lparam":1000}'
+sleep 5
+
+grep -E '^(VmHWM|VmRSS|RssAnon|RssFile|RssShmem):' "/proc/$E2E_PROGRAM_PID/status"
+# The graphics stack the host does without: OpenGL, EGL and Mesa's drivers.
+echo "GL libraries mapped: $(grep -oE '/[^/ ]*(libGL|libEGL|libgallium|libLLVM|_dri)[^/ ]*$' \
+  "/proc/$E2E_PROGRAM_PID/maps" | sort -u | wc -l)"
+e2e_click 600 276  # EXIT
+e2e_wait_for_exit
+rm -rf "$E2E_ARTIFACTS"
