@@ -35,28 +35,23 @@ e2e_cleanup() {
   exit $status
 }
 
-# Starts Xvfb on the first free display from :90 to :99 and exports DISPLAY. Runs in parallel
-# race for the numbers: the server's lock file decides, it names the server that won.
+# Starts Xvfb on a display the server picks itself and exports DISPLAY: runs in parallel never
+# race for a number.
 e2e_start_xvfb() {
-  local n tries
-  for n in 90 91 92 93 94 95 96 97 98 99; do
-    [[ -e "/tmp/.X$n-lock" || -e "/tmp/.X11-unix/X$n" ]] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$E2E_WORK/xvfb.txt" 2>&1 &
-    E2E_XVFB_PID=$!
-    for tries in $(seq 50); do
-      kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
-      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-        [[ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" == "$E2E_XVFB_PID" ]] || break
-        export DISPLAY=":$n"
-        return 0
-      fi
-      sleep 0.1
-    done
-    kill "$E2E_XVFB_PID" 2>/dev/null || true
-    wait "$E2E_XVFB_PID" 2>/dev/null || true
-    E2E_XVFB_PID=""
+  local tries
+  : >"$E2E_WORK/display.txt"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$E2E_WORK/display.txt" \
+    >"$E2E_WORK/xvfb.txt" 2>&1 &
+  E2E_XVFB_PID=$!
+  for tries in $(seq 100); do
+    kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
+    if [[ -s "$E2E_WORK/display.txt" ]]; then
+      export DISPLAY=":$(tr -dc 0-9 <"$E2E_WORK/display.txt")"
+      DISPLAY="$DISPLAY" xdpyinfo >/dev/null 2>&1 && return 0
+    fi
+    sleep 0.1
   done
-  e2e_fail "no free display from :90 to :99"
+  e2e_fail "the X server did not start (see $E2E_WORK/xvfb.txt)"
 }
 
 # e2e_begin NAME PROGRAM ARTIFACTS: a working folder, the artifacts folder, the X server.
