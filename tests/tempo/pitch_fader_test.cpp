@@ -28,7 +28,6 @@ struct EndsCase {
 };
 
 constexpr EndsCase endsCases[] = {
-    // name       range top ratio text      position bottom ratio text
     {"range3", 3, 73728, "12,50", 125000, 58254, "-11,11"},
     {"range6", 6, 81920, "25,00", 125000, 52429, "-20,00"},
     {"range12", 12, 98304, "50,00", 125000, 43691, "-33,33"},

@@ -25,7 +25,6 @@ struct ConsoleMatchCase {
 };
 
 constexpr ConsoleMatchCase consoleMatchCases[] = {
-    // name                   bpm1   bpm2   top end ratio  text      top  position
     {"120_to_100", "120", "100", false, 78643, "20,00", 79, 99998},
     {"ratio_1_25_to_128", "120", "128", true, 76800, "17,19", 85, 85938},
     {"beyond_the_top_end", "150", "100", false, 98304, "50,00", 67, 250000},
