@@ -6,8 +6,8 @@
 #   bash scripts/wine-e2e.sh <Windows build folder> [<Linux build folder>]
 #
 # The Linux build's number and tempo tables (build/linux-debug unless another folder is given)
-# are run too and must print what the Windows ones print. Artifacts (screenshots, traces, logs) stay in
-# <Windows build folder>/wine-e2e.
+# are run too and must print what the Windows ones print. Artifacts (screenshots, traces, logs)
+# stay in <Windows build folder>/wine-e2e.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -369,7 +369,8 @@ scenario_test_programs() {
   check "gdi-test under Wine" bash -c "cd '$work' && wine '$bin/gdi-test.exe' >gdi-test.out 2>&1"
   sed 's/^/  /' "$work/gdi-test.out" >&2
   check "the number table under Wine" bash -c "cd '$work' && wine '$bin/number-table.exe' >number-table.windows.txt 2>&1"
-  check "the tempo table under Wine" bash -c "cd '$work' && wine '$bin/tempo-table.exe' >tempo-table.windows.txt 2>&1"
+  check "the tempo table under Wine" \
+    bash -c "cd '$work' && wine '$bin/tempo-table.exe' >tempo-table.windows.txt 2>&1"
   compare_table number-table "$linux_build/tests/base/number_table"
   compare_table tempo-table "$linux_build/tests/tempo/tempo_table"
 }

@@ -46,7 +46,8 @@ sleep 0.3
 # "--->": deck 2 (BPM 100) takes deck 1's 120 BPM at normal speed, Round(1.2 x 65536).
 e2e_click 252 56
 expect_last_rate 1 78643 "the match"
-e2e_expect_lines "the rates of deck 2" "$(rate_line 1 78643)" "$(rate_lines | grep -F '"channel":1,')"
+deck2_rates=$(rate_lines | grep -F '"channel":1,')
+e2e_expect_lines "the rates of deck 2" "$(rate_line 1 78643)" "$deck2_rates"
 
 e2e_move 450 290
 sleep 0.5
@@ -55,5 +56,6 @@ e2e_screenshot console_tempo
 e2e_click 600 276  # EXIT
 e2e_wait_for_exit
 e2e_expect_started_and_closed
-[[ ! -s "$E2E_WORK/reports.txt" ]] || e2e_fail "errors were reported: $(cat "$E2E_WORK/reports.txt")"
+[[ ! -s "$E2E_WORK/reports.txt" ]] ||
+  e2e_fail "errors were reported: $(cat "$E2E_WORK/reports.txt")"
 echo "PASS"
