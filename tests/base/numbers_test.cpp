@@ -132,7 +132,8 @@ TEST(NumberTexts, ReadsAsTheCLibraryDoesOnBothSidesOfTheOneStepReach) {
   for (int i = 0; i < 20000; ++i) {
     const int digits = 1 + static_cast<int>(next() % 21);
     std::string text = std::to_string(next()).substr(0, static_cast<std::size_t>(digits));
-    text += "e" + std::to_string(static_cast<int>(next() % 61) - 30);
+    text += 'e';
+    text += std::to_string(static_cast<int>(next() % 61) - 30);
     EXPECT_EQ(base::parseNumber(text, '.'), std::strtold(text.c_str(), nullptr)) << text;
   }
   for (int thousandths = 0; thousandths < 1000000; thousandths += 7) {
