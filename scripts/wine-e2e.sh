@@ -5,9 +5,9 @@
 #
 #   bash scripts/wine-e2e.sh <Windows build folder> [<Linux build folder>]
 #
-# The Linux build's number table (build/linux-debug unless another folder is given) is run too
-# and must print what the Windows one prints. Artifacts (screenshots, traces, logs) stay in
-# <Windows build folder>/wine-e2e.
+# The Linux build's number and tempo tables (build/linux-debug unless another folder is given)
+# are run too and must print what the Windows ones print. Artifacts (screenshots, traces, logs)
+# stay in <Windows build folder>/wine-e2e.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -38,6 +38,9 @@ play1=(170 196)          # PlayButton1
 play2=(434 196)          # PlayButton2
 options=(504 260)        # Options_Panel
 cue1_forward=(146 224)   # Cue1_vor
+bpm1=(200 30)            # BPM_Counter1
+bpm_editor1=(196 31)     # BPM_Edit over deck 1's BPM
+to_device2=(252 56)      # To_Device2, "--->"
 exit_button=(600 276)    # Exit_Panel
 # The options dialog's client coordinates of its controls, from its layout.
 range_up=(218 40)        # the upper half of UpDown1
@@ -78,7 +81,7 @@ stage() {
   local file
   for file in src/win32/corvane.exe tools/standins/standin-player.exe tools/standins/ewsaudio.drv \
     tests/wine/links-test.exe tests/wine/host-probe.exe tests/wine/gdi-test.exe \
-    tests/wine/number-table.exe bench/wine/card-message-bench.exe; do
+    tests/wine/number-table.exe tests/wine/tempo-table.exe bench/wine/card-message-bench.exe; do
     [ -f "$build/$file" ] || { wine_env_log "missing $build/$file: build the Windows preset first"; exit 1; }
     cp "$build/$file" "$bin/"
   done
@@ -223,6 +226,37 @@ scenario_two_players() {
   exit_console
   check "the card trace: start words, rest words, close, line by line" card_trace_is "$run"
   check "the players keep running after the console" kill -0 "$player1_pid"
+  stop_player "$run" 1
+  stop_player "$run" 2
+}
+
+# The tempo match: deck 1's BPM typed into the editor (120), then "--->" gives deck 2 (at BPM
+# 100) deck 1's tempo at normal speed: Round(1.2 x 65536) on deck 2's channel, and no other
+# rate before the rest words.
+scenario_tempo_match() {
+  local run="$work/tempo-match"
+  mkdir -p "$run"
+  start_player "$run" 2
+  start_player "$run" 1
+  start_console "$run"
+  check "tempo match: the start words" wait_until 5 "start words" started "$run"
+  click_at "$console" "${bpm1[@]}" 3
+  click_at "$console" "${bpm_editor1[@]}"
+  xdotool key ctrl+a
+  xdotool type --delay 80 120
+  xdotool key Return
+  sleep 0.3
+  click_at "$console" "${to_device2[@]}"
+  local matched='{"card":"channel","channel":1,"param":4,"value":78643}'
+  check "\"--->\" sends deck 2 the matched rate, nothing else" wait_until 5 "the matched rate" \
+    lines_equal "$run/card.trace" "${start_words[@]}" "$matched"
+  check "tempo match: no error report" test "$(window_count '^Corvane$')" -eq 0
+  xdotool mousemove --window "$console" 450 290
+  sleep 0.5
+  screenshot "$console" "$work/tempo-match.png"
+  exit_console
+  check "tempo match: the rest words after the match" \
+    lines_equal "$run/card.trace" "${start_words[@]}" "$matched" "${rest_words[@]}"
   stop_player "$run" 1
   stop_player "$run" 2
 }
@@ -607,6 +641,18 @@ scenario_host_input() {
   check "the probe's events, line by line" lines_equal "$log" "${expected[@]}"
 }
 
+# compare_table <name> <Linux program>: the Windows table's output, printed again on Linux.
+compare_table() {
+  local name=$1 linux_table=$2
+  if [ -x "$linux_table" ]; then
+    "$linux_table" >"$work/$name.linux.txt" 2>&1 || true
+    check "the $name prints the same on Linux and Windows" \
+      same_lines "$work/$name.windows.txt" "$work/$name.linux.txt"
+  else
+    wine_env_log "no Linux $name at $linux_table: the comparison is left out"
+  fi
+}
+
 # The plain Windows test programs.
 scenario_test_programs() {
   local run="$work/links"
@@ -618,14 +664,10 @@ scenario_test_programs() {
   check "gdi-test under Wine" bash -c "cd '$work' && wine '$bin/gdi-test.exe' >gdi-test.out 2>&1"
   sed 's/^/  /' "$work/gdi-test.out" >&2
   check "the number table under Wine" bash -c "cd '$work' && wine '$bin/number-table.exe' >number-table.windows.txt 2>&1"
-  local linux_table="$linux_build/tests/base/number_table"
-  if [ -x "$linux_table" ]; then
-    "$linux_table" >"$work/number-table.linux.txt" 2>&1 || true
-    check "the number table prints the same on Linux and Windows" \
-      same_lines "$work/number-table.windows.txt" "$work/number-table.linux.txt"
-  else
-    wine_env_log "no Linux number table at $linux_table: the comparison is left out"
-  fi
+  check "the tempo table under Wine" \
+    bash -c "cd '$work' && wine '$bin/tempo-table.exe' >tempo-table.windows.txt 2>&1"
+  compare_table number-table "$linux_build/tests/base/number_table"
+  compare_table tempo-table "$linux_build/tests/tempo/tempo_table"
 }
 
 system_dlls='^(kernel32|user32|gdi32|comctl32|winmm|shell32|msvcrt|advapi32)\.dll$'
@@ -658,6 +700,7 @@ main() {
   scenario_host_input
   scenario_two_players
   scenario_mixer
+  scenario_tempo_match
   scenario_late_player
   scenario_hung_player
   scenario_stalled_player
@@ -668,7 +711,7 @@ main() {
   check_package
   wine_env_log "screenshots: $work/main-window.png $work/stalled-player.png $work/no-driver.png" \
     "$work/error-report.png $work/options-dialog.png $work/options-refused.png" \
-    "$work/save.png $work/about-box.png"
+    "$work/save.png $work/about-box.png $work/tempo-match.png"
   wine_env_log "$((SECONDS - started_at)) s, $failures failed"
   ((failures == 0))
 }

@@ -26,12 +26,12 @@ void TForm1::bindEvents() {
   Options_Panel.OnClick = to(*this, &TForm1::Options_ButtonClick);
 
   // The mixer.
-  mixer::VolumeFaders& faders = mixer_.faders();
+  mixer::VolumeFaders& volume = mixer_.faders();
   mixer::Crossfader& crossfader = mixer_.crossfader();
   for (ui::Control* knob :
        Controls{&Vol1_Regler, &Vol2_Regler, &Monitor_Volume_Regler, &Master_Volume_Regler}) {
-    knob->OnMouseDown = to(faders, &mixer::VolumeFaders::ReglerMouseDown);
-    knob->OnMouseMove = to(faders, &mixer::VolumeFaders::Vol_Regler);
+    knob->OnMouseDown = to(volume, &mixer::VolumeFaders::ReglerMouseDown);
+    knob->OnMouseMove = to(volume, &mixer::VolumeFaders::Vol_Regler);
   }
   Crossfade_Regler.OnDblClick = to(crossfader, &mixer::Crossfader::Cross_Center);
   Crossfade_Regler.OnMouseDown = to(crossfader, &mixer::Crossfader::Cross_Center2);
@@ -42,13 +42,24 @@ void TForm1::bindEvents() {
   }
 
   // The tempo subsystem. Only deck 1's track centres its pitch on a double click.
-  D1_Pitch_bg.OnDblClick = to(tempo_, &tempo::Tempo::D1_Center);
-  D1_Pitch_Regler.OnDblClick = to(tempo_, &tempo::Tempo::D1_Center);
-  D1_Pitch_Regler.OnMouseMove = to(tempo_, &tempo::Tempo::D1_Pitch_regler1);
-  D2_Pitch_Regler.OnDblClick = to(tempo_, &tempo::Tempo::D2_Center);
-  D2_Pitch_Regler.OnMouseMove = to(tempo_, &tempo::Tempo::D2_Pitch_Regler1);
-  for (ui::Control* knob : Controls{&D1_Pitch_Regler, &D2_Pitch_Regler})
-    knob->OnMouseDown = to(tempo_, &tempo::Tempo::Center);
+  tempo::PitchFaders& pitch = tempo_.faders();
+  tempo::BpmLock& lock = tempo_.lock();
+  tempo::BpmCounter& counter = tempo_.counter();
+  D1_Pitch_bg.OnDblClick = to(pitch, &tempo::PitchFaders::D1_Center);
+  D1_Pitch_Regler.OnDblClick = to(pitch, &tempo::PitchFaders::D1_Center);
+  D1_Pitch_Regler.OnMouseMove = to(pitch, &tempo::PitchFaders::D1_Pitch_regler1);
+  D2_Pitch_Regler.OnDblClick = to(pitch, &tempo::PitchFaders::D2_Center);
+  D2_Pitch_Regler.OnMouseMove = to(pitch, &tempo::PitchFaders::D2_Pitch_Regler1);
+  // Center, a press on a pitch knob: a right press centres the deck, the mixer anchors the
+  // idle drags, then the BPM follow runs, whatever the button.
+  for (ui::Control* knob : Controls{&D1_Pitch_Regler, &D2_Pitch_Regler}) {
+    knob->OnMouseDown = [&pitch, &volume, &lock](ui::Control& sender, ui::MouseButton button,
+                                                 ui::ShiftState shift, int x, int y) {
+      pitch.Center(sender, button, shift, x, y);
+      volume.ReglerMouseDown(sender, button, shift, x, y);
+      lock.BPM_anpassen();
+    };
+  }
   // The arrow pictures act as the nudge buttons they cover.
   for (ui::Control* nudge :
        Controls{&D1_Faster_button, &D1_slower_button, &D2_Faster_button, &D2_slower_button,
@@ -57,14 +68,15 @@ void TForm1::bindEvents() {
     nudge->OnMouseUp = to(tempo_, &tempo::Tempo::D1_Faster1);
     nudge->OnMouseMove = to(tempo_, &tempo::Tempo::D1_Faster);
   }
-  for (ui::Control* counter : Controls{&BPM_Counter1, &BPM_Counter2, &LOCK_Label1, &LOCK_Label2}) {
-    counter->OnClick = to(tempo_, &tempo::Tempo::BPM_Count);
-    counter->OnMouseDown = to(tempo_, &tempo::Tempo::BPM_CounterMouseDown);
+  for (ui::Control* label : Controls{&BPM_Counter1, &BPM_Counter2, &LOCK_Label1, &LOCK_Label2}) {
+    label->OnClick = to(counter, &tempo::BpmCounter::BPM_Count);
+    label->OnMouseDown = to(counter, &tempo::BpmCounter::BPM_CounterMouseDown);
   }
-  BPM_Edit.OnExit = to(tempo_, &tempo::Tempo::BPM_EditExit);
-  BPM_Edit.OnKeyPress = to(tempo_, &tempo::Tempo::BPM_EditKeyPress);
-  Lock1.OnClick = lock2.OnClick = to(tempo_, &tempo::Tempo::LockClick);
-  To_Device2.OnClick = To_Device1.OnClick = to(tempo_, &tempo::Tempo::Pitch_uebertragen);
+  BPM_Edit.OnExit = to(counter, &tempo::BpmCounter::BPM_EditExit);
+  BPM_Edit.OnKeyPress = to(counter, &tempo::BpmCounter::BPM_EditKeyPress);
+  Lock1.OnClick = lock2.OnClick = to(lock, &tempo::BpmLock::LockClick);
+  To_Device2.OnClick = To_Device1.OnClick =
+      to(tempo_.match(), &tempo::TempoMatch::Pitch_uebertragen);
 
   // The song save.
   Save1.OnClick = Save2.OnClick = to(songSave_, &library::SongSave::SaveClick);

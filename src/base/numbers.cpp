@@ -2,7 +2,9 @@
 #include "base/numbers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "base/big_uint.h"
@@ -25,26 +27,68 @@ void stripTrailingZeros(std::string& digits) {
   while (!digits.empty() && digits.back() == '0') digits.pop_back();
 }
 
-// The exact decimal expansion of a finite value's magnitude.
-Decimal exactDecimal(long double value) {
-  Decimal d;
-  if (value == 0) return d;
+// |value| = mantissa x 2^binaryExponent with an odd mantissa, for a finite value other than 0.
+struct Binary {
+  std::uint64_t mantissa = 0;
+  int binaryExponent = 0;
+};
+
+Binary oddBinary(long double value) {
   int exponent = 0;
   const long double fraction = std::frexp(std::fabs(value), &exponent);
-  auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-  int binaryExponent = exponent - 64;
-  while ((mantissa & 1u) == 0) {
-    mantissa >>= 1;
-    ++binaryExponent;
+  Binary b{static_cast<std::uint64_t>(std::ldexp(fraction, 64)), exponent - 64};
+  while ((b.mantissa & 1u) == 0) {
+    b.mantissa >>= 1;
+    ++b.binaryExponent;
   }
-  BigUint n(mantissa);
+  return b;
+}
+
+// A value with at most this many bits after the binary point has its fraction digits made one
+// by one in 64 bits: the fraction times 10 stays below 2^64.
+constexpr int ShortFractionBits = 60;
+
+// The exact decimal expansion of whole part and short fraction, in 64-bit arithmetic.
+Decimal shortDecimal(const Binary& b) {
+  const int fractionBits = std::max(0, -b.binaryExponent);
+  const std::uint64_t whole =
+      b.binaryExponent >= 0 ? b.mantissa << b.binaryExponent : b.mantissa >> fractionBits;
+  const std::uint64_t mask = (std::uint64_t{1} << fractionBits) - 1;
+  Decimal d;
+  if (whole != 0) d.digits = std::to_string(whole);
+  d.point = static_cast<int>(d.digits.size());
+  for (std::uint64_t fraction = b.mantissa & mask; fraction != 0; fraction &= mask) {
+    fraction *= 10;
+    const auto digit = static_cast<char>('0' + (fraction >> fractionBits));
+    if (d.digits.empty() && digit == '0') {
+      --d.point;
+    } else {
+      d.digits += digit;
+    }
+  }
+  stripTrailingZeros(d.digits);
+  return d;
+}
+
+bool isShort(const Binary& b) {
+  const int bits = 64 - std::countl_zero(b.mantissa);
+  return b.binaryExponent >= -ShortFractionBits && bits + b.binaryExponent <= 64;
+}
+
+// The exact decimal expansion of a finite value's magnitude.
+Decimal exactDecimal(long double value) {
+  if (value == 0) return {};
+  const Binary b = oddBinary(value);
+  if (isShort(b)) return shortDecimal(b);
+  Decimal d;
+  BigUint n(b.mantissa);
   int decimalExponent = 0;
-  if (binaryExponent >= 0) {
-    n.shiftLeft(binaryExponent);
+  if (b.binaryExponent >= 0) {
+    n.shiftLeft(b.binaryExponent);
   } else {
     // m / 2^k = m * 5^k / 10^k
-    n.multiply(BigUint::powerOfFive(-binaryExponent));
-    decimalExponent = binaryExponent;
+    n.multiply(BigUint::powerOfFive(-b.binaryExponent));
+    decimalExponent = b.binaryExponent;
   }
   d.digits = n.toDigits();
   d.point = static_cast<int>(d.digits.size()) + decimalExponent;
@@ -121,7 +165,9 @@ std::string_view trimBlanks(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // digits x 10^exponent, correctly rounded (ties to even) to the 64-bit mantissa.
 long double decimalToBinary(const std::string& digits, int exponent) {
@@ -142,7 +188,8 @@ long double decimalToBinary(const std::string& digits, int exponent) {
   const BigUint quotient = numerator.divide(denominator);
   const int bits = quotient.bitLength();
   std::uint64_t mantissa = 0;
-  for (int i = bits - 1; i >= bits - 64; --i) mantissa = mantissa << 1 | (quotient.bit(i) ? 1u : 0u);
+  for (int i = bits - 1; i >= bits - 64; --i)
+    mantissa = mantissa << 1 | (quotient.bit(i) ? 1u : 0u);
   const bool roundBit = quotient.bit(bits - 65);
   bool sticky = !numerator.isZero();
   for (int i = bits - 66; i >= 0 && !sticky; --i) sticky = quotient.bit(i);
@@ -155,6 +202,26 @@ long double decimalToBinary(const std::string& digits, int exponent) {
     }
   }
   return std::ldexp(static_cast<long double>(mantissa), binaryExponent);
+}
+
+// Up to 19 digits are a whole number below 2^64, and 10^n up to 10^27 has an odd part 5^n below
+// 2^64: both are exact in extended precision, and one multiplication or division of them is
+// the correctly rounded (ties to even) value itself, without the big-number arithmetic.
+constexpr std::size_t ExactDigits = 19;
+constexpr int ExactPowerOfTen = 27;
+
+bool exactInOneStep(const std::string& digits, int exponent) {
+  return digits.size() <= ExactDigits && exponent >= -ExactPowerOfTen &&
+         exponent <= ExactPowerOfTen;
+}
+
+long double oneStepToBinary(const std::string& digits, int exponent) {
+  std::uint64_t whole = 0;
+  for (const char digit : digits) whole = whole * 10 + static_cast<std::uint64_t>(digit - '0');
+  long double power = 1;
+  for (int i = 0; i < std::abs(exponent); ++i) power *= 10;
+  const auto value = static_cast<long double>(whole);
+  return exponent < 0 ? value / power : value * power;
 }
 
 }  // namespace
@@ -227,6 +294,10 @@ long double parseNumber(std::string_view text, char separator) {
   const auto firstNonZero = digits.find_first_not_of('0');
   if (firstNonZero == std::string::npos) return negative ? -0.0L : 0.0L;
   digits.erase(0, firstNonZero);
+  if (exactInOneStep(digits, exponent)) {
+    const long double magnitude = oneStepToBinary(digits, exponent);
+    return negative ? -magnitude : magnitude;
+  }
   const auto significant = static_cast<int>(digits.size());
   // Magnitudes outside the extended range: 10^4933 overflows, below 10^-4951 is zero.
   if (significant + exponent > 4933) throw ConversionError(std::string(text));

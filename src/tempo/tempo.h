@@ -5,6 +5,10 @@
 #include <cstdint>
 
 #include "deck/deck.h"
+#include "tempo/bpm_counter.h"
+#include "tempo/bpm_lock.h"
+#include "tempo/pitch_faders.h"
+#include "tempo/tempo_match.h"
 #include "ui/shift_state.h"
 
 namespace driver {
@@ -33,19 +37,17 @@ struct TempoControls {
   ui::EditBox& bpmEdit;  // BPM_Edit: the typed BPM
 };
 
-// Shared handlers find the deck by comparing the sender with its controls.
+// Built by the main window once its controls exist; the event table binds the handlers of its
+// parts. The follow lives in the lock, which the faders and the counter run it through.
 class Tempo {
  public:
   Tempo(deck::DeckState& state, const deck::Decks& decks, const TempoControls& controls,
         const driver::Card& card, platform::LocalClock& timeOfDay, char decimalSeparator);
 
-  // The pitch faders: OnDblClick of D1_Pitch_bg and D1_Pitch_Regler, of D2_Pitch_Regler; the
-  // right-button centring of a press on either knob; OnMouseMove of each knob.
-  void D1_Center(ui::Control& sender);
-  void D2_Center(ui::Control& sender);
-  void Center(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x, int y);
-  void D1_Pitch_regler1(ui::Control& sender, ui::ShiftState shift, int x, int y);
-  void D2_Pitch_Regler1(ui::Control& sender, ui::ShiftState shift, int x, int y);
+  PitchFaders& faders() { return faders_; }
+  BpmLock& lock() { return lock_; }
+  BpmCounter& counter() { return counter_; }
+  TempoMatch& match() { return match_; }
 
   // The bends and steps: OnMouseDown and OnMouseUp of the nudge buttons and their arrow
   // pictures, their OnMouseMove; OnKeyDown of Form1.
@@ -53,25 +55,15 @@ class Tempo {
   void D1_Faster(ui::Control& sender, ui::ShiftState shift, int x, int y);
   void FKeyDown(ui::Control& sender, std::uint16_t& key, ui::ShiftState shift);
 
-  // The BPM counter: OnClick and OnMouseDown of the counters and the lock lamps, the editor's
-  // OnExit and OnKeyPress, OnClick of Lock1 / lock2.
-  void BPM_Count(ui::Control& sender);
-  void BPM_CounterMouseDown(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift,
-                            int x, int y);
-  void BPM_EditExit(ui::Control& sender);
-  void BPM_EditKeyPress(ui::Control& sender, char& key);
-  void LockClick(ui::Control& sender);
-
-  // The tempo match: OnClick of To_Device1 / To_Device2.
-  void Pitch_uebertragen(ui::Control& sender);
-
  private:
   deck::DeckState& state_;
   deck::Decks decks_;
   TempoControls controls_;
   const driver::Card& card_;
-  platform::LocalClock& timeOfDay_;
-  char separator_ = ',';
+  BpmLock lock_;
+  PitchFaders faders_;
+  BpmCounter counter_;
+  TempoMatch match_;
 };
 
 }  // namespace tempo

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+// The tables are laid out in columns.
+// clang-format off
 namespace number_cases {
 
 constexpr int General = -1;  // `decimals` of a case shown in general notation
@@ -92,6 +94,14 @@ inline const ParseCase parseCases[] = {
     {"1.5e-3",                    '.', true,  0.0015L},
     {"3,14159265358979323846",    ',', true,  3.14159265358979323846L},
     {"1e-4960",                   ',', true,  0.0L},
+    // Either side of the reach of one exact multiplication or division: 19 digits and 10^27.
+    {"9999999999999999999",       '.', true,  9999999999999999999.0L},
+    {"99999999999999999999",      '.', true,  99999999999999999999.0L},
+    {"1234567890123456789e27",    '.', true,  1234567890123456789e27L},
+    {"1234567890123456789e28",    '.', true,  1234567890123456789e28L},
+    {"1234567890123456789e-27",   '.', true,  1234567890123456789e-27L},
+    {"1234567890123456789e-28",   '.', true,  1234567890123456789e-28L},
+    {"0,0000000000000000000000000003", ',', true, 3e-28L},
     {"",                          ',', false, 0},
     {"   ",                       ',', false, 0},
     {"abc",                       ',', false, 0},
@@ -145,3 +155,4 @@ inline const RoundCase roundCases[] = {
 };
 
 }  // namespace number_cases
+// clang-format on

@@ -2,20 +2,30 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <ostream>
+#include <string>
 
-#include "number_cases.h"
 #include "base/errors.h"
 #include "base/numbers.h"
+#include "number_cases.h"
 
 namespace number_cases {
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.expected << '"'; }
+void PrintTo(const FormatCase& c, std::ostream* os) {
+  *os << '"' << c.expected << '"';
+}
 void PrintTo(const ParseCase& c, std::ostream* os) {
   *os << '"' << c.text << "\" with '" << c.separator << "'";
 }
-void PrintTo(const IntegerCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
-void PrintTo(const RoundCase& c, std::ostream* os) { *os << base::formatGeneral(c.value, '.'); }
+void PrintTo(const IntegerCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
+void PrintTo(const RoundCase& c, std::ostream* os) {
+  *os << base::formatGeneral(c.value, '.');
+}
 
 }  // namespace number_cases
 
@@ -86,8 +96,8 @@ TEST(NumberTexts, ConversionErrorNamesTheText) {
 
 // Fifteen significant digits read back with either separator give the value shown again.
 TEST(NumberTexts, GeneralTextsReadBackToTheSameText) {
-  const long double values[] = {1.0L / 7, 123.456L, -0.000123L, 6.02214076e23L, 1e-300L,
-                                98765.4321L, 3.0L};
+  const long double values[] = {1.0L / 7, 123.456L,    -0.000123L, 6.02214076e23L,
+                                1e-300L,  98765.4321L, 3.0L};
   for (const long double v : values) {
     for (const char sep : {',', '.'}) {
       const std::string text = base::formatGeneral(v, sep);
@@ -103,8 +113,46 @@ TEST(NumberTexts, TwentyOneDigitsReadBackExactly) {
     v = v * 1.37L + 0.011L;
     const std::string text = base::formatFixed(v, 0, '.', 21);
     if (text.find('E') != std::string::npos) break;
-    const std::string withDecimals = base::formatFixed(v, 21 - static_cast<int>(text.size()), '.', 21);
+    const std::string withDecimals =
+        base::formatFixed(v, 21 - static_cast<int>(text.size()), '.', 21);
     EXPECT_EQ(base::parseNumber(withDecimals, '.'), v) << withDecimals;
+  }
+}
+
+// Texts of up to 19 digits and small exponents are read in one exact step, longer ones with
+// big numbers: both agree with the C library's correctly rounded reading, ties to even.
+TEST(NumberTexts, ReadsAsTheCLibraryDoesOnBothSidesOfTheOneStepReach) {
+  std::uint64_t seed = 88172645463325252u;
+  const auto next = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = 1 + static_cast<int>(next() % 21);
+    std::string text = std::to_string(next()).substr(0, static_cast<std::size_t>(digits));
+    text += 'e';
+    text += std::to_string(static_cast<int>(next() % 61) - 30);
+    EXPECT_EQ(base::parseNumber(text, '.'), std::strtold(text.c_str(), nullptr)) << text;
+  }
+  for (int thousandths = 0; thousandths < 1000000; thousandths += 7) {
+    const std::string text = base::formatFixed(thousandths / 1000.0L, 3, '.');
+    EXPECT_EQ(base::parseNumber(text, '.'), std::strtold(text.c_str(), nullptr)) << text;
+  }
+}
+
+// With more decimals than any of these values has, the text is the exact binary value: the
+// C library's, whether the value's digits come from 64-bit or from big-number arithmetic.
+TEST(NumberTexts, FixedTextsShowTheExactValue) {
+  long double v = 1e-30L;
+  for (int i = 0; i < 3000; ++i) {
+    v *= 1.0471L;
+    for (const long double value : {v, -v, static_cast<long double>(static_cast<float>(v))}) {
+      char expected[800];
+      std::snprintf(expected, sizeof expected, "%.400Lf", value);
+      EXPECT_EQ(base::formatFixed(value, 400, '.', 800), expected) << expected;
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "app/console.h"
 #include "posix/file_system.h"
 #include "sim/studio.h"
+#include "support/case_name.h"
 #include "support/console/outside_fakes.h"
 #include "support/toolkit/manual_clock.h"
 #include "support/toolkit/recording_host.h"
@@ -118,13 +119,7 @@ class TwoDeckConsole {
   app::Console console_;
 };
 
-// Names a parameterised test by its case's `name` field.
-struct CaseName {
-  template <typename Param>
-  std::string operator()(const ::testing::TestParamInfo<Param>& param) const {
-    return param.param.name;
-  }
-};
+using test_support::CaseName;
 
 // A gtest fixture holding a started two-deck console with the default setup.
 class ConsoleFixture : public ::testing::Test {

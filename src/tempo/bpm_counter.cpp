@@ -1,0 +1,81 @@
+// The BPM counters' taps and the BPM editor.
+#include "tempo/bpm_counter.h"
+
+#include <string>
+
+#include "deck/deck_state.h"
+#include "platform/desktop_services.h"
+#include "tempo/bpm_lock.h"
+#include "tempo/bpm_values.h"
+#include "tempo/tap_tempo.h"
+#include "ui/controls.h"
+
+namespace tempo {
+namespace {
+
+// The editor's place over a deck's BPM area; its Left tells the deck it edits.
+constexpr int Deck1EditorLeft = 120;
+constexpr int Deck2EditorLeft = 384;
+constexpr int EditorTop = 22;
+constexpr char Enter = 13;
+
+}  // namespace
+
+BpmCounter::BpmCounter(deck::DeckState& state, const deck::Decks& decks, ui::EditBox& bpmEdit,
+                       platform::LocalClock& timeOfDay, BpmLock& lock, char decimalSeparator)
+    : state_(state),
+      decks_(decks),
+      bpmEdit_(bpmEdit),
+      timeOfDay_(timeOfDay),
+      lock_(lock),
+      separator_(decimalSeparator) {}
+
+const deck::Deck* BpmCounter::counterDeck(const ui::Control& sender) const {
+  if (&sender == &decks_.deck1.bpm) return &decks_.deck1;
+  if (&sender == &decks_.deck2.bpm) return &decks_.deck2;
+  return nullptr;
+}
+
+const deck::Deck& BpmCounter::editedDeck() const {
+  return bpmEdit_.left() == Deck2EditorLeft ? decks_.deck2 : decks_.deck1;
+}
+
+bool BpmCounter::editing() const {
+  return bpmEdit_.visible();
+}
+
+void BpmCounter::BPM_Count(ui::Control& sender) {
+  const deck::Deck* deck = counterDeck(sender);
+  if (deck == nullptr) return;
+  const TapResult tap =
+      Tap({deck->bpm.tag(), state_.TapBpmMin, state_.TapBpmMax}, TapTime(timeOfDay_.timeOfDay()));
+  deck->bpm.setTag(tap.state.tag);
+  state_.TapBpmMin = tap.state.bpmMin;
+  state_.TapBpmMax = tap.state.bpmMax;
+  if (tap.shown) deck->bpm.setCaption(std::to_string(*tap.shown));
+}
+
+void BpmCounter::BPM_CounterMouseDown(ui::Control& sender, ui::MouseButton button, ui::ShiftState,
+                                      int, int) {
+  if (button != ui::MouseButton::Right) return;
+  const bool deck2 = &sender == &decks_.deck2.bpm;
+  bpmEdit_.setLeft(deck2 ? Deck2EditorLeft : Deck1EditorLeft);
+  bpmEdit_.setTop(EditorTop);
+  bpmEdit_.setVisible(true);
+  bpmEdit_.setCaption((deck2 ? decks_.deck2 : decks_.deck1).bpm.caption());
+}
+
+void BpmCounter::BPM_EditKeyPress(ui::Control&, char& key) {
+  if (key == Enter) bpmEdit_.setVisible(false);
+}
+
+// The editor is hidden before the value is read, so a text that is not a number leaves it
+// hidden and the counter's caption as it was.
+void BpmCounter::BPM_EditExit(ui::Control&) {
+  const deck::Deck& deck = editedDeck();
+  bpmEdit_.setVisible(false);
+  deck.bpm.setCaption(BpmText(TypedBpm(bpmEdit_.caption(), separator_), separator_));
+  lock_.BPM_anpassen();
+}
+
+}  // namespace tempo

@@ -1,0 +1,55 @@
+// The BPM counters: tap tempo by left clicks, and the editor BPM_Edit for a typed BPM.
+#pragma once
+
+#include "deck/deck.h"
+#include "ui/shift_state.h"
+
+namespace platform {
+class LocalClock;
+}  // namespace platform
+
+namespace ui {
+class Control;
+class EditBox;
+}  // namespace ui
+
+namespace deck {
+struct DeckState;
+}  // namespace deck
+
+namespace tempo {
+
+class BpmLock;
+
+class BpmCounter {
+ public:
+  BpmCounter(deck::DeckState& state, const deck::Decks& decks, ui::EditBox& bpmEdit,
+             platform::LocalClock& timeOfDay, BpmLock& lock, char decimalSeparator);
+
+  // OnClick of BPM_Counter1 / BPM_Counter2 (a tap) and of the LOCK labels (nothing).
+  void BPM_Count(ui::Control& sender);
+  // OnMouseDown of the same four labels: a right press opens the editor over the BPM area,
+  // deck 2's for BPM_Counter2, deck 1's for the other three.
+  void BPM_CounterMouseDown(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift,
+                            int x, int y);
+  // OnKeyPress of BPM_Edit: Enter hides it, which takes its focus and so applies the value.
+  void BPM_EditKeyPress(ui::Control& sender, char& key);
+  // OnExit of BPM_Edit: the typed value becomes the deck's BPM, then the follow runs.
+  void BPM_EditExit(ui::Control& sender);
+
+  // True while a BPM is being typed: the keyboard control then ignores every key.
+  bool editing() const;
+
+ private:
+  const deck::Deck* counterDeck(const ui::Control& sender) const;
+  const deck::Deck& editedDeck() const;
+
+  deck::DeckState& state_;
+  deck::Decks decks_;
+  ui::EditBox& bpmEdit_;
+  platform::LocalClock& timeOfDay_;
+  BpmLock& lock_;
+  char separator_ = ',';
+};
+
+}  // namespace tempo

@@ -1,0 +1,54 @@
+// The BPM lock buttons and the BPM follow.
+#include "tempo/bpm_lock.h"
+
+#include "deck/palette.h"
+#include "tempo/bpm_values.h"
+#include "ui/controls.h"
+
+namespace tempo {
+namespace {
+
+// The lock flag in the LOCK label's Tag.
+constexpr std::int32_t Unlocked = 0;
+constexpr std::int32_t Locked = 1;
+
+}  // namespace
+
+BpmLock::BpmLock(const deck::Decks& decks, char decimalSeparator)
+    : decks_(decks), separator_(decimalSeparator) {}
+
+bool BpmLock::locked(const deck::Deck& deck) {
+  return deck.lock.tag() == Locked;
+}
+
+bool BpmLock::unlocked(const deck::Deck& deck) {
+  return deck.lock.tag() == Unlocked;
+}
+
+void BpmLock::LockClick(ui::Control& sender) {
+  const deck::Deck& deck = &sender == &decks_.deck1.lockButton ? decks_.deck1 : decks_.deck2;
+  if (unlocked(deck)) {
+    deck.lock.setFontColor(palette::Lit);
+    deck.lock.setTag(Locked);
+  } else {
+    deck.lock.setFontColor(palette::Unlit);
+    deck.lock.setTag(Unlocked);
+  }
+}
+
+void BpmLock::BPM_anpassen() {
+  if (locked(decks_.deck2) && unlocked(decks_.deck1)) {
+    follow(decks_.deck2, decks_.deck1);
+  } else if (unlocked(decks_.deck2) && locked(decks_.deck1)) {
+    follow(decks_.deck1, decks_.deck2);
+  }
+}
+
+// The locked deck is the reference.
+void BpmLock::follow(const deck::Deck& reference, const deck::Deck& following) const {
+  const long double bpm = ReadBpm(reference.bpm.caption(), separator_);
+  following.bpm.setCaption(
+      BpmText(FollowedBpm(bpm, reference.pitchRatio, following.pitchRatio), separator_));
+}
+
+}  // namespace tempo

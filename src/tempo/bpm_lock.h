@@ -1,0 +1,33 @@
+// The BPM lock of each deck and the BPM follow: while exactly one deck is locked, the other
+// deck's BPM is rewritten so that BPM x PitchRatio is the same for both.
+#pragma once
+
+#include "deck/deck.h"
+
+namespace ui {
+class Control;
+}  // namespace ui
+
+namespace tempo {
+
+class BpmLock {
+ public:
+  BpmLock(const deck::Decks& decks, char decimalSeparator);
+
+  // OnClick of Lock1 / lock2: toggles LOCK_Label1 / LOCK_Label2. The follow does not run.
+  void LockClick(ui::Control& sender);
+
+  // The follow, BPM_anpassen: run by the pitch fader's moves and presses, the pitch steps and
+  // a typed BPM. ConversionError when the locked deck's caption is not a number.
+  void BPM_anpassen();
+
+ private:
+  static bool locked(const deck::Deck& deck);
+  static bool unlocked(const deck::Deck& deck);
+  void follow(const deck::Deck& reference, const deck::Deck& following) const;
+
+  deck::Decks decks_;
+  char separator_ = ',';
+};
+
+}  // namespace tempo

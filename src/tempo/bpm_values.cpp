@@ -1,0 +1,37 @@
+// BPM numbers and texts.
+#include "tempo/bpm_values.h"
+
+#include "base/numbers.h"
+
+namespace tempo {
+namespace {
+
+constexpr int BpmDecimals = 3;
+constexpr int BpmPrecision = 7;
+constexpr long double Thousand = 1000;
+constexpr long double Thousandth = 0.001L;
+
+}  // namespace
+
+long double ReadBpm(std::string_view caption, char separator) {
+  return base::parseNumber(caption, separator);
+}
+
+std::string BpmText(long double bpm, char separator) {
+  return base::formatFixed(bpm, BpmDecimals, separator, BpmPrecision);
+}
+
+float TypedBpm(std::string_view text, char separator) {
+  const long double typed = base::parseNumber(text, separator);
+  float bpm = static_cast<float>(base::roundHalfEven(typed * Thousand) * Thousandth);
+  if (bpm < LowestTypedBpm) bpm = LowestTypedBpm;
+  if (bpm > HighestTypedBpm) bpm = HighestTypedBpm;
+  return bpm;
+}
+
+long double FollowedBpm(long double lockedBpm, std::int32_t lockedRatio,
+                        std::int32_t followingRatio) {
+  return lockedBpm * (static_cast<long double>(lockedRatio) / followingRatio);
+}
+
+}  // namespace tempo

@@ -1,0 +1,31 @@
+// A deck's BPM as its counter's caption holds it: read, written, typed and followed. Pure
+// functions in extended precision.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tempo {
+
+// The lowest and highest BPM the editor takes.
+constexpr float LowestTypedBpm = 40;
+constexpr float HighestTypedBpm = 999;
+
+// The caption as a number with the locale's separator; ConversionError when it is none.
+long double ReadBpm(std::string_view caption, char separator);
+
+// Seven significant digits, then fixed notation with three decimals ("96,000").
+std::string BpmText(long double bpm, char separator);
+
+// A typed BPM: rounded to thousandths (ties to even) in single precision, held within
+// LowestTypedBpm..HighestTypedBpm. ConversionError for a text that is not a number,
+// InvalidFloatOp when its thousandfold does not fit 32 bits.
+float TypedBpm(std::string_view text, char separator);
+
+// The BPM of a deck that follows a locked one, so that BPM x PitchRatio is the same for both:
+// lockedBpm x (lockedRatio / followingRatio).
+long double FollowedBpm(long double lockedBpm, std::int32_t lockedRatio,
+                        std::int32_t followingRatio);
+
+}  // namespace tempo
