@@ -78,8 +78,13 @@ void TForm1::bindEvents() {
   To_Device2.OnClick = To_Device1.OnClick =
       to(tempo_.match(), &tempo::TempoMatch::Pitch_uebertragen);
 
-  // The song save.
-  Save1.OnClick = Save2.OnClick = to(songSave_, &library::SongSave::SaveClick);
+  // The song save: a song stored locks its deck.
+  for (ui::Control* save : Controls{&Save1, &Save2}) {
+    save->OnClick = [this, &lock](ui::Control& sender) {
+      songSave_.SaveClick(sender);
+      lock.LockSaved(sender);
+    };
+  }
 
   // The player remote control.
   player::Transport& transport = players_.transport();

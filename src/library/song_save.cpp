@@ -8,7 +8,6 @@
 
 #include "base/errors.h"
 #include "base/numbers.h"
-#include "deck/palette.h"
 #include "library/song_file.h"
 #include "library/song_record.h"
 #include "platform/file_system.h"
@@ -56,8 +55,6 @@ void SongSave::SaveClick(ui::Control& sender) {
   const std::unique_ptr<platform::File> held = songs_.OpenOrCreate();
   deck->saveRecord = recordOf(*deck);
   songs_.InsertSong(deck->saveRecord);
-  deck->lock.setFontColor(palette::Lit);
-  deck->lock.setTag(1);
   if (const platform::SystemError error = held->close(); error != 0)
     throw base::IoError(error, "closing " + songs_.name());
 }

@@ -21,9 +21,9 @@ class SongSave {
   SongSave(const deck::Decks& decks, player::PlayerLink& players, SongFile& songs,
            char decimalSeparator);
 
-  // OnClick of Save1 / Save2: stores the deck's record in the song file and lights its LOCK.
-  // A failure (the song file, the BPM caption) ends the press with the lamp and the song file
-  // as they were and goes to the general error report.
+  // OnClick of Save1 / Save2: stores the deck's record in the song file; the event table then
+  // locks the deck. A failure (the song file, the BPM caption) raises, so the press ends with
+  // the lamp and the song file as they were and goes to the general error report.
   void SaveClick(ui::Control& sender);
 
  private:

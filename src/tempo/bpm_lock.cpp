@@ -25,15 +25,19 @@ bool BpmLock::unlocked(const deck::Deck& deck) {
   return deck.lock.tag() == Unlocked;
 }
 
+void BpmLock::setLock(const deck::Deck& deck, bool on) {
+  deck.lock.setFontColor(on ? palette::Lit : palette::Unlit);
+  deck.lock.setTag(on ? Locked : Unlocked);
+}
+
 void BpmLock::LockClick(ui::Control& sender) {
   const deck::Deck& deck = &sender == &decks_.deck1.lockButton ? decks_.deck1 : decks_.deck2;
-  if (unlocked(deck)) {
-    deck.lock.setFontColor(palette::Lit);
-    deck.lock.setTag(Locked);
-  } else {
-    deck.lock.setFontColor(palette::Unlit);
-    deck.lock.setTag(Unlocked);
-  }
+  setLock(deck, unlocked(deck));
+}
+
+void BpmLock::LockSaved(ui::Control& saveButton) {
+  for (const deck::Deck* deck : {&decks_.deck1, &decks_.deck2})
+    if (&saveButton == &deck->saveButton) setLock(*deck, true);
 }
 
 void BpmLock::BPM_anpassen() {

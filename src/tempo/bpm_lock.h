@@ -16,12 +16,16 @@ class BpmLock {
 
   // OnClick of Lock1 / lock2: toggles LOCK_Label1 / LOCK_Label2. The follow does not run.
   void LockClick(ui::Control& sender);
+  // After SAVE on Save1 / Save2 stored the deck's song: the deck is locked, as a recalled song
+  // is, whatever it was before.
+  void LockSaved(ui::Control& saveButton);
 
   // The follow, BPM_anpassen: run by the pitch fader's moves and presses, the pitch steps and
   // a typed BPM. ConversionError when the locked deck's caption is not a number.
   void BPM_anpassen();
 
  private:
+  static void setLock(const deck::Deck& deck, bool on);
   static bool locked(const deck::Deck& deck);
   static bool unlocked(const deck::Deck& deck);
   void follow(const deck::Deck& reference, const deck::Deck& following) const;
