@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "sdl/clock.h"
 #include "sdl/form_window.h"
@@ -20,10 +21,14 @@ constexpr std::uint16_t VirtualKeyF4 = 115;
 
 SDL_SystemCursor systemCursor(ui::Cursor cursor) {
   switch (cursor) {
-    case ui::Cursor::SizeNS: return SDL_SYSTEM_CURSOR_SIZENS;
-    case ui::Cursor::SizeWE: return SDL_SYSTEM_CURSOR_SIZEWE;
-    case ui::Cursor::Hand: return SDL_SYSTEM_CURSOR_HAND;
-    case ui::Cursor::Default: break;
+    case ui::Cursor::SizeNS:
+      return SDL_SYSTEM_CURSOR_SIZENS;
+    case ui::Cursor::SizeWE:
+      return SDL_SYSTEM_CURSOR_SIZEWE;
+    case ui::Cursor::Hand:
+      return SDL_SYSTEM_CURSOR_HAND;
+    case ui::Cursor::Default:
+      break;
   }
   return SDL_SYSTEM_CURSOR_ARROW;
 }
@@ -64,8 +69,12 @@ void Host::run(ui::Application& app, const std::function<void()>& onWake) {
     if (event) handle(*event);
     if (!done()) app.runDueTimers();
   };
+  bool firstFrame = true;
   while (!done()) {
     presentAll();
+    // The first frame is on the screen: the start-up benchmark times the program to here.
+    ui::Form* main = app.mainForm();
+    if (std::exchange(firstFrame, false) && main) inputLog_.presented(main->name());
     SDL_Event event;
     const int timeout = waitTimeoutMs(app.nextDeadline(), clock_.preciseNowMs());
     dispatch(SDL_WaitEventTimeout(&event, timeout) ? &event : nullptr);
@@ -82,7 +91,8 @@ ui::Rect Host::windowFrame(const ui::Form& form) const {
 
 ui::Rect Host::screenBounds() const {
   int display = 0;
-  if (!windows_.empty()) display = std::max(0, SDL_GetWindowDisplayIndex(windows_.front()->window()));
+  if (!windows_.empty())
+    display = std::max(0, SDL_GetWindowDisplayIndex(windows_.front()->window()));
   SDL_Rect bounds{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(display, &bounds) != 0) SDL_GetDisplayBounds(display, &bounds);
   return {bounds.x, bounds.y, bounds.w, bounds.h};
@@ -125,7 +135,9 @@ void Host::showHint(ui::Form& form, ui::Point at, const std::string& text) {
                 placeTooltip(pointer, {picture.width(), picture.height()}, screenBounds()));
 }
 
-void Host::hideHint() { tooltip_.hide(); }
+void Host::hideHint() {
+  tooltip_.hide();
+}
 
 std::string Host::clipboardText() {
   char* text = SDL_GetClipboardText();
@@ -157,14 +169,29 @@ void Host::handle(const SDL_Event& event) {
       // The desktop's logout or SIGTERM: the console closes as through its close box.
       if (ui::Form* main = app_->mainForm()) app_->closeRequested(*main);
       break;
-    case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
-    case SDL_MOUSEBUTTONDOWN: handleButtonDown(event.button); break;
-    case SDL_MOUSEBUTTONUP: handleButtonUp(event.button); break;
-    case SDL_MOUSEMOTION: handleMotion(event.motion); break;
-    case SDL_KEYDOWN: handleKeyDown(event.key); break;
-    case SDL_KEYUP: modifiers_.keyUp(event.key.keysym.scancode); break;
-    case SDL_TEXTINPUT: handleTextInput(event.text); break;
-    default: break;
+    case SDL_WINDOWEVENT:
+      handleWindowEvent(event.window);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      handleButtonDown(event.button);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      handleButtonUp(event.button);
+      break;
+    case SDL_MOUSEMOTION:
+      handleMotion(event.motion);
+      break;
+    case SDL_KEYDOWN:
+      handleKeyDown(event.key);
+      break;
+    case SDL_KEYUP:
+      modifiers_.keyUp(event.key.keysym.scancode);
+      break;
+    case SDL_TEXTINPUT:
+      handleTextInput(event.text);
+      break;
+    default:
+      break;
   }
 }
 
@@ -176,9 +203,15 @@ void Host::handleWindowEvent(const SDL_WindowEvent& event) {
   FormWindow* window = windowWithId(event.windowID);
   if (!window) return;
   switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE: app_->closeRequested(window->form()); break;
-    case SDL_WINDOWEVENT_EXPOSED: window->exposed(); break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: window->resized(event.data1, event.data2); break;
+    case SDL_WINDOWEVENT_CLOSE:
+      app_->closeRequested(window->form());
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      window->exposed();
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      window->resized(event.data1, event.data2);
+      break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       // A press in a window without the focus gave it the focus: now SDL can capture for it.
       if (buttons_.any() && pressed_ == window) SDL_CaptureMouse(SDL_TRUE);
@@ -187,7 +220,8 @@ void Host::handleWindowEvent(const SDL_WindowEvent& event) {
       // While a button is held the pressed window keeps the mouse; its release decides.
       if (!buttons_.any() && hovered_ == window) pointerLeft(*window);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -282,8 +316,7 @@ void Host::mouseDown(FormWindow& window, ui::MouseButton button, ui::ShiftState 
   app_->mouseDown(window.form(), button, shift, at);
 }
 
-void Host::mouseUp(FormWindow& window, ui::MouseButton button, ui::ShiftState shift,
-                   ui::Point at) {
+void Host::mouseUp(FormWindow& window, ui::MouseButton button, ui::ShiftState shift, ui::Point at) {
   inputLog_.mouseButton(false, window.form().name(), button, shift, at);
   app_->mouseUp(window.form(), button, shift, at);
 }
