@@ -55,6 +55,17 @@ void writeSongFile(const std::string& path, const std::vector<library::SongRecor
   if (!out.flush()) throw std::runtime_error("writing " + path);
 }
 
+void check(bool done, const char* action) {
+  if (!done) throw std::runtime_error(action);
+}
+
+// Writes the file's bytes to the disk, so that no later fsync pays for them.
+void syncToDisk(const std::string& path) {
+  const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  check(file >= 0 && ::fsync(file) == 0, "syncing a store");
+  ::close(file);
+}
+
 // A folder of its own in the current one, holding both stores of every size, made once.
 class SongStores {
  public:
@@ -94,6 +105,8 @@ class SongStores {
     writeSongFile(songs.songFile, sorted);
     songs.database = pathOf(name + ".sqlite");
     bench::SqliteSongs(songs.database).insertAll(sorted);
+    syncToDisk(songs.songFile);
+    syncToDisk(songs.database);
     return songs;
   }
 
@@ -106,15 +119,12 @@ SongStores& stores() {
   return made;
 }
 
-// A fresh copy of a store's file to insert into.
+// A fresh copy of a store's file to insert into, on the disk.
 std::string workCopy(const std::string& original, const std::string& name) {
   const std::string path = stores().pathOf(name);
   std::filesystem::copy_file(original, path, std::filesystem::copy_options::overwrite_existing);
+  syncToDisk(path);
   return path;
-}
-
-void check(bool done, const char* action) {
-  if (!done) throw std::runtime_error(action);
 }
 
 // The floor of an insertion that rewrites the file: read it all, write it all, one fsync.

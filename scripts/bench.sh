@@ -39,6 +39,8 @@ hand_to_card_moves=(
 song_file_sizes=(1000 100000 1000000)
 
 log() { printf '[bench] %s\n' "$*" >&2; }
+# 1000000 as 1,000,000.
+with_commas() { sed ':more; s/\B[0-9]\{3\}\>/,&/; t more' <<<"$1"; }
 
 stop_servers() {
   if [[ -n "${E2E_XVFB_PID:-}" ]]; then
@@ -68,7 +70,9 @@ run_linux_benchmarks() {
   e2e_start_xvfb
   mkdir -p "$results/work"
   local program name
-  for program in "$linux_build"/bench/*_bench; do
+  local programs
+  mapfile -t programs <"$linux_build/bench/benchmarks.txt"
+  for program in "${programs[@]}"; do
     name=$(basename "$program")
     log "$name"
     (cd "$results/work" && "$program" --benchmark_repetitions="$repetitions" \
@@ -162,12 +166,13 @@ peer_row() {
   row "$1" "$2" "$measured" "$7" "$peer_value" "$ratio_cell" "$(met "$ratio" "$3" "$4")"
 }
 
+load_average() { cut -d' ' -f1 /proc/loadavg; }
+
 machine_row() {
-  local model load
+  local model
   model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
-  load=$(cut -d' ' -f1 /proc/loadavg)
-  row "The machine" "—" "$(nproc) cores (${model:-unknown CPU}), load average $load at the end" \
-    "" "" "" ""
+  row "The machine" "—" "$(nproc) cores (${model:-unknown CPU}); load average $load_at_start \
+when the benchmarks began, $(load_average) when they ended" "" "" "" ""
 }
 
 hand_to_card_rows() {
@@ -214,7 +219,7 @@ poll_rows() {
 song_file_rows() {
   local size records read
   for size in "${song_file_sizes[@]}"; do
-    records=$(printf "%'d" "$size")
+    records=$(with_commas "$size")
     read=$(field song_file_bench "BM_FindSong/records:$size" records_read)
     peer_row "Song file: FindSong, $records records" "ratio < 1" lt 1 \
       "$(field song_file_bench "BM_FindSong/records:$size" time)" \
@@ -222,14 +227,14 @@ song_file_rows() {
       "$(field song_file_bench "BM_SqliteLookup/records:$size" time)"
   done
   for size in "${song_file_sizes[@]}"; do
-    records=$(printf "%'d" "$size")
+    records=$(with_commas "$size")
     peer_row "Song file: InsertSong, $records records" "—" - 0 \
       "$(field song_file_bench "BM_InsertSong/records:$size" time)" "" \
       "SQLite: insert, one transaction, synchronous=FULL" \
       "$(field song_file_bench "BM_SqliteInsert/records:$size" time)"
   done
   for size in "${song_file_sizes[@]}"; do
-    records=$(printf "%'d" "$size")
+    records=$(with_commas "$size")
     peer_row "Song file: InsertSong beside its floor, $records records" "ratio ≤ 3" le 3 \
       "$(field song_file_bench "BM_InsertSong/records:$size" time)" "" \
       "floor: sequential copy of the file, one fsync" \
@@ -257,11 +262,11 @@ write_report() {
 # Performance
 
 Written by \`scripts/bench.sh\` from one run at commit $commit; every value in the table comes
-from that run. Medians of $repetitions repetitions (Google Benchmark, real time, the
-repetitions of each program's benchmarks randomly interleaved, each at least $min_time s);
-the figures under Wine are the medians of ${wine_repetitions:-its} repetitions that
-\`poll-bench.exe\` times itself, the round trip and the tick in turn. A ratio is the measured
-value over the peer's, both from the same run.
+from that run. Each is the median of $repetitions repetitions (Google Benchmark, real time;
+the repetitions of one program's benchmarks randomly interleaved, each at least $min_time s),
+except under Wine, where \`poll-bench.exe\` times ${wine_repetitions:-its own} repetitions
+itself, the round trip and the tick in turn. A ratio is the measured value over the peer's,
+both from the same run.
 
 | Figure | Goal | Measured | Peer | Peer's value | Ratio | Goal met |
 |---|---|---|---|---|---|---|
@@ -306,15 +311,14 @@ EOF
 
 ## What limits FindSong, the start and the memory
 
-- **FindSong beside SQLite**: the song file is opened and closed at every lookup, as it must
-  be, and each record the search reads costs two system calls, a seek and a read, besides the
-  journal's check, the open, the size and the close; SQLite holds its file open and its pages
-  cached and makes a few calls per lookup. Without breaking the file's format or its
-  records-read bound, FindSong would need to read each record with one positioned read (pread
-  on Linux, ReadFile at an offset on Windows), which halves the calls of the search, and to
-  keep the file open, or mapped, from one lookup to the next, checking only that its size is
-  unchanged, which removes nearly all of them. The second changes the rule that each operation
-  opens and closes the file.
+- **FindSong beside SQLite**: each record the search reads costs two system calls, a seek and
+  a read, besides the journal's check, the open, the size and the close of every lookup;
+  SQLite, its file held open and its pages cached, makes fewer per lookup. One positioned read
+  per record (pread, or ReadFile at an offset) halves the search's calls but still makes one
+  per record read, and the open and close are the smaller part. Below SQLite a lookup needs its
+  records from memory: a mapping of the file kept from one lookup to the next, renewed when one
+  stat shows another file or another size under the name. That keeps the file's format and the
+  records-read bound, but changes the rule that each operation opens and closes the file.
 - **Start and memory**: under Xvfb SDL presents through OpenGL on Mesa's software driver, which
   loads LLVM and compiles its shaders at the start: most of the resident memory and a good part
   of the start are that driver's. Presenting without OpenGL (SDL's software renderer, with its
@@ -326,6 +330,7 @@ main() {
   build
   rm -rf "$results"
   mkdir -p "$results"
+  load_at_start=$(load_average)
   run_linux_benchmarks
   run_wine_benchmark
   write_report >"$report.new"
