@@ -82,7 +82,8 @@ class RunFolder {
 // Wakes when a file of the folder is written to.
 class FolderWatch {
  public:
-  explicit FolderWatch(const RunFolder& folder) : descriptor_(::inotify_init1(IN_CLOEXEC)) {
+  explicit FolderWatch(const RunFolder& folder)
+      : descriptor_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
     if (descriptor_ < 0 ||
         ::inotify_add_watch(descriptor_, folder.path().c_str(), IN_MODIFY | IN_CREATE) < 0)
       throw std::runtime_error("cannot watch the run's folder");
@@ -106,7 +107,7 @@ class FolderWatch {
  private:
   void drain() {
     char buffer[4096];
-    while (::read(descriptor_, buffer, sizeof buffer) == static_cast<ssize_t>(sizeof buffer)) {
+    while (::read(descriptor_, buffer, sizeof buffer) > 0) {
     }
   }
 
@@ -232,6 +233,14 @@ PlayButtons playButtons() {
           console_test::TwoDeckConsole::centreOf(console.form().PlayButton2)};
 }
 
+// The X window of the title, as xdotool names it.
+std::string windowNamed(const std::string& title) {
+  const std::string found =
+      outputOf("timeout 20 xdotool search --sync --onlyvisible --name '^" + title + "$'");
+  if (found.empty()) throw std::runtime_error("no window " + title);
+  return found.substr(0, found.find('\n'));
+}
+
 void BM_PeakMemoryPlaying(benchmark::State& state) {
   const PlayButtons buttons = playButtons();
   for (auto _ : state) {
@@ -239,10 +248,7 @@ void BM_PeakMemoryPlaying(benchmark::State& state) {
     FolderWatch watch(folder);
     Program program(folder, watch);
     program.startToFirstFrame();
-    const std::string window = outputOf("xdotool search --sync --onlyvisible --name '^" +
-                                        buttons.caption + "$' | head -n 1");
-    if (window.empty()) throw std::runtime_error("the console's window was not found");
-    const std::string id = window.substr(0, window.find('\n'));
+    const std::string id = windowNamed(buttons.caption);
     program.clickUntilTraced(id, buttons.deck1, R"({"player":1,"command":40045,"lparam":1000})");
     program.clickUntilTraced(id, buttons.deck2, R"({"player":2,"command":40045,"lparam":1000})");
     std::this_thread::sleep_for(PlayingTime);
