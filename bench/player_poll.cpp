@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "library/song_record.h"
+#include "playing_console.h"
+#include "sim/player.h"
 #include "sim/playlist.h"
-#include "support/console/console_fixture.h"
 
 namespace {
 
-constexpr int TickMs = 100;
+using bench::PlayingConsole;
 
 // The song key of a simulated player's title "N. <title> - Winamp".
 std::string keyOf(const sim::Song& song) {
@@ -42,21 +43,6 @@ std::vector<std::uint8_t> songFileWith(int count) {
   return bytes;
 }
 
-// Both players found and playing, the first tick's recall done.
-struct PlayingConsole {
-  explicit PlayingConsole(console_test::ConsoleSetup setup = {}) : console(std::move(setup)) {
-    console.tick(TickMs);
-    for (int n = 1; n <= console.studio().playerCount(); ++n)
-      console.studio().player(n).receive(273, 40045, 1000);
-    console.tick(TickMs);
-  }
-  void pollTick() {
-    console.studio().advance(TickMs);
-    console.form().players().poll().Play_Zeit(console.form().Play_Anzeige);
-  }
-  console_test::TwoDeckConsole console;
-};
-
 // The steady case: times and bars change, the keys stay, no song-file access.
 void BM_PollTick(benchmark::State& state) {
   PlayingConsole playing;
@@ -67,7 +53,7 @@ BENCHMARK(BM_PollTick);
 // The tick as the host runs it: the studio's clock, the timer and the repaint of what changed.
 void BM_PollTickWithRepaint(benchmark::State& state) {
   PlayingConsole playing;
-  for (auto _ : state) playing.console.tick(TickMs);
+  for (auto _ : state) playing.console().tick(bench::TickMs);
 }
 BENCHMARK(BM_PollTickWithRepaint);
 
@@ -77,7 +63,8 @@ void BM_PollTickSongChange(benchmark::State& state) {
   setup.songFile = songFileWith(static_cast<int>(state.range(0)));
   PlayingConsole playing(std::move(setup));
   for (auto _ : state) {
-    playing.console.studio().player(1).receive(273, 40048, 0);
+    playing.console().studio().player(1).receive(sim::player_message::Command,
+                                                 sim::player_message::Next, 0);
     playing.pollTick();
   }
 }
@@ -95,7 +82,7 @@ BENCHMARK(BM_PollTickSearching);
 // Deck 1's player hangs: its first request gives up (on the studio's clock), the rest skip it.
 void BM_PollTickHungPlayer(benchmark::State& state) {
   PlayingConsole playing;
-  playing.console.studio().player(1).hang(1e15L);
+  playing.console().studio().player(1).hang(1e15L);
   for (auto _ : state) playing.pollTick();
 }
 BENCHMARK(BM_PollTickHungPlayer);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the Linux program need (once).
+# Installs the Debian packages the build, the tests, the benchmarks and the Linux program need
+# (once).
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git clang-format
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev jq
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev libxfixes-dev
   fonts-wine fonts-dejavu-core
   xvfb xdotool x11-utils x11-xserver-utils imagemagick zip

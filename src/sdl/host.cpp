@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "sdl/clock.h"
 #include "sdl/form_window.h"
@@ -76,8 +77,12 @@ void Host::run(ui::Application& app, const std::function<void()>& onWake) {
     if (event) handle(*event);
     if (!done()) app.runDueTimers();
   };
+  bool firstFrame = true;
   while (!done()) {
     presentAll();
+    // The first frame is on the screen: the start-up benchmark times the program to here.
+    ui::Form* main = app.mainForm();
+    if (std::exchange(firstFrame, false) && main) inputLog_.presented(main->name());
     SDL_Event event;
     const int timeout = waitTimeoutMs(app.nextDeadline(), clock_.preciseNowMs());
     dispatch(SDL_WaitEventTimeout(&event, timeout) ? &event : nullptr);

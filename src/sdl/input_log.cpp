@@ -8,14 +8,19 @@ namespace {
 
 const char* buttonText(ui::MouseButton button) {
   switch (button) {
-    case ui::MouseButton::Left: return "left";
-    case ui::MouseButton::Right: return "right";
-    case ui::MouseButton::Middle: return "middle";
+    case ui::MouseButton::Left:
+      return "left";
+    case ui::MouseButton::Right:
+      return "right";
+    case ui::MouseButton::Middle:
+      return "middle";
   }
   return "?";
 }
 
-std::string pointText(ui::Point at) { return std::to_string(at.x) + "," + std::to_string(at.y); }
+std::string pointText(ui::Point at) {
+  return std::to_string(at.x) + "," + std::to_string(at.y);
+}
 
 }  // namespace
 
@@ -23,8 +28,9 @@ std::string shiftText(ui::ShiftState shift) {
   const struct {
     ui::Shift flag;
     const char* name;
-  } flags[] = {{ui::Shift::Shift, "Shift"}, {ui::Shift::Alt, "Alt"},     {ui::Shift::Ctrl, "Ctrl"},
-               {ui::Shift::Left, "Left"},   {ui::Shift::Right, "Right"}, {ui::Shift::Middle, "Middle"},
+  } flags[] = {{ui::Shift::Shift, "Shift"},  {ui::Shift::Alt, "Alt"},
+               {ui::Shift::Ctrl, "Ctrl"},    {ui::Shift::Left, "Left"},
+               {ui::Shift::Right, "Right"},  {ui::Shift::Middle, "Middle"},
                {ui::Shift::Double, "Double"}};
   std::string text;
   for (const auto& f : flags) {
@@ -65,6 +71,11 @@ void InputLog::keyDown(const std::string& form, std::uint16_t key, ui::ShiftStat
 void InputLog::character(const std::string& form, char c) {
   if (!on()) return;
   write("char " + form + " " + std::to_string(static_cast<unsigned char>(c)));
+}
+
+void InputLog::presented(const std::string& form) {
+  if (!on()) return;
+  write("presented " + form);
 }
 
 void InputLog::write(const std::string& line) {

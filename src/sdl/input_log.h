@@ -1,5 +1,6 @@
 // A log of the raw input the host hands to the toolkit, one line per call, for the runs under
-// Xvfb to check what arrived: CORVANE_INPUT_LOG names the file (off when unset).
+// Xvfb to check what arrived, and of the moment the first frame is on the screen, for the
+// start-up benchmark: CORVANE_INPUT_LOG names the file (off when unset).
 #pragma once
 
 #include <cstdint>
@@ -20,14 +21,16 @@ class InputLog {
   explicit InputLog(const std::string& path = "");
 
   // down|up <form> left|right|middle <shift> <x>,<y>
-  void mouseButton(bool down, const std::string& form, ui::MouseButton button,
-                   ui::ShiftState shift, ui::Point at);
+  void mouseButton(bool down, const std::string& form, ui::MouseButton button, ui::ShiftState shift,
+                   ui::Point at);
   // move <form> <shift> <x>,<y>
   void mouseMove(const std::string& form, ui::ShiftState shift, ui::Point at);
   // key <form> <virtual key> <shift>
   void keyDown(const std::string& form, std::uint16_t key, ui::ShiftState shift);
   // char <form> <code>
   void character(const std::string& form, char c);
+  // presented <form>: the form's first frame was presented.
+  void presented(const std::string& form);
 
  private:
   bool on() const { return file_.is_open(); }

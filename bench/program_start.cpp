@@ -1,0 +1,265 @@
+// Start and memory of the Linux program: from its exec to its first frame presented (the line
+// "presented Form1" of its input log), and its peak resident memory after ten seconds with
+// both decks playing. Needs a display: the benchmarks' run gives them Xvfb.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/console/console_fixture.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto StartWait = std::chrono::seconds(20);
+constexpr auto ClickWait = std::chrono::seconds(1);
+constexpr int ClickTries = 10;
+constexpr auto PlayingTime = std::chrono::seconds(10);
+constexpr auto StopWait = std::chrono::seconds(10);
+
+std::string contentsOf(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool holdsLine(const std::string& path, const std::string& line) {
+  std::istringstream lines(contentsOf(path));
+  for (std::string next; std::getline(lines, next);)
+    if (next == line) return true;
+  return false;
+}
+
+// What a shell command prints; empty when it fails.
+std::string outputOf(const std::string& command) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+  if (!pipe) return {};
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe.get())) output += buffer;
+  return output;
+}
+
+// A folder of its own for one run of the program: its song file, input log and trace.
+class RunFolder {
+ public:
+  RunFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "corvane_run_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no folder for the run");
+    path_ = pattern;
+  }
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+  ~RunFolder() { std::filesystem::remove_all(path_); }
+
+  std::string file(const char* name) const { return (path_ / name).string(); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Wakes when a file of the folder is written to.
+class FolderWatch {
+ public:
+  explicit FolderWatch(const RunFolder& folder)
+      : descriptor_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+    if (descriptor_ < 0 ||
+        ::inotify_add_watch(descriptor_, folder.path().c_str(), IN_MODIFY | IN_CREATE) < 0)
+      throw std::runtime_error("cannot watch the run's folder");
+  }
+  FolderWatch(const FolderWatch&) = delete;
+  FolderWatch& operator=(const FolderWatch&) = delete;
+  ~FolderWatch() { ::close(descriptor_); }
+
+  // Waits until the file holds the line; false when `limit` passes first.
+  bool waitForLine(const std::string& path, const std::string& line, Clock::duration limit) {
+    const Clock::time_point end = Clock::now() + limit;
+    while (!holdsLine(path, line)) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+      if (left.count() <= 0) return false;
+      pollfd events{descriptor_, POLLIN, 0};
+      if (::poll(&events, 1, static_cast<int>(left.count())) > 0) drain();
+    }
+    return true;
+  }
+
+ private:
+  void drain() {
+    char buffer[4096];
+    while (::read(descriptor_, buffer, sizeof buffer) > 0) {
+    }
+  }
+
+  int descriptor_ = -1;
+};
+
+// The Linux program with its simulated studio of two players, started in the run's folder.
+class Program {
+ public:
+  Program(const RunFolder& folder, FolderWatch& watch) : folder_(folder), watch_(watch) {
+    std::ofstream{inputLog()};
+    std::ofstream{trace()};
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+  ~Program() { stop(); }
+
+  // Starts the program and waits for its first frame: the time from its exec to that frame.
+  Clock::duration startToFirstFrame() {
+    const Clock::time_point exec = Clock::now();
+    spawn();
+    if (!watch_.waitForLine(inputLog(), "presented Form1", StartWait))
+      throw std::runtime_error("the program presented no frame");
+    return Clock::now() - exec;
+  }
+
+  // Clicks at window coordinates of the console until the line reaches the trace.
+  void clickUntilTraced(const std::string& window, ui::Point at, const std::string& line) {
+    const std::string click = "xdotool mousemove --window " + window + " " + std::to_string(at.x) +
+                              " " + std::to_string(at.y) + " click 1";
+    for (int i = 0; i < ClickTries; ++i) {
+      if (std::system(click.c_str()) == 0 && watch_.waitForLine(trace(), line, ClickWait)) return;
+    }
+    throw std::runtime_error("no click brought " + line);
+  }
+
+  // The peak resident memory so far, from the kernel's VmHWM.
+  double peakResidentBytes() const {
+    std::istringstream status(contentsOf("/proc/" + std::to_string(pid_) + "/status"));
+    for (std::string field; status >> field;) {
+      double kilobytes = 0;
+      if (field == "VmHWM:" && status >> kilobytes) return kilobytes * 1024;
+    }
+    throw std::runtime_error("no VmHWM for the program");
+  }
+
+ private:
+  std::string inputLog() const { return folder_.file("input.txt"); }
+  std::string trace() const { return folder_.file("trace.jsonl"); }
+
+  void spawn() {
+    const std::string program = CORVANE_PROGRAM;
+    const std::string tracePath = trace();
+    std::vector<char*> arguments = {const_cast<char*>(program.c_str()),
+                                    const_cast<char*>("--trace"),
+                                    const_cast<char*>(tracePath.c_str()), nullptr};
+    const std::string log = "CORVANE_INPUT_LOG=" + inputLog();
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable; ++variable)
+      if (!std::string(*variable).starts_with("CORVANE_INPUT_LOG="))
+        environment.push_back(*variable);
+    environment.push_back(const_cast<char*>(log.c_str()));
+    environment.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder_.path().c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int error = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, arguments.data(),
+                                    environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) throw std::runtime_error("cannot start " + program);
+  }
+
+  // As the desktop's logout does: SIGTERM, and the console closes through its close box.
+  void stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    const Clock::time_point end = Clock::now() + StopWait;
+    while (::waitpid(pid_, nullptr, WNOHANG) == 0) {
+      if (Clock::now() > end) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    pid_ = 0;
+  }
+
+  const RunFolder& folder_;
+  FolderWatch& watch_;
+  pid_t pid_ = 0;
+};
+
+double seconds(Clock::duration duration) {
+  return std::chrono::duration<double>(duration).count();
+}
+
+void BM_FirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    RunFolder folder;
+    FolderWatch watch(folder);
+    Program program(folder, watch);
+    state.SetIterationTime(seconds(program.startToFirstFrame()));
+  }
+}
+BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The console's window and both Play buttons, from the layout.
+struct PlayButtons {
+  std::string caption;
+  ui::Point deck1;
+  ui::Point deck2;
+};
+
+PlayButtons playButtons() {
+  console_test::ConsoleSetup setup;
+  setup.start = false;
+  console_test::TwoDeckConsole console(std::move(setup));
+  return {console.form().caption(),
+          console_test::TwoDeckConsole::centreOf(console.form().PlayButton1),
+          console_test::TwoDeckConsole::centreOf(console.form().PlayButton2)};
+}
+
+// The X window of the title, as xdotool names it.
+std::string windowNamed(const std::string& title) {
+  const std::string found =
+      outputOf("timeout 20 xdotool search --sync --onlyvisible --name '^" + title + "$'");
+  if (found.empty()) throw std::runtime_error("no window " + title);
+  return found.substr(0, found.find('\n'));
+}
+
+void BM_PeakMemoryPlaying(benchmark::State& state) {
+  const PlayButtons buttons = playButtons();
+  for (auto _ : state) {
+    RunFolder folder;
+    FolderWatch watch(folder);
+    Program program(folder, watch);
+    program.startToFirstFrame();
+    const std::string id = windowNamed(buttons.caption);
+    program.clickUntilTraced(id, buttons.deck1, R"({"player":1,"command":40045,"lparam":1000})");
+    program.clickUntilTraced(id, buttons.deck2, R"({"player":2,"command":40045,"lparam":1000})");
+    std::this_thread::sleep_for(PlayingTime);
+    state.counters["peak_resident_bytes"] = program.peakResidentBytes();
+    state.SetIterationTime(seconds(PlayingTime));
+  }
+}
+BENCHMARK(BM_PeakMemoryPlaying)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kSecond);
+
+}  // namespace

@@ -1,0 +1,341 @@
+#!/usr/bin/env bash
+# The figures: builds the release preset (and the Windows stand-ins for the figures under Wine),
+# runs every benchmark, the Linux ones under a private Xvfb and the cross-process poll under
+# Wine, and writes docs/performance.md: one table of the figures, each with its goal, the value
+# measured and, where a peer exists, the peer's value from the same run and the ratio. Not part
+# of the tests; it takes a few minutes. Works from a fresh clone (scripts/setup.sh installs
+# what it needs).
+#
+#   bash scripts/bench.sh
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+# Google Benchmark runs each benchmark this many times, randomly interleaved with the others of
+# its program, each time for at least min_time seconds; the table gives the medians of real
+# time, which hold up on a machine busy with other work.
+repetitions=5
+min_time=0.1
+# The builds share the machine with others.
+jobs=$(nproc)
+((jobs <= 6)) || jobs=6
+
+linux_build=$root/build/linux-release
+windows_build=$root/build/windows-i686
+results=$linux_build/bench-results
+report=$root/docs/performance.md
+
+# The hand-to-card moves, from the dispatcher to the simulated card:
+#   figure|goal in µs|benchmark program|benchmark
+# A move whose handler sends no card message yet reads "not built yet".
+hand_to_card_moves=(
+  "Deck fader move (two channel messages)|2|hand_to_card_bench|BM_DeckFaderMove"
+  "Master move (one mixer message)|2|hand_to_card_bench|BM_MasterMove"
+  "Crossfader move (two channel messages)|2|hand_to_card_bench|BM_CrossfaderMove"
+  "Pitch drag move with the BPM follow (one channel message)|3|hand_to_card_bench|BM_PitchDragMove"
+  "Key step, Up or Down, with the BPM follow|3|hand_to_card_bench|BM_KeyStep"
+)
+# The song file's sizes, in records.
+song_file_sizes=(1000 100000 1000000)
+
+log() { printf '[bench] %s\n' "$*" >&2; }
+# 1000000 as 1,000,000.
+with_commas() { sed ':more; s/\B[0-9]\{3\}\>/,&/; t more' <<<"$1"; }
+
+stop_servers() {
+  if [[ -n "${E2E_XVFB_PID:-}" ]]; then
+    kill "$E2E_XVFB_PID" 2>/dev/null || true
+    wait "$E2E_XVFB_PID" 2>/dev/null || true
+    E2E_XVFB_PID=""
+  fi
+  if declare -F wine_env_stop >/dev/null; then wine_env_stop; fi
+}
+trap stop_servers EXIT
+
+build() {
+  bash scripts/setup.sh
+  cmake --preset linux-release >/dev/null
+  cmake --build --preset linux-release -j "$jobs"
+  cmake --preset windows-i686 >/dev/null
+  cmake --build --preset windows-i686 -j "$jobs" --target poll-bench standin-player \
+    ewsaudio-standin
+}
+
+# Every benchmark program of the release build, in a working folder on the disk (the song file's
+# benchmarks measure its fsyncs), under a private X server for the SDL window and the program.
+run_linux_benchmarks() {
+  # shellcheck source=tests/e2e/xvfb_session.sh
+  source "$root/tests/e2e/xvfb_session.sh"
+  E2E_WORK=$results
+  e2e_start_xvfb
+  mkdir -p "$results/work"
+  local program name
+  local programs
+  mapfile -t programs <"$linux_build/bench/benchmarks.txt"
+  for program in "${programs[@]}"; do
+    name=$(basename "$program")
+    log "$name"
+    (cd "$results/work" && "$program" --benchmark_repetitions="$repetitions" \
+      --benchmark_report_aggregates_only=true --benchmark_enable_random_interleaving=true \
+      --benchmark_min_time="$min_time" --benchmark_out="$results/$name.json" \
+      --benchmark_out_format=json >"$results/$name.txt" 2>&1) ||
+      log "$name failed: see $results/$name.txt"
+  done
+  stop_servers
+}
+
+# The status poll across processes: poll-bench.exe beside the stand-in driver, with the two
+# stand-in players up, player 1 on top (deck 1's).
+run_wine_benchmark() {
+  local work=$results/wine
+  local run=$work/run
+  mkdir -p "$run"
+  # shellcheck source=scripts/wine-env.sh
+  source "$root/scripts/wine-env.sh"
+  wine_env_start "$windows_build/wine-prefix" "$work"
+  cp "$windows_build/tools/standins/standin-player.exe" "$windows_build/tools/standins/ewsaudio.drv" \
+    "$windows_build/tests/wine/poll-bench.exe" "$run/"
+  local number before
+  for number in 2 1; do
+    before=$(window_count ' - Winamp$')
+    wine_start "$work/player$number.log" "$run" standin-player.exe --number "$number"
+    wait_until 15 "player $number's window" more_windows_than "$before" ' - Winamp$' || return 0
+  done
+  log "poll-bench.exe under Wine"
+  (cd "$run" && wine poll-bench.exe >"$results/poll-bench.json" 2>"$work/poll-bench.log") ||
+    log "poll-bench.exe failed: see $work/poll-bench.log"
+  stop_servers
+}
+
+# field <program> <benchmark> <field>: the median of a benchmark's field over its repetitions
+# (its only run when it has none), "time" being its real time in µs; nothing when the program
+# or the benchmark did not run.
+field() {
+  local file="$results/$1.json"
+  [[ -s $file ]] || return 0
+  jq -r --arg name "$2" --arg field "$3" '
+    def micros: .real_time * {"ns": 0.001, "us": 1, "ms": 1000, "s": 1000000}[.time_unit];
+    [.benchmarks[]
+     | select((.run_name == $name or (.run_name | startswith($name + "/")))
+              and (.aggregate_name // "median") == "median" and (.error_occurred | not))]
+    | first // empty
+    | if $field == "time" then micros else .[$field] // empty end' "$file" 2>/dev/null || true
+}
+
+# A time in µs with three significant digits in the unit that fits it.
+time_text() {
+  awk -v us="$1" 'BEGIN {
+    split("ns µs ms s", unit, " "); value = us * 1000; i = 1
+    while (value >= 999.5 && i < 4) { value /= 1000; i++ }
+    printf "%.3g %s", value, unit[i] }'
+}
+number_text() { awk -v n="$1" 'BEGIN { printf "%.3g", n }'; }
+ratio_of() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4g", a / b }'; }
+ratio_text() { awk -v r="$1" 'BEGIN { printf "%.2fx", r }'; }
+# holds <value> <le|lt> <goal>
+holds() { awk -v v="$1" -v op="$2" -v goal="$3" 'BEGIN { exit !(op == "le" ? v <= goal : v < goal) }'; }
+# met <value> <le|lt|-> <goal>: the "Goal met" cell.
+met() {
+  if [[ $2 == - || -z $1 ]]; then
+    echo "—"
+  elif holds "$1" "$2" "$3"; then
+    echo "yes"
+  else
+    echo "**no**"
+  fi
+}
+
+row() { printf '| %s | %s | %s | %s | %s | %s | %s |\n' "$@"; }
+
+# single_row <figure> <goal text> <le|lt|-> <goal µs> <measured µs> [note]
+single_row() {
+  local measured="not measured"
+  [[ -z $5 ]] || measured="$(time_text "$5")${6:+ ($6)}"
+  row "$1" "$2" "$measured" "" "" "" "$(met "$5" "$3" "$4")"
+}
+
+# peer_row <figure> <goal text> <le|lt|-> <ratio goal> <measured µs> <note> <peer> <peer µs>
+peer_row() {
+  local measured="not measured" peer_value="not measured" ratio="" ratio_cell=""
+  [[ -z $5 ]] || measured="$(time_text "$5")${6:+ ($6)}"
+  [[ -z $8 ]] || peer_value=$(time_text "$8")
+  if [[ -n $5 && -n $8 ]]; then
+    ratio=$(ratio_of "$5" "$8")
+    ratio_cell=$(ratio_text "$ratio")
+  fi
+  row "$1" "$2" "$measured" "$7" "$peer_value" "$ratio_cell" "$(met "$ratio" "$3" "$4")"
+}
+
+load_average() { cut -d' ' -f1 /proc/loadavg; }
+
+machine_row() {
+  local model
+  model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+  row "The machine" "—" "$(nproc) cores (${model:-unknown CPU}); load average $load_at_start \
+when the benchmarks began, $(load_average) when they ended" "" "" "" ""
+}
+
+hand_to_card_rows() {
+  local move figure goal program name time messages
+  for move in "${hand_to_card_moves[@]}"; do
+    IFS='|' read -r figure goal program name <<<"$move"
+    time=$(field "$program" "$name" time)
+    messages=$(field "$program" "$name" card_messages)
+    if [[ -z $time ]]; then
+      row "Hand to card: $figure" "≤ $goal µs" "not built yet" "" "" "" "—"
+    elif holds "${messages:-0}" le 0; then
+      row "Hand to card: $figure" "≤ $goal µs" \
+        "not built yet: no card message (the dispatch alone $(time_text "$time"))" "" "" "" "—"
+    else
+      single_row "Hand to card: $figure" "≤ $goal µs" le "$goal" "$time" \
+        "$(number_text "$messages") card messages"
+    fi
+  done
+}
+
+screen_rows() {
+  local renderer
+  renderer=$(field screen_bench BM_ReadoutPresent label)
+  single_row "Screen: full repaint of the main window" "< 1 ms" lt 1000 \
+    "$(field screen_bench BM_FullRepaint time)"
+  single_row "Screen: repaint of what one poll tick changed" "< 200 µs" lt 200 \
+    "$(field screen_bench BM_TickRepaint time)"
+  single_row "Screen: an invalid time readout presented through SDL (Linux host, Xvfb)" "—" - 0 \
+    "$(field screen_bench BM_ReadoutPresent time)" "${renderer:+SDL renderer $renderer}"
+}
+
+poll_rows() {
+  local trip tick
+  single_row "Status poll: one tick on the simulated studio" "≤ 10 µs" le 10 \
+    "$(field player_poll_bench BM_PollTick time)"
+  trip=$(field poll-bench BM_RequestRoundTrip time)
+  tick=$(field poll-bench BM_PollTick time)
+  single_row "Status poll under Wine: one request's round trip to a stand-in player" "—" - 0 \
+    "$trip"
+  peer_row "Status poll under Wine: one tick, two stand-in players" "tick ≤ 1.2x the peer" le 1.2 \
+    "$tick" "" "ten round trips" "$(awk -v t="$trip" 'BEGIN { if (t != "") print t * 10 }')"
+}
+
+song_file_rows() {
+  local size records read
+  for size in "${song_file_sizes[@]}"; do
+    records=$(with_commas "$size")
+    read=$(field song_file_bench "BM_FindSong/records:$size" records_read)
+    peer_row "Song file: FindSong, $records records" "ratio < 1" lt 1 \
+      "$(field song_file_bench "BM_FindSong/records:$size" time)" \
+      "${read:+$(number_text "$read") records read}" "SQLite: prepared lookup, indexed table" \
+      "$(field song_file_bench "BM_SqliteLookup/records:$size" time)"
+  done
+  for size in "${song_file_sizes[@]}"; do
+    records=$(with_commas "$size")
+    peer_row "Song file: InsertSong, $records records" "—" - 0 \
+      "$(field song_file_bench "BM_InsertSong/records:$size" time)" "" \
+      "SQLite: insert, one transaction, synchronous=FULL" \
+      "$(field song_file_bench "BM_SqliteInsert/records:$size" time)"
+  done
+  for size in "${song_file_sizes[@]}"; do
+    records=$(with_commas "$size")
+    peer_row "Song file: InsertSong beside its floor, $records records" "ratio ≤ 3" le 3 \
+      "$(field song_file_bench "BM_InsertSong/records:$size" time)" "" \
+      "floor: sequential copy of the file, one fsync" \
+      "$(field song_file_bench "BM_CopyFloor/records:$size" time)"
+  done
+}
+
+start_rows() {
+  local peak measured="not measured"
+  single_row "Start: exec to the first frame presented (Linux program, Xvfb)" "≤ 100 ms" le 100000 \
+    "$(field program_start_bench BM_FirstFrame time)"
+  peak=$(field program_start_bench BM_PeakMemoryPlaying peak_resident_bytes)
+  [[ -z $peak ]] || measured="$(awk -v b="$peak" 'BEGIN { printf "%.1f MB", b / 1e6 }')"
+  row "Memory: peak resident, two playing decks after ten seconds (Linux program, Xvfb)" \
+    "≤ 30 MB" "$measured" "" "" "" "$(met "$peak" le 30000000)"
+}
+
+write_report() {
+  local commit wine_repetitions sqlite
+  commit=$(git rev-parse --short HEAD)
+  git diff --quiet HEAD -- src tests tools bench || commit="$commit with local changes"
+  wine_repetitions=$(field poll-bench BM_PollTick repetitions)
+  sqlite=$(pkg-config --modversion sqlite3 2>/dev/null || echo "?")
+  cat <<EOF
+# Performance
+
+Written by \`scripts/bench.sh\` from one run at commit $commit; every value in the table comes
+from that run. Each is the median of $repetitions repetitions (Google Benchmark, real time;
+the repetitions of one program's benchmarks randomly interleaved, each at least $min_time s),
+except under Wine, where \`poll-bench.exe\` times ${wine_repetitions:-its own} repetitions
+itself, the round trip and the tick in turn. A ratio is the measured value over the peer's,
+both from the same run.
+
+| Figure | Goal | Measured | Peer | Peer's value | Ratio | Goal met |
+|---|---|---|---|---|---|---|
+EOF
+  machine_row
+  hand_to_card_rows
+  screen_rows
+  poll_rows
+  song_file_rows
+  start_rows
+  cat <<EOF
+
+## How each figure is taken
+
+- **Hand to card**: \`bench/hand_to_card.cpp\`. The whole console on the simulated studio with
+  both decks playing; each move is a real mouse move (the left button held, one pixel along
+  the knob's axis and back) or key press handed to the toolkit's dispatcher, timed until the
+  handler returns, the repaint left out. The simulated card traces each message it gets; the
+  benchmark counts them, and a move that reaches no card message reads "not built yet".
+- **Screen**: \`bench/screen.cpp\`, the real main window with both decks playing. The present
+  path is the Linux host's own \`FormWindow::present\` (repaint, texture upload, copy,
+  present) of one changed time readout, in an SDL window on Xvfb with the renderer SDL picks
+  there.
+- **Status poll**: \`bench/player_poll.cpp\` on the simulated studio (Play_Zeit alone, nothing
+  repainted). Under Wine, \`tests/wine/poll_bench_main.cpp\` builds the Windows console on its
+  real links with the two stand-in players in processes of their own: a round trip is one
+  position query to player 1; a tick is Play_Zeit, eight requests and two title reads. A title
+  read is no message to the player but a call of the system, so a tick can come in below ten
+  round trips.
+- **Song file**: \`bench/song_file.cpp\`, SQLite $sqlite beside it. The same random titles of
+  10 to 40 characters in both stores; lookups of stored titles spread over the file, inserts of
+  new ones, each store on a fresh copy for the inserts. SQLite keeps its connection and its
+  prepared statements open; the song file opens and closes the file at every operation, as it
+  must. The floor of an insertion is a plain copy of the whole file in 1 MiB blocks with one
+  fsync: InsertSong rewrites the file beside it and renames it over the old one, which also
+  syncs the folder.
+- **Start and memory**: \`bench/program_start.cpp\` starts \`corvane\` with its simulated
+  studio under Xvfb and times from the exec to the line "presented Form1" its input log
+  (\`CORVANE_INPUT_LOG\`) gets once its first frame is presented. For the memory it clicks both
+  Play buttons, waits ten seconds and reads the kernel's peak resident size (VmHWM); 1 MB is
+  10^6 bytes.
+
+## What limits FindSong, the start and the memory
+
+- **FindSong beside SQLite**: each record the search reads costs two system calls, a seek and
+  a read, besides the journal's check, the open, the size and the close of every lookup;
+  SQLite, its file held open and its pages cached, makes fewer per lookup. One positioned read
+  per record (pread, or ReadFile at an offset) halves the search's calls but still makes one
+  per record read, and the open and close are the smaller part. Below SQLite a lookup needs its
+  records from memory: a mapping of the file kept from one lookup to the next, renewed when one
+  stat shows another file or another size under the name. That keeps the file's format and the
+  records-read bound, but changes the rule that each operation opens and closes the file.
+- **Start and memory**: under Xvfb SDL presents through OpenGL on Mesa's software driver, which
+  loads LLVM and compiles its shaders at the start: most of the resident memory and a good part
+  of the start are that driver's. Presenting without OpenGL (SDL's software renderer, with its
+  framebuffer acceleration off) leaves it unloaded.
+EOF
+}
+
+main() {
+  build
+  rm -rf "$results"
+  mkdir -p "$results"
+  load_at_start=$(load_average)
+  run_linux_benchmarks
+  run_wine_benchmark
+  write_report >"$report.new"
+  mv "$report.new" "$report"
+  log "wrote $report"
+}
+
+main "$@"
