@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: Linux unit, scenario and Xvfb runs, then the Windows
-# program and its stand-ins under Wine.
+# Builds everything and runs every test: the format check, Linux unit, scenario and Xvfb runs,
+# then the Windows program and its stand-ins under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 jobs=$(nproc)
+
+bash scripts/format-check.sh
 
 cmake --preset linux-debug
 cmake --build --preset linux-debug -j "$jobs"

@@ -8,12 +8,9 @@ namespace {
 
 const char* buttonText(ui::MouseButton button) {
   switch (button) {
-    case ui::MouseButton::Left:
-      return "left";
-    case ui::MouseButton::Right:
-      return "right";
-    case ui::MouseButton::Middle:
-      return "middle";
+    case ui::MouseButton::Left: return "left";
+    case ui::MouseButton::Right: return "right";
+    case ui::MouseButton::Middle: return "middle";
   }
   return "?";
 }
