@@ -46,7 +46,8 @@ int runProgram(const sim::StudioOptions& options) {
   app::Console console(app, app::Outside{studio.windows(), studio.driver(), files, shell,
                                          localClock, locale});
   const int playerRows = options.players + static_cast<int>(options.playersAtMs.size());
-  sdl::StudioWindow studioWindow(app, studio, playerRows, options.cardPresent);
+  const sdl::SimulatedStudioView view(studio);
+  sdl::StudioWindow studioWindow(app, view, playerRows, options.cardPresent);
   console.start();
   showBeside(host, console.form1(), studioWindow);
 
