@@ -128,9 +128,11 @@ std::optional<std::int32_t> PlayerWindows::query(BusPlayer& player, const char* 
   return answerOf(player.facts);
 }
 
-// The track is the one the player last named; a player that named none has no position to go
-// to, and MPRIS has it ignore a SetPosition on another track.
+// MPRIS has a player ignore a SetPosition on a track that is no longer its current one, and a
+// command just before (a skip) may have changed it: the track id is asked for first. A player
+// that names no track has no position to go to.
 Outcome PlayerWindows::setPosition(BusPlayer& player, std::int64_t targetMs, Deadline deadline) {
+  if (bus_.fetch(player, "Metadata", deadline) == Outcome::Unanswered) return Outcome::Unanswered;
   return bus_.invoke(player, "SetPosition", deadline, sdbus::ObjectPath(player.facts.trackId),
                      targetMs * UsPerMs);
 }

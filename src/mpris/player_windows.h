@@ -38,7 +38,7 @@ class PlayerWindows final : public platform::WindowSystem {
   template <typename Answer>
   std::optional<std::int32_t> query(BusPlayer& player, const char* property, Deadline deadline,
                                     Answer answerOf);
-  // The current song from its start, or a jump: SetPosition on the current track.
+  // A jump, or the current song to its start: SetPosition on the current track.
   Outcome setPosition(BusPlayer& player, std::int64_t targetMs, Deadline deadline);
   void trace(const BusPlayer& player, std::uint32_t message, std::uint32_t wParam,
              std::int32_t lParam, const PlayerRequest& request, std::optional<std::int32_t> answer,
