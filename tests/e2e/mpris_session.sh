@@ -1,7 +1,8 @@
 # Shared by the runs on real media players: a private session bus, mpv players with the
 # mpv-mpris script playing tones made with sox, their MPRIS properties read and set with busctl.
-# Source it after xvfb_session.sh; mpris_begin after e2e_begin. Every process it starts is
-# ended when the run ends, passed or failed.
+# Source it after xvfb_session.sh and call mpris_begin after e2e_begin: every process it starts
+# is ended when the run ends, passed or failed. Without xvfb_session.sh, give it E2E_WORK and
+# e2e_fail, call mpris_start_bus and end the processes with mpris_end.
 MPRIS_SCRIPT="/usr/lib/mpv-mpris/mpris.so"
 MPRIS_OBJECT="/org/mpris/MediaPlayer2"
 MPRIS_INTERFACE="org.mpris.MediaPlayer2.Player"
@@ -12,27 +13,38 @@ MPRIS_NAME=""
 MPRIS_PID=""
 
 # Players go first, continued if stopped, so that none is left behind on a bus that is gone.
-mpris_cleanup() {
-  local status=$?
-  set +e
+mpris_end() {
   local pid
   for pid in "${MPRIS_PLAYER_PIDS[@]}"; do
-    kill -CONT "$pid" 2>/dev/null
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    kill -CONT "$pid" 2>/dev/null || true
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
   done
+  MPRIS_PLAYER_PIDS=()
   if [[ -n "$MPRIS_BUS_PID" ]]; then
-    kill "$MPRIS_BUS_PID" 2>/dev/null
-    wait "$MPRIS_BUS_PID" 2>/dev/null
+    kill "$MPRIS_BUS_PID" 2>/dev/null || true
+    wait "$MPRIS_BUS_PID" 2>/dev/null || true
+    MPRIS_BUS_PID=""
   fi
-  (exit "$status")
+}
+
+mpris_cleanup() {
+  local status=$?
+  mpris_end
+  set +e
+  (exit "$status")  # e2e_cleanup reads the run's status from $?
   e2e_cleanup
 }
 
-# A private session bus for the run; DBUS_SESSION_BUS_ADDRESS names it from here on.
+# The run's session bus, ended with the run's X server.
 mpris_begin() {
-  [[ -f "$MPRIS_SCRIPT" ]] || e2e_fail "no mpv-mpris script at $MPRIS_SCRIPT"
   trap mpris_cleanup EXIT
+  mpris_start_bus
+}
+
+# A private session bus; DBUS_SESSION_BUS_ADDRESS names it from here on.
+mpris_start_bus() {
+  [[ -f "$MPRIS_SCRIPT" ]] || e2e_fail "no mpv-mpris script at $MPRIS_SCRIPT"
   local address="$E2E_WORK/bus-address.txt" tries
   dbus-daemon --session --nofork --print-address=3 3>"$address" 2>"$E2E_WORK/bus.txt" &
   MPRIS_BUS_PID=$!

@@ -53,9 +53,9 @@ TEST(PlayerFacts, TakesLengthsAndTrackIdsOfTheTypesPlayersSend) {
 
 TEST(PlayerFacts, NewMetadataReplacesTheWholeSong) {
   PlayerFacts facts;
-  facts.title = "Old";
-  facts.trackId = "/7";
-  facts.lengthUs = 5;
+  facts.title = "The song played before";
+  facts.trackId = "/org/example/track/7";
+  facts.lengthUs = 5'000'000;
   mpris::takeProperties(facts, mpris::PlayerInterface,
                         metadata({{"xesam:title", sdbus::Variant(std::string("New"))}}));
   EXPECT_EQ(facts.title, "New");
