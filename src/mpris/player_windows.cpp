@@ -93,23 +93,17 @@ std::optional<std::int32_t> PlayerWindows::answer(BusPlayer& player, const Playe
     case Request::PlayState:
       return query(player, "PlaybackStatus", deadline,
                    [](const PlayerFacts& facts) { return playStateAnswer(facts.playbackStatus); });
-    case Request::Jump:
-      return commandAnswer(setPosition(player, request.targetMs, deadline));
+    case Request::Jump: return commandAnswer(setPosition(player, request.targetMs, deadline));
     case Request::Play: {
       const Outcome restart = setPosition(player, 0, deadline);
       if (restart == Outcome::Unanswered) return std::nullopt;
       return commandAnswer(bus_.invoke(player, "Play", deadline));
     }
-    case Request::PauseToggle:
-      return commandAnswer(bus_.invoke(player, "PlayPause", deadline));
-    case Request::Previous:
-      return commandAnswer(bus_.invoke(player, "Previous", deadline));
-    case Request::Next:
-      return commandAnswer(bus_.invoke(player, "Next", deadline));
-    case Request::Forward:
-      return commandAnswer(bus_.invoke(player, "Seek", deadline, StepUs));
-    case Request::Back:
-      return commandAnswer(bus_.invoke(player, "Seek", deadline, -StepUs));
+    case Request::PauseToggle: return commandAnswer(bus_.invoke(player, "PlayPause", deadline));
+    case Request::Previous: return commandAnswer(bus_.invoke(player, "Previous", deadline));
+    case Request::Next: return commandAnswer(bus_.invoke(player, "Next", deadline));
+    case Request::Forward: return commandAnswer(bus_.invoke(player, "Seek", deadline, StepUs));
+    case Request::Back: return commandAnswer(bus_.invoke(player, "Seek", deadline, -StepUs));
   }
   return 0;
 }
@@ -118,12 +112,9 @@ template <typename Answer>
 std::optional<std::int32_t> PlayerWindows::query(BusPlayer& player, const char* property,
                                                  Deadline deadline, Answer answerOf) {
   switch (bus_.fetch(player, property, deadline)) {
-    case Outcome::Unanswered:
-      return std::nullopt;
-    case Outcome::Refused:
-      return 0;
-    case Outcome::Answered:
-      break;
+    case Outcome::Unanswered: return std::nullopt;
+    case Outcome::Refused: return 0;
+    case Outcome::Answered: break;
   }
   return answerOf(player.facts);
 }

@@ -21,20 +21,13 @@ std::int32_t within32Bits(std::int64_t value) {
 std::optional<PlayerRequest> commandOf(std::uint32_t id) {
   using namespace sim::player_message;
   switch (id) {
-    case Play:
-      return PlayerRequest{Request::Play};
-    case PauseToggle:
-      return PlayerRequest{Request::PauseToggle};
-    case Previous:
-      return PlayerRequest{Request::Previous};
-    case Next:
-      return PlayerRequest{Request::Next};
-    case Forward:
-      return PlayerRequest{Request::Forward};
-    case Back:
-      return PlayerRequest{Request::Back};
-    default:
-      return std::nullopt;
+    case Play: return PlayerRequest{Request::Play};
+    case PauseToggle: return PlayerRequest{Request::PauseToggle};
+    case Previous: return PlayerRequest{Request::Previous};
+    case Next: return PlayerRequest{Request::Next};
+    case Forward: return PlayerRequest{Request::Forward};
+    case Back: return PlayerRequest{Request::Back};
+    default: return std::nullopt;
   }
 }
 
