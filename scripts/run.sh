@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Linux program and the song tool corvane-songs, then starts the console with its
-# simulated studio; options go to it.
+# simulated studio; options go to it. With --mpris it drives the media players of the desktop's
+# session bus instead, and says how to start two when it finds fewer.
 # The song file Songs.CVN is kept in the directory the command is started from.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -11,4 +12,18 @@ bash "$root/scripts/setup.sh"
   cmake --preset linux-release >/dev/null
   cmake --build --preset linux-release -j "$(nproc)" --target corvane corvane-songs
 )
+
+if [[ " $* " == *" --mpris "* ]]; then
+  players=$(busctl --user list --no-legend 2>/dev/null |
+    awk '$1 ~ /^org\.mpris\.MediaPlayer2\./ && $2 != "-"' | wc -l) || players=0
+  if ((players < 2)); then
+    cat >&2 <<HINT
+Found $players MPRIS player(s) on the session bus; the console waits until there are two.
+Start two, for example mpv (the mpv-mpris package makes every mpv an MPRIS player):
+  mpv --idle=yes --pause --loop-playlist=inf first.mp3 second.mp3 &
+  mpv --idle=yes --pause --loop-playlist=inf third.mp3 fourth.mp3 &
+The one started last is deck 1.
+HINT
+  fi
+fi
 exec "$root/build/linux-release/src/sdl/corvane" "$@"

@@ -1,10 +1,12 @@
-// The Linux program: the console in SDL2 windows on a simulated studio, with the studio
-// window beside it.
+// The Linux program: the console in SDL2 windows on a simulated studio, or with --mpris on the
+// media players of the session bus, with the studio window beside it.
 #include <exception>
+#include <functional>
 #include <iostream>
 
 #include "app/console.h"
 #include "freetype/font_engine.h"
+#include "mpris/studio.h"
 #include "posix/file_system.h"
 #include "posix/local_clock.h"
 #include "posix/locale.h"
@@ -18,6 +20,24 @@
 namespace {
 
 constexpr int BadUsage = 2;
+// The rows the studio window lays out for the players on the bus, the first found first.
+constexpr int BusPlayerRows = 4;
+
+// The host and the console's links that do not depend on the studio.
+struct Desk {
+  sdl::Clock clock;
+  sdl::Host host{clock, sdl::ErrorReporter::fromEnvironment(), sdl::InputLog::fromEnvironment()};
+  freetype::FontEngine fonts;
+  ui::Application app{host, clock, fonts};
+  posix::FileSystem files;
+  posix::LocalClock localClock;
+  posix::Locale locale;
+  posix::Shell shell;
+
+  app::Outside outside(platform::WindowSystem& windows, platform::DriverSystem& driver) {
+    return app::Outside{windows, driver, files, shell, localClock, locale};
+  }
+};
 
 // Places the studio window beside the console on the screen, with the console's borders
 // taken for its own, and shows it without taking the console's place in front.
@@ -33,31 +53,39 @@ void showBeside(sdl::Host& host, ui::Form& console, studio::StudioWindow& window
   host.bringToFront(console);
 }
 
-int runProgram(const sim::StudioOptions& options) {
-  sim::Studio simulated(options);
-  sdl::Clock clock;
-  sdl::Host host(clock, sdl::ErrorReporter::fromEnvironment(), sdl::InputLog::fromEnvironment());
-  freetype::FontEngine fonts;
-  ui::Application app(host, clock, fonts);
-  posix::FileSystem files;
-  posix::LocalClock localClock;
-  posix::Locale locale;
-  posix::Shell shell;
-  app::Console console(
-      app, app::Outside{simulated.windows(), simulated.driver(), files, shell, localClock, locale});
-  const int playerRows = options.players + static_cast<int>(options.playersAtMs.size());
-  studio::StudioWindow studioWindow(app, simulated, playerRows, options.cardPresent);
+// Starts the console with the studio window beside it and runs until Form1 closes; `onWake`
+// runs the studio on each time the host's loop wakes.
+void run(Desk& desk, app::Console& console, studio::StudioWindow& studioWindow,
+         const std::function<void()>& onWake) {
   console.start();
-  showBeside(host, console.form1(), studioWindow);
+  showBeside(desk.host, console.form1(), studioWindow);
+  desk.host.run(desk.app, onWake);
+}
 
+void runSimulated(const sim::StudioOptions& options) {
+  sim::Studio simulated(options);
+  Desk desk;
+  app::Console console(desk.app, desk.outside(simulated.windows(), simulated.driver()));
+  const int playerRows = options.players + static_cast<int>(options.playersAtMs.size());
+  const studio::SimulatedStudioView view(simulated);
+  studio::StudioWindow studioWindow(desk.app, view, playerRows, options.cardPresent);
   // The studio runs on real time: players play on while the console waits for events.
-  long long studioMs = clock.nowMs();
-  host.run(app, [&] {
-    const long long now = clock.nowMs();
+  long long studioMs = desk.clock.nowMs();
+  run(desk, console, studioWindow, [&] {
+    const long long now = desk.clock.nowMs();
     simulated.advance(now - studioMs);
     studioMs = now;
   });
-  return 0;
+}
+
+// The card follows the console's decks: whichever players its search and swap put there.
+void runOnBusPlayers(const sim::StudioOptions& options) {
+  mpris::Studio bus(options);
+  Desk desk;
+  app::Console console(desk.app, desk.outside(bus.windows(), bus.driver()));
+  bus.followDecks(console.state().PlayerWindow1, console.state().PlayerWindow2);
+  studio::StudioWindow studioWindow(desk.app, bus, BusPlayerRows, true);
+  run(desk, console, studioWindow, [&] { bus.wake(); });
 }
 
 }  // namespace
@@ -69,7 +97,12 @@ int main(int argc, char* argv[]) {
       std::cout << sim::studioUsage(argv[0]);
       return 0;
     }
-    return runProgram(options);
+    if (options.mpris) {
+      runOnBusPlayers(options);
+    } else {
+      runSimulated(options);
+    }
+    return 0;
   } catch (const sim::OptionError& error) {
     std::cerr << argv[0] << ": " << error.what() << "\n";
     return BadUsage;

@@ -71,6 +71,18 @@ Playlist readPlaylist(const std::string& path) {
   }
 }
 
+// Real players have their own songs, and their card is no simulation.
+void refuseSimulatedStudio(const StudioOptions& options) {
+  const StudioOptions simulated;
+  if (options.players != simulated.players || !options.playersAtMs.empty() || options.playlist ||
+      options.cardPresent != simulated.cardPresent ||
+      options.cardVersion != simulated.cardVersion) {
+    throw OptionError(
+        "--mpris drives the players on the session bus: --players, --player-at, --playlist, "
+        "--no-card and --card-version are for the simulated studio");
+  }
+}
+
 }  // namespace
 
 StudioOptions parseStudioOptions(const std::vector<std::string>& arguments) {
@@ -93,6 +105,8 @@ StudioOptions parseStudioOptions(const std::vector<std::string>& arguments) {
       if (options.traceFile.empty()) throw OptionError("--trace needs a file name");
     } else if (option == "--trace-queries") {
       options.traceQueries = true;
+    } else if (option == "--mpris") {
+      options.mpris = true;
     } else if (option == "--help") {
       options.help = true;
       return options;
@@ -100,6 +114,7 @@ StudioOptions parseStudioOptions(const std::vector<std::string>& arguments) {
       throw OptionError("unknown option \"" + option + "\" (see --help)");
     }
   }
+  if (options.mpris) refuseSimulatedStudio(options);
   return options;
 }
 
@@ -110,8 +125,11 @@ StudioOptions parseStudioOptions(int argc, const char* const argv[]) {
 std::string studioUsage(const std::string& programName) {
   return "Usage: " + programName +
          " [options]\n"
-         "Runs the console on a simulated studio: players, a sound card and a desktop.\n"
+         "Runs the console on a simulated studio (players, a sound card and a desktop), or with\n"
+         "--mpris on the media players of the session bus.\n"
          "\n"
+         "  --mpris                the players on the session bus (MPRIS), newest as deck 1,\n"
+         "                         mixed through their Rate and Volume\n"
          "  --players N            players started with the console: 0, 1 or 2 (default 2)\n"
          "  --player-at MS         one more player appears MS milliseconds after start, above\n"
          "                         the others (repeatable)\n"
@@ -121,6 +139,7 @@ std::string studioUsage(const std::string& programName) {
          "  --card-version 0xMMmm0000\n"
          "                         the version the card answers (default 0x010A0000, 1.10)\n"
          "  --trace FILE           write the trace of the players' and the card's calls to FILE\n"
+         "                         (with --mpris too)\n"
          "  --trace-queries        trace the players' queries too\n"
          "  --help                 show this text\n";
 }

@@ -1,4 +1,4 @@
-// The Linux program's options: they set up the simulated studio, never the console itself.
+// The Linux program's options: they choose and set up the studio, never the console itself.
 #pragma once
 
 #include <cstdint>
@@ -25,12 +25,14 @@ struct StudioOptions {
   std::uint32_t cardVersion = 0x010A0000;
   std::string traceFile;  // empty: the trace stays in memory only
   bool traceQueries = false;
+  bool mpris = false;  // the players on the session bus instead of the simulated studio
   bool help = false;
 
   bool operator==(const StudioOptions&) const = default;
 };
 
-// argv[0] is the program's name. Throws OptionError; --help sets `help` and stops there.
+// argv[0] is the program's name. Throws OptionError, also for --mpris with an option of the
+// simulated studio; --help sets `help` and stops there.
 StudioOptions parseStudioOptions(int argc, const char* const argv[]);
 StudioOptions parseStudioOptions(const std::vector<std::string>& arguments);
 

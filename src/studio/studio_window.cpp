@@ -104,13 +104,23 @@ ui::Point placeBeside(const ui::Rect& console, ui::Point size, const ui::Rect& s
   return below;
 }
 
-StudioWindow::StudioWindow(ui::Application& app, sim::Studio& studio, int playerRows,
+studio::PlayerLine SimulatedStudioView::player(int n) const {
+  if (n > studio_.playerCount()) return {"", "not started", ""};
+  const sim::Player& player = studio_.player(n);
+  return {player.title(), playerStateText(player), playerTimeText(player)};
+}
+
+const sim::Card& SimulatedStudioView::card() const {
+  return studio_.card();
+}
+
+StudioWindow::StudioWindow(ui::Application& app, const studio::StudioView& view, int playerRows,
                            bool cardPresent)
     : ui::Form(app, "Studio"),
-      studio_(studio),
+      view_(view),
       cardPresent_(cardPresent),
       refreshTimer_(app, "Refresh", RefreshMs, true) {
-  setCaption("Simulated studio");
+  setCaption(view.caption());
   setColor(ui::colors::ButtonFace);
   setBorder(ui::BorderStyle::SingleFixed);
   addLabel("PlayersHeading", {Margin, Margin, 200, RowHeight}, true).setCaption("Players");
@@ -128,17 +138,12 @@ StudioWindow::~StudioWindow() = default;
 void StudioWindow::refresh() {
   noPlayers_->setVisible(players_.empty());
   for (std::size_t i = 0; i < players_.size(); ++i) {
-    const int n = static_cast<int>(i) + 1;
-    if (n > studio_.playerCount()) {
-      players_[i].state->setCaption("not started");
-      continue;
-    }
-    const sim::Player& player = studio_.player(n);
-    players_[i].title->setCaption(player.title());
-    players_[i].state->setCaption(playerStateText(player));
-    players_[i].time->setCaption(playerTimeText(player));
+    const studio::PlayerLine line = view_.player(static_cast<int>(i) + 1);
+    players_[i].title->setCaption(line.title);
+    players_[i].state->setCaption(line.state);
+    players_[i].time->setCaption(line.detail);
   }
-  const sim::Card& card = studio_.card();
+  const sim::Card& card = view_.card();
   for (std::size_t channel = 0; channel < channels_.size(); ++channel) {
     const int c = static_cast<int>(channel);
     channels_[channel].level->setCaption(channelLevelText(card, c));

@@ -1,11 +1,13 @@
-// The studio window of the Linux program: what the simulated players and the simulated card are
-// doing, updated live. It shows the studio beside the console and is not part of the console.
+// The studio window of the Linux program: what the players and the card are doing, updated
+// live, read through the studio's view. It shows the studio beside the console and is not part
+// of the console.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "studio/studio_view.h"
 #include "ui/form.h"
 #include "ui/timer.h"
 
@@ -43,12 +45,27 @@ std::string driverText(const sim::Card& card, bool cardPresent);
 // each only if it fits on `screen`; below and clipped to the screen when nothing fits.
 ui::Point placeBeside(const ui::Rect& console, ui::Point size, const ui::Rect& screen);
 
+// The simulated studio as the studio window reads it: a row waits as "not started" until its
+// player appears, and shows its player's time.
+class SimulatedStudioView final : public studio::StudioView {
+ public:
+  explicit SimulatedStudioView(const sim::Studio& studio) : studio_(studio) {}
+
+  std::string caption() const override { return "Simulated studio"; }
+  studio::PlayerLine player(int n) const override;
+  const sim::Card& card() const override;
+
+ private:
+  const sim::Studio& studio_;
+};
+
 class StudioWindow final : public ui::Form {
  public:
   // The console's main form must exist first: the first form is the application's main form.
   // `playerRows` rows are laid out at once (the players started and those still to appear),
-  // so the window keeps its size; a row waits as "not started" until its player appears.
-  StudioWindow(ui::Application& app, sim::Studio& studio, int playerRows, bool cardPresent);
+  // so the window keeps its size.
+  StudioWindow(ui::Application& app, const studio::StudioView& view, int playerRows,
+               bool cardPresent);
   ~StudioWindow() override;
 
   // Reads the studio again and writes every label; the timer does this every 100 ms.
@@ -77,7 +94,7 @@ class StudioWindow final : public ui::Form {
   // The card's block below the player rows; returns the height it ends at.
   int addCardBlock(int top);
 
-  sim::Studio& studio_;
+  const studio::StudioView& view_;
   bool cardPresent_ = true;
   std::vector<PlayerRow> players_;
   std::vector<ChannelRow> channels_;

@@ -82,6 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
               o.players = 1;
               o.help = true;
             })},
+        GoodCase{"BusPlayers", {"--mpris", "--trace", "out.jsonl"}, with([](StudioOptions& o) {
+                   o.mpris = true;
+                   o.traceFile = "out.jsonl";
+                 })},
+        GoodCase{"BusPlayersWithTheDefaultPlayerCount",
+                 {"--players", "2", "--mpris"},
+                 with([](StudioOptions& o) { o.mpris = true; })},
         GoodCase{"LastValueWins",
                  {"--players", "0", "--players", "2", "--no-card"},
                  with([](StudioOptions& o) { o.cardPresent = false; })}),
@@ -128,6 +135,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TraceMissing", {"--trace"}, "option --trace needs a value"},
         BadCase{"TraceEmpty", {"--trace", ""}, "--trace needs a file name"},
         BadCase{"PlaylistMissing", {"--playlist"}, "option --playlist needs a value"},
+        BadCase{"BusPlayersCounted", {"--mpris", "--players", "1"}, "--mpris drives the players"},
+        BadCase{"BusPlayersLater", {"--player-at", "100", "--mpris"}, "--mpris drives the players"},
+        BadCase{"BusPlayersPlaylist",
+                {"--mpris", "--playlist", GoodPlaylist},
+                "--mpris drives the players"},
+        BadCase{"BusPlayersNoCard", {"--no-card", "--mpris"}, "--mpris drives the players"},
+        BadCase{"BusPlayersCardVersion",
+                {"--mpris", "--card-version", "0x020E0000"},
+                "--mpris drives the players"},
         BadCase{"PlaylistUnreadable",
                 {"--playlist", "/nonexistent/list.txt"},
                 "cannot read the playlist file \"/nonexistent/list.txt\""},
@@ -149,7 +165,7 @@ TEST(StudioOptionsUsage, NamesEveryOption) {
   EXPECT_THAT(usage, ::testing::StartsWith("Usage: corvane [options]\n"));
   for (const char* option :
        {"--players N", "--player-at MS", "--playlist FILE", "--no-card",
-        "--card-version 0xMMmm0000", "--trace FILE", "--trace-queries", "--help"}) {
+        "--card-version 0xMMmm0000", "--trace FILE", "--trace-queries", "--mpris", "--help"}) {
     EXPECT_THAT(usage, ::testing::HasSubstr(option));
   }
 }

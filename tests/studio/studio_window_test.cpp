@@ -101,7 +101,8 @@ TEST(StudioWindow, RefreshesEveryHundredMillisecondsAndWaitsForLatePlayers) {
   toolkit_test::RecordingHost host;
   toolkit_test::ManualClock clock;
   ui::Application app(host, clock, toolkit_test::headlessFonts());
-  StudioWindow window(app, studio, 2, true);
+  const SimulatedStudioView view(studio);
+  StudioWindow window(app, view, 2, true);
   const int height = window.height();
 
   EXPECT_EQ(window.playerState(1).caption(), "stopped");

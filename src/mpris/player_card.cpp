@@ -1,0 +1,71 @@
+// The card of the MPRIS studio.
+#include "mpris/player_card.h"
+
+#include "mpris/bus.h"
+#include "mpris/mix.h"
+
+namespace mpris {
+
+PlayerCard::PlayerCard(Bus& bus, sim::Trace& trace)
+    : bus_(bus), card_(trace), services_(card_, true) {}
+
+void PlayerCard::followDecks(const platform::WindowHandle& deck1,
+                             const platform::WindowHandle& deck2) {
+  decks_ = {&deck1, &deck2};
+  sync();
+}
+
+void PlayerCard::sync() {
+  for (int channel = 0; channel < 2; ++channel) syncDeck(channel);
+}
+
+void PlayerCard::syncDeck(int channel) {
+  const auto deck = static_cast<std::size_t>(channel);
+  const platform::WindowHandle window = decks_[deck] != nullptr ? *decks_[deck] : 0;
+  Sent& sent = sent_[deck];
+  if (sent.window != window) sent = Sent{window, std::nullopt, std::nullopt};
+  BusPlayer* player = bus_.find(window);
+  if (player == nullptr) return;
+  const double rate = playerRate(card_.rate(channel), player->facts.rates);
+  if (sent.rate != rate) {
+    bus_.assign(*player, "Rate", rate);
+    sent.rate = rate;
+  }
+  const auto mix = card_.channelMix(channel);
+  if (!mix) return;  // no level sent yet
+  const double volume = playerVolume(mix->level, masterGain(card_.masterVolume()));
+  if (sent.volume != volume) {
+    bus_.assign(*player, "Volume", volume);
+    sent.volume = volume;
+  }
+}
+
+platform::DriverHandle PlayerCard::openDriver(const char* name) {
+  return services_.openDriver(name);
+}
+
+std::int32_t PlayerCard::sendDriverMessage(platform::DriverHandle driver, std::uint32_t message,
+                                           std::int32_t lParam1, std::int32_t lParam2) {
+  const std::int32_t answer = services_.sendDriverMessage(driver, message, lParam1, lParam2);
+  sync();
+  return answer;
+}
+
+void PlayerCard::closeDriver(platform::DriverHandle driver) {
+  services_.closeDriver(driver);
+}
+
+std::uint32_t PlayerCard::globalAllocLock16(std::uint16_t flags, std::uint32_t size,
+                                            std::uint16_t* handle) {
+  return services_.globalAllocLock16(flags, size, handle);
+}
+
+void* PlayerCard::getVdmPointer(std::uint32_t address, std::uint32_t size, bool protectedMode) {
+  return services_.getVdmPointer(address, size, protectedMode);
+}
+
+std::uint16_t PlayerCard::globalFree16(std::uint16_t handle) {
+  return services_.globalFree16(handle);
+}
+
+}  // namespace mpris

@@ -1,0 +1,59 @@
+// The card of the MPRIS studio: the card's driver as the simulated card has it, whose values
+// the players follow. A deck's rate becomes its player's Rate; its level after the crossfader
+// times the master volume its player's Volume. The monitor switches and the monitor volume
+// have no counterpart on a player: the card keeps them and sends nothing for them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "platform/driver_system.h"
+#include "platform/window_system.h"
+#include "sim/card.h"
+#include "sim/driver_services.h"
+
+namespace mpris {
+
+class Bus;
+
+class PlayerCard final : public platform::DriverSystem {
+ public:
+  PlayerCard(Bus& bus, sim::Trace& trace);
+
+  // The console's deck windows: the players the card's channels follow (channel 0 deck 1's).
+  // Both outlive the card's use of them; until they are given no player follows.
+  void followDecks(const platform::WindowHandle& deck1, const platform::WindowHandle& deck2);
+  // Brings each deck's player to the card's values: what changed since it was last sent, and
+  // everything for a player that has just become a deck's. Every driver message does it too.
+  void sync();
+
+  const sim::Card& card() const { return card_; }
+
+  platform::DriverHandle openDriver(const char* name) override;
+  std::int32_t sendDriverMessage(platform::DriverHandle driver, std::uint32_t message,
+                                 std::int32_t lParam1, std::int32_t lParam2) override;
+  void closeDriver(platform::DriverHandle driver) override;
+  std::uint32_t globalAllocLock16(std::uint16_t flags, std::uint32_t size,
+                                  std::uint16_t* handle) override;
+  void* getVdmPointer(std::uint32_t address, std::uint32_t size, bool protectedMode) override;
+  std::uint16_t globalFree16(std::uint16_t handle) override;
+
+ private:
+  // What a deck's player was last sent.
+  struct Sent {
+    platform::WindowHandle window = 0;
+    std::optional<double> rate;
+    std::optional<double> volume;
+  };
+
+  void syncDeck(int channel);
+
+  Bus& bus_;
+  sim::Card card_;
+  sim::DriverServices services_;
+  std::array<const platform::WindowHandle*, 2> decks_{};
+  std::array<Sent, 2> sent_{};
+};
+
+}  // namespace mpris

@@ -1,0 +1,30 @@
+// What a studio window shows of the studio the console runs against, whichever studio it is:
+// its players, one line each, and the card's values as the console sent them.
+#pragma once
+
+#include <string>
+
+namespace sim {
+class Card;
+}  // namespace sim
+
+namespace studio {
+
+struct PlayerLine {
+  std::string title;   // the window title the console reads
+  std::string state;   // "playing", "paused", "stopped", "not answering", "closed", ...
+  std::string detail;  // a simulated player's time; a real player's rate and volume
+};
+
+class StudioView {
+ public:
+  virtual ~StudioView() = default;
+  // The window's caption: which studio it is.
+  virtual std::string caption() const = 0;
+  // Player n, 1-based in the studio's numbering; an empty title for a row without a player.
+  virtual PlayerLine player(int n) const = 0;
+  // The channel words, rates, master and monitor volume the console sent.
+  virtual const sim::Card& card() const = 0;
+};
+
+}  // namespace studio

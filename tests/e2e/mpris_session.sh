@@ -1,0 +1,137 @@
+# Shared by the runs on real media players: a private session bus, mpv players with the
+# mpv-mpris script playing tones made with sox, their MPRIS properties read and set with busctl.
+# Source it after xvfb_session.sh and call mpris_begin after e2e_begin: every process it starts
+# is ended when the run ends, passed or failed. Without xvfb_session.sh, give it E2E_WORK and
+# e2e_fail, call mpris_start_bus and end the processes with mpris_end.
+MPRIS_SCRIPT="/usr/lib/mpv-mpris/mpris.so"
+MPRIS_OBJECT="/org/mpris/MediaPlayer2"
+MPRIS_INTERFACE="org.mpris.MediaPlayer2.Player"
+MPRIS_BUS_PID=""
+MPRIS_PLAYER_PIDS=()
+# The last player started: its bus name and its process.
+MPRIS_NAME=""
+MPRIS_PID=""
+
+# Players go first, continued if stopped, so that none is left behind on a bus that is gone.
+mpris_end() {
+  local pid
+  for pid in "${MPRIS_PLAYER_PIDS[@]}"; do
+    kill -CONT "$pid" 2>/dev/null || true
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  MPRIS_PLAYER_PIDS=()
+  if [[ -n "$MPRIS_BUS_PID" ]]; then
+    kill "$MPRIS_BUS_PID" 2>/dev/null || true
+    wait "$MPRIS_BUS_PID" 2>/dev/null || true
+    MPRIS_BUS_PID=""
+  fi
+}
+
+mpris_cleanup() {
+  local status=$?
+  mpris_end
+  set +e
+  (exit "$status")  # e2e_cleanup reads the run's status from $?
+  e2e_cleanup
+}
+
+# The run's session bus, ended with the run's X server.
+mpris_begin() {
+  trap mpris_cleanup EXIT
+  mpris_start_bus
+}
+
+# A private session bus; DBUS_SESSION_BUS_ADDRESS names it from here on.
+mpris_start_bus() {
+  [[ -f "$MPRIS_SCRIPT" ]] || e2e_fail "no mpv-mpris script at $MPRIS_SCRIPT"
+  local address="$E2E_WORK/bus-address.txt" tries
+  dbus-daemon --session --nofork --print-address=3 3>"$address" 2>"$E2E_WORK/bus.txt" &
+  MPRIS_BUS_PID=$!
+  for tries in $(seq 100); do
+    [[ -s "$address" ]] && break
+    kill -0 "$MPRIS_BUS_PID" 2>/dev/null || e2e_fail "the session bus did not start"
+    sleep 0.1
+  done
+  [[ -s "$address" ]] || e2e_fail "the session bus gave no address"
+  DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$address")"
+  export DBUS_SESSION_BUS_ADDRESS
+}
+
+# mpris_tone FILE HZ SECONDS: a sine tone of that length, 8 kHz mono.
+mpris_tone() {
+  sox -n -r 8000 -c 1 "$1" synth "$3" sine "$2"
+}
+
+mpris_busctl() {
+  busctl --address="$DBUS_SESSION_BUS_ADDRESS" "$@"
+}
+
+# mpris_start_player LABEL FILE...: an mpv player, paused at the first file's start, looping
+# its files; returns once its MPRIS name is on the bus, in MPRIS_NAME, its process in MPRIS_PID.
+mpris_start_player() {
+  local label="$1" tries
+  shift
+  mpv --no-config --load-scripts=no --script="$MPRIS_SCRIPT" --idle=yes --ao=null --vo=null \
+    --pause --loop-playlist=inf "$@" >"$E2E_WORK/mpv-$label.txt" 2>&1 &
+  MPRIS_PID=$!
+  MPRIS_PLAYER_PIDS+=("$MPRIS_PID")
+  MPRIS_NAME=""
+  for tries in $(seq 100); do
+    MPRIS_NAME="$(mpris_busctl list --no-legend 2>/dev/null |
+      awk -v pid="$MPRIS_PID" '$1 ~ /^org\.mpris\.MediaPlayer2\./ && $2 == pid { print $1; exit }')"
+    [[ -n "$MPRIS_NAME" ]] && return 0
+    kill -0 "$MPRIS_PID" 2>/dev/null || e2e_fail "player $label ended: $(cat "$E2E_WORK/mpv-$label.txt")"
+    sleep 0.1
+  done
+  e2e_fail "player $label never came on the bus"
+}
+
+# mpris_get NAME PROPERTY: the property as busctl prints it, "d 0.796875" or "s \"Paused\"".
+mpris_get() {
+  mpris_busctl get-property "$1" "$MPRIS_OBJECT" "$MPRIS_INTERFACE" "$2"
+}
+
+# mpris_set NAME PROPERTY SIGNATURE VALUE
+mpris_set() {
+  mpris_busctl set-property "$1" "$MPRIS_OBJECT" "$MPRIS_INTERFACE" "$2" "$3" "$4"
+}
+
+# mpris_call NAME METHOD [SIGNATURE ARGUMENTS...]
+mpris_call() {
+  local name="$1"
+  shift
+  mpris_busctl call "$name" "$MPRIS_OBJECT" "$MPRIS_INTERFACE" "$@"
+}
+
+# The title in the player's Metadata.
+mpris_title() {
+  mpris_get "$1" Metadata | grep -o '"xesam:title" s "[^"]*"' | sed 's/.* s "\(.*\)"/\1/'
+}
+
+# mpris_wait_for NAME PROPERTY VALUE: waits up to 10 s until the property reads VALUE.
+mpris_wait_for() {
+  local tries now=""
+  for tries in $(seq 100); do
+    now="$(mpris_get "$1" "$2" 2>&1)"
+    [[ "$now" == "$3" ]] && return 0
+    sleep 0.1
+  done
+  e2e_fail "$2 of $1 is $now, not $3"
+}
+
+# mpris_wait_for_title NAME TITLE
+mpris_wait_for_title() {
+  local tries now=""
+  for tries in $(seq 100); do
+    now="$(mpris_title "$1")"
+    [[ "$now" == "$2" ]] && return 0
+    sleep 0.1
+  done
+  e2e_fail "the title of $1 is $now, not $2"
+}
+
+# mpris_position_ms NAME: the player's Position in whole ms.
+mpris_position_ms() {
+  mpris_get "$1" Position | awk '{ print int($2 / 1000) }'
+}
