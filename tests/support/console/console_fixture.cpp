@@ -37,12 +37,13 @@ TwoDeckConsole::TwoDeckConsole(ConsoleSetup setup)
       files_(disk_, folder_),
       locale_(setup_.decimalSeparator),
       timeOfDay_(clock_, StartTimeOfDayMs),
-      console_(app_, app::Outside{.windows = studio_.windows(),
-                                  .driver = studio_.driver(),
-                                  .files = files_,
-                                  .shell = shell_,
-                                  .localClock = timeOfDay_,
-                                  .locale = locale_}) {
+      console_(app_, app::Outside{
+                         .windows = setup_.windows != nullptr ? *setup_.windows : studio_.windows(),
+                         .driver = driver_,
+                         .files = files_,
+                         .shell = shell_,
+                         .localClock = timeOfDay_,
+                         .locale = locale_}) {
   if (setup_.songFile) {
     std::ofstream out(songFilePath(), std::ios::binary);
     out.write(reinterpret_cast<const char*>(setup_.songFile->data()),
