@@ -17,26 +17,15 @@ namespace {
 // Where the test's pointer goes: the window and a little around it.
 constexpr int PointerMargin = 40;
 
-// A press on the knob's centre, moves with the left button alone by (dx, dy) in four steps,
-// and the release.
-void drag(TwoDeckConsole& console, const ui::Control& knob, int dx, int dy) {
-  const ui::Point at = TwoDeckConsole::centreOf(knob);
-  console.moveTo(at.x, at.y);
-  console.press(at.x, at.y);
-  for (int step = 1; step <= 4; ++step)
-    console.moveTo(at.x + dx * step / 4, at.y + dy * step / 4, ui::Shift::Left);
-  console.release(at.x + dx, at.y + dy);
-}
-
 // Every knob of the mixer moved, both monitor switches on, and a few poll ticks: each of them
 // sends to the card.
 void playTheMixer(TwoDeckConsole& console) {
   app::TForm1& form = console.form();
-  drag(console, form.Vol1_Regler, 0, -40);
-  drag(console, form.Vol2_Regler, 0, 30);
-  drag(console, form.Master_Volume_Regler, 0, 20);
-  drag(console, form.Monitor_Volume_Regler, 0, -10);
-  drag(console, form.Crossfade_Regler, -25, 0);
+  console.drag(form.Vol1_Regler, 0, -40);
+  console.drag(form.Vol2_Regler, 0, 30);
+  console.drag(form.Master_Volume_Regler, 0, 20);
+  console.drag(form.Monitor_Volume_Regler, 0, -10);
+  console.drag(form.Crossfade_Regler, -25, 0);
   console.click(form.Monitor1_Panel);
   console.click(form.Monitor2_Panel);
   console.tick(300);
@@ -110,8 +99,8 @@ TEST_P(DriverOutageTest, TheCardCatchesUpWhenBlocksComeBack) {
   app::TForm1& form = console.form();
   console.tick(100);
   console.driverFaults().*GetParam().fault = true;
-  drag(console, form.Master_Volume_Regler, 0, 30);
-  drag(console, form.Vol2_Regler, 0, 50);
+  console.drag(form.Master_Volume_Regler, 0, 30);
+  console.drag(form.Vol2_Regler, 0, 50);
   console.click(form.Monitor1_Panel);
   console.tick(200);
   console.driverFaults().*GetParam().fault = false;

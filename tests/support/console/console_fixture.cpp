@@ -140,6 +140,17 @@ void TwoDeckConsole::doubleClick(const ui::Control& control) {
   release(at.x, at.y);
 }
 
+void TwoDeckConsole::drag(const ui::Control& control, int dx, int dy) {
+  constexpr int Steps = 4;
+  ui::Form& window = windowOf(control);
+  const ui::Point at = centreOf(control);
+  moveTo(window, at.x, at.y);
+  press(window, at.x, at.y);
+  for (int step = 1; step <= Steps; ++step)
+    moveTo(window, at.x + dx * step / Steps, at.y + dy * step / Steps, ui::Shift::Left);
+  release(window, at.x + dx, at.y + dy);
+}
+
 void TwoDeckConsole::key(std::uint16_t virtualKey, ui::ShiftState keys) {
   key(form(), virtualKey, keys);
 }

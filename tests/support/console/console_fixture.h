@@ -68,6 +68,9 @@ class TwoDeckConsole {
   void rightPress(const ui::Control& control, ui::ShiftState keys = {});
   // A click, then a second press that the host marks as a double click, and its release.
   void doubleClick(const ui::Control& control);
+  // A left press on the control's centre, moves with the left button alone by (dx, dy) in four
+  // steps, and the release there.
+  void drag(const ui::Control& control, int dx, int dy);
   // Keys to Form1.
   void key(std::uint16_t virtualKey, ui::ShiftState keys = {});
   void type(char character);
