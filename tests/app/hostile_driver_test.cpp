@@ -33,8 +33,8 @@ void playTheMixer(TwoDeckConsole& console) {
 
 Broken consoleInvariants(TwoDeckConsole& console) {
   Broken broken;
-  checkConsole(console.form(), reachAround(console.form(), PointerMargin),
-               console.decimalSeparator(), broken);
+  ConsoleInvariants(reachAround(console.form(), PointerMargin), console.decimalSeparator())
+      .checkConsole(console.form(), broken);
   return broken;
 }
 

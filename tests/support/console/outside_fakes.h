@@ -113,6 +113,8 @@ class RecordingShell final : public platform::Shell {
  public:
   void open(const std::string& target) override { opened_.push_back(target); }
   const std::vector<std::string>& opened() const { return opened_; }
+  // Drops what was opened so far, so that a long run keeps its memory flat.
+  void forget() { opened_.clear(); }
 
  private:
   std::vector<std::string> opened_;
