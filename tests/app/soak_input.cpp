@@ -117,7 +117,14 @@ ui::Point SoakInput::somewhere(int window) {
             at.top + between(0, std::max(at.height - 1, 0))};
   }
   const ui::Form& shown = form(window);
-  return {between(-Margin, shown.width() + Margin), between(-Margin, shown.height() + Margin)};
+  return {between(-Margin, shown.width() + Margin - 1),
+          between(-Margin, shown.height() + Margin - 1)};
+}
+
+ui::Point SoakInput::withinReach(ui::Point at) {
+  const ui::Form& shown = form(window_);
+  return {std::clamp(at.x, -Margin, shown.width() + Margin - 1),
+          std::clamp(at.y, -Margin, shown.height() + Margin - 1)};
 }
 
 // Mostly Form1; a dialog that is shown now and then.
@@ -161,9 +168,10 @@ SoakEvent SoakInput::move() {
   event.kind = SoakEvent::Kind::Move;
   event.window = window_ = pickWindow();
   const int step = chance(0.5) ? 4 : 25;
-  event.at = chance(0.7)
-                 ? ui::Point{pointer_.x + between(-step, step), pointer_.y + between(-step, step)}
-                 : somewhere(window_);
+  event.at =
+      chance(0.7)
+          ? withinReach({pointer_.x + between(-step, step), pointer_.y + between(-step, step)})
+          : somewhere(window_);
   // Any shift state now and then, as the system may report it.
   event.shift =
       chance(0.03) ? ui::ShiftState::fromBits(static_cast<unsigned>(between(0, 127))) : heldNow();
@@ -175,7 +183,7 @@ SoakEvent SoakInput::press() {
   SoakEvent event;
   event.kind = SoakEvent::Kind::Press;
   event.window = window_ = pickWindow();
-  event.at = chance(0.5) ? pointer_ : somewhere(window_);
+  event.at = chance(0.5) ? withinReach(pointer_) : somewhere(window_);
   // A press on EXIT would end the console: it goes to the left of the panel instead.
   if (window_ == 0 && exit_.contains(event.at)) event.at.x = exit_.left - 1;
   const int button = between(0, 9);

@@ -44,7 +44,8 @@ struct SoakEvent {
 
 class SoakInput {
  public:
-  // How far the pointer goes beyond a window's edges (a captured drag leaves the window).
+  // How far the pointer goes beyond a window's edges (a captured drag leaves the window): it
+  // stays within reachAround(window, Margin).
   static constexpr int Margin = 40;
 
   SoakInput(TwoDeckConsole& console, std::uint64_t seed);
@@ -69,6 +70,8 @@ class SoakInput {
   int between(int low, int high);
   // A point on a control of the window, or anywhere within the margin around it.
   ui::Point somewhere(int window);
+  // The point, or the nearest one within the margin around the window events go to.
+  ui::Point withinReach(ui::Point at);
   int pickWindow();
   ui::Form& form(int window);
   ui::ShiftState heldNow() const;
