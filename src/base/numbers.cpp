@@ -121,7 +121,9 @@ std::string_view trimBlanks(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // digits x 10^exponent, correctly rounded (ties to even) to the 64-bit mantissa.
 long double decimalToBinary(const std::string& digits, int exponent) {
@@ -142,7 +144,8 @@ long double decimalToBinary(const std::string& digits, int exponent) {
   const BigUint quotient = numerator.divide(denominator);
   const int bits = quotient.bitLength();
   std::uint64_t mantissa = 0;
-  for (int i = bits - 1; i >= bits - 64; --i) mantissa = mantissa << 1 | (quotient.bit(i) ? 1u : 0u);
+  for (int i = bits - 1; i >= bits - 64; --i)
+    mantissa = mantissa << 1 | (quotient.bit(i) ? 1u : 0u);
   const bool roundBit = quotient.bit(bits - 65);
   bool sticky = !numerator.isZero();
   for (int i = bits - 66; i >= 0 && !sticky; --i) sticky = quotient.bit(i);

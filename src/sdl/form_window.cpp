@@ -22,12 +22,9 @@ constexpr Uint32 SurfaceFormat = SDL_PIXELFORMAT_XBGR8888;
 
 Uint32 windowFlags(ui::BorderStyle border) {
   switch (border) {
-    case ui::BorderStyle::Sizeable:
-      return SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
-    case ui::BorderStyle::None:
-      return SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
-    case ui::BorderStyle::SingleFixed:
-      break;
+    case ui::BorderStyle::Sizeable: return SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    case ui::BorderStyle::None: return SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+    case ui::BorderStyle::SingleFixed: break;
   }
   return SDL_WINDOW_HIDDEN;
 }

@@ -43,8 +43,8 @@ int runProgram(const sim::StudioOptions& options) {
   posix::LocalClock localClock;
   posix::Locale locale;
   posix::Shell shell;
-  app::Console console(app, app::Outside{studio.windows(), studio.driver(), files, shell,
-                                         localClock, locale});
+  app::Console console(
+      app, app::Outside{studio.windows(), studio.driver(), files, shell, localClock, locale});
   const int playerRows = options.players + static_cast<int>(options.playersAtMs.size());
   sdl::StudioWindow studioWindow(app, studio, playerRows, options.cardPresent);
   console.start();

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/numbers.h"
 #include "sim/studio.h"
 #include "ui/controls.h"
-#include "base/numbers.h"
 
 namespace sdl {
 namespace {
@@ -90,8 +90,10 @@ ui::Point placeBeside(const ui::Rect& console, ui::Point size, const ui::Rect& s
   const auto fits = [&](ui::Point at) {
     return screen.intersect({at.x, at.y, size.x, size.y}) == ui::Rect{at.x, at.y, size.x, size.y};
   };
-  const int alignedTop = std::clamp(console.top, screen.top, std::max(screen.top, screen.bottom() - size.y));
-  const int alignedLeft = std::clamp(console.left, screen.left, std::max(screen.left, screen.right() - size.x));
+  const int alignedTop =
+      std::clamp(console.top, screen.top, std::max(screen.top, screen.bottom() - size.y));
+  const int alignedLeft =
+      std::clamp(console.left, screen.left, std::max(screen.left, screen.right() - size.x));
   const ui::Point right{console.right(), alignedTop};
   const ui::Point left{console.left - size.x, alignedTop};
   const ui::Point below{alignedLeft, console.bottom()};
@@ -180,8 +182,8 @@ void StudioWindow::addPlayerRow(int n) {
   row.name->setCaption("Player " + id);
   row.title = &addLabel("PlayerTitle" + id, {TitleX, top, TitleWidth, RowHeight});
   row.state = &addLabel("PlayerState" + id, {StateX, top, StateWidth, RowHeight});
-  row.time = &addLabel("PlayerTime" + id, {TimeX, top, TimeWidth, RowHeight}, false,
-                       ui::Alignment::Right);
+  row.time =
+      &addLabel("PlayerTime" + id, {TimeX, top, TimeWidth, RowHeight}, false, ui::Alignment::Right);
   players_.push_back(row);
 }
 
@@ -192,8 +194,10 @@ int StudioWindow::addCardBlock(int top) {
     const char* name;
     const char* caption;
     int x;
-  } headings[] = {{"ChannelHeading", "Channel", ChannelX}, {"LevelHeading", "Level", LevelX},
-                  {"VolumeHeading", "Volume", VolumeX}, {"MonitorHeading", "Monitor", MonitorX},
+  } headings[] = {{"ChannelHeading", "Channel", ChannelX},
+                  {"LevelHeading", "Level", LevelX},
+                  {"VolumeHeading", "Volume", VolumeX},
+                  {"MonitorHeading", "Monitor", MonitorX},
                   {"RateHeading", "Rate", RateX}};
   const int headingTop = top + 22;
   for (const auto& heading : headings) {

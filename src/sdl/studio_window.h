@@ -13,7 +13,7 @@ namespace sim {
 class Card;
 class Player;
 class Studio;
-}
+}  // namespace sim
 
 namespace ui {
 class Label;

@@ -36,7 +36,9 @@ ui::Point placeTooltip(ui::Point pointer, ui::Point size, const ui::Rect& screen
   return at;
 }
 
-TooltipWindow::~TooltipWindow() { hide(); }
+TooltipWindow::~TooltipWindow() {
+  hide();
+}
 
 void TooltipWindow::show(const ui::Bitmap& picture, ui::Point at) {
   hide();

@@ -15,7 +15,7 @@ struct SDL_Window;
 namespace ui {
 class FontEngine;
 struct Font;
-}
+}  // namespace ui
 
 namespace sdl {
 

@@ -28,10 +28,8 @@ DWORD styleFor(ui::BorderStyle border) {
   switch (border) {
     case ui::BorderStyle::SingleFixed:
       return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    case ui::BorderStyle::Sizeable:
-      return WS_OVERLAPPEDWINDOW;
-    case ui::BorderStyle::None:
-      return WS_POPUP;
+    case ui::BorderStyle::Sizeable: return WS_OVERLAPPEDWINDOW;
+    case ui::BorderStyle::None: return WS_POPUP;
   }
   return WS_OVERLAPPEDWINDOW;
 }
@@ -45,19 +43,17 @@ SIZE outerSize(DWORD style, int width, int height) {
 
 LPCSTR systemCursor(ui::Cursor cursor) {
   switch (cursor) {
-    case ui::Cursor::SizeNS:
-      return IDC_SIZENS;
-    case ui::Cursor::SizeWE:
-      return IDC_SIZEWE;
-    case ui::Cursor::Hand:
-      return IDC_HAND;
-    case ui::Cursor::Default:
-      break;
+    case ui::Cursor::SizeNS: return IDC_SIZENS;
+    case ui::Cursor::SizeWE: return IDC_SIZEWE;
+    case ui::Cursor::Hand: return IDC_HAND;
+    case ui::Cursor::Default: break;
   }
   return IDC_ARROW;
 }
 
-bool keyHeld(int virtualKey) { return GetKeyState(virtualKey) < 0; }
+bool keyHeld(int virtualKey) {
+  return GetKeyState(virtualKey) < 0;
+}
 
 HICON iconFrom(const ui::Bitmap& picture) {
   std::uint32_t* pixels = nullptr;
@@ -116,8 +112,8 @@ FormWindow::FormWindow(WindowHost& host, ui::Form& form, HINSTANCE instance, HWN
   }
   // WM_NCCREATE sets hwnd_ for the messages of the creation; a window destroyed meanwhile
   // leaves none.
-  hwnd_ = CreateWindowExA(0, FormClassName, form_.caption().c_str(), style(), at.x, at.y,
-                          outer.cx, outer.cy, owner, nullptr, instance, this);
+  hwnd_ = CreateWindowExA(0, FormClassName, form_.caption().c_str(), style(), at.x, at.y, outer.cx,
+                          outer.cy, owner, nullptr, instance, this);
   if (!hwnd_) {
     throw std::runtime_error("cannot create the window of " + form_.name() + ": error " +
                              std::to_string(GetLastError()));
@@ -135,9 +131,13 @@ FormWindow::~FormWindow() {
   if (icon_) DestroyIcon(icon_);
 }
 
-ui::Application& FormWindow::app() const { return form_.application(); }
+ui::Application& FormWindow::app() const {
+  return form_.application();
+}
 
-DWORD FormWindow::style() const { return styleFor(form_.border()); }
+DWORD FormWindow::style() const {
+  return styleFor(form_.border());
+}
 
 void FormWindow::setIcon() {
   if (!form_.icon() || icon_) return;
@@ -153,7 +153,9 @@ void FormWindow::show() {
   UpdateWindow(hwnd_);
 }
 
-void FormWindow::hide() { ShowWindow(hwnd_, SW_HIDE); }
+void FormWindow::hide() {
+  ShowWindow(hwnd_, SW_HIDE);
+}
 
 void FormWindow::bringToFront() {
   if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
@@ -196,8 +198,8 @@ void FormWindow::paint() {
   PAINTSTRUCT ps{};
   const HDC dc = BeginPaint(hwnd_, &ps);
   const RECT& area = ps.rcPaint;
-  BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
-         presented_.dc(), area.left, area.top, SRCCOPY);
+  BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, presented_.dc(),
+         area.left, area.top, SRCCOPY);
   EndPaint(hwnd_, &ps);
 }
 
@@ -320,11 +322,8 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       character(wParam);
       host_.refreshAll();
       return 0;
-    case WM_PAINT:
-      paint();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_PAINT: paint(); return 0;
+    case WM_ERASEBKGND: return 1;
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT) {
         SetCursor(cursor_);
@@ -341,28 +340,24 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       host_.refreshAll();
       return 0;
     case WM_ENTERSIZEMOVE:
-    case WM_ENTERMENULOOP:
-      SetTimer(hwnd_, ModalLoopTimer, ModalLoopTickMs, nullptr);
-      break;
+    case WM_ENTERMENULOOP: SetTimer(hwnd_, ModalLoopTimer, ModalLoopTickMs, nullptr); break;
     case WM_EXITSIZEMOVE:
-    case WM_EXITMENULOOP:
-      KillTimer(hwnd_, ModalLoopTimer);
-      break;
+    case WM_EXITMENULOOP: KillTimer(hwnd_, ModalLoopTimer); break;
     case WM_TIMER:
       if (wParam == ModalLoopTimer) {
         runTimers();
         return 0;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return DefWindowProcA(hwnd_, message, wParam, lParam);
 }
 
 LRESULT CALLBACK FormWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* created = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    auto* created =
+        static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
     created->hwnd_ = hwnd;
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
   }

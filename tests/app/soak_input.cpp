@@ -35,12 +35,9 @@ std::vector<sim::Playlist> soakPlaylists() {
 
 ui::Shift flagOf(ui::MouseButton button) {
   switch (button) {
-    case ui::MouseButton::Right:
-      return ui::Shift::Right;
-    case ui::MouseButton::Middle:
-      return ui::Shift::Middle;
-    case ui::MouseButton::Left:
-      break;
+    case ui::MouseButton::Right: return ui::Shift::Right;
+    case ui::MouseButton::Middle: return ui::Shift::Middle;
+    case ui::MouseButton::Left: break;
   }
   return ui::Shift::Left;
 }
@@ -254,24 +251,12 @@ void SoakInput::apply(SoakEvent& event) {
   ui::Application& app = console_.application();
   ui::Form& window = form(event.window);
   switch (event.kind) {
-    case SoakEvent::Kind::Move:
-      app.mouseMove(window, event.shift, event.at);
-      break;
-    case SoakEvent::Kind::Press:
-      app.mouseDown(window, event.button, event.shift, event.at);
-      break;
-    case SoakEvent::Kind::Release:
-      app.mouseUp(window, event.button, event.shift, event.at);
-      break;
-    case SoakEvent::Kind::Leave:
-      app.mouseLeave(window);
-      break;
-    case SoakEvent::Kind::Key:
-      app.keyDown(window, event.key, event.shift);
-      break;
-    case SoakEvent::Kind::Character:
-      app.character(window, event.character);
-      break;
+    case SoakEvent::Kind::Move: app.mouseMove(window, event.shift, event.at); break;
+    case SoakEvent::Kind::Press: app.mouseDown(window, event.button, event.shift, event.at); break;
+    case SoakEvent::Kind::Release: app.mouseUp(window, event.button, event.shift, event.at); break;
+    case SoakEvent::Kind::Leave: app.mouseLeave(window); break;
+    case SoakEvent::Kind::Key: app.keyDown(window, event.key, event.shift); break;
+    case SoakEvent::Kind::Character: app.character(window, event.character); break;
     case SoakEvent::Kind::Wait: {
       // Up to the next deadline at most: each timer that fires is an event of its own.
       const std::int64_t toDeadline = app.nextDeadline() - console_.clock().nowMs();

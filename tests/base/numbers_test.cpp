@@ -4,18 +4,24 @@
 #include <cmath>
 #include <ostream>
 
-#include "number_cases.h"
 #include "base/errors.h"
 #include "base/numbers.h"
+#include "number_cases.h"
 
 namespace number_cases {
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.expected << '"'; }
+void PrintTo(const FormatCase& c, std::ostream* os) {
+  *os << '"' << c.expected << '"';
+}
 void PrintTo(const ParseCase& c, std::ostream* os) {
   *os << '"' << c.text << "\" with '" << c.separator << "'";
 }
-void PrintTo(const IntegerCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
-void PrintTo(const RoundCase& c, std::ostream* os) { *os << base::formatGeneral(c.value, '.'); }
+void PrintTo(const IntegerCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
+void PrintTo(const RoundCase& c, std::ostream* os) {
+  *os << base::formatGeneral(c.value, '.');
+}
 
 }  // namespace number_cases
 
@@ -86,8 +92,8 @@ TEST(NumberTexts, ConversionErrorNamesTheText) {
 
 // Fifteen significant digits read back with either separator give the value shown again.
 TEST(NumberTexts, GeneralTextsReadBackToTheSameText) {
-  const long double values[] = {1.0L / 7, 123.456L, -0.000123L, 6.02214076e23L, 1e-300L,
-                                98765.4321L, 3.0L};
+  const long double values[] = {1.0L / 7, 123.456L,    -0.000123L, 6.02214076e23L,
+                                1e-300L,  98765.4321L, 3.0L};
   for (const long double v : values) {
     for (const char sep : {',', '.'}) {
       const std::string text = base::formatGeneral(v, sep);
@@ -103,7 +109,8 @@ TEST(NumberTexts, TwentyOneDigitsReadBackExactly) {
     v = v * 1.37L + 0.011L;
     const std::string text = base::formatFixed(v, 0, '.', 21);
     if (text.find('E') != std::string::npos) break;
-    const std::string withDecimals = base::formatFixed(v, 21 - static_cast<int>(text.size()), '.', 21);
+    const std::string withDecimals =
+        base::formatFixed(v, 21 - static_cast<int>(text.size()), '.', 21);
     EXPECT_EQ(base::parseNumber(withDecimals, '.'), v) << withDecimals;
   }
 }

@@ -66,14 +66,15 @@ TEST_F(StudioTexts, TheChannelWordIsTakenApart) {
   EXPECT_EQ(channelVolumeText(studio_.card(), 0), "-");
   EXPECT_EQ(channelMonitorText(studio_.card(), 0), "-");
 
-  sendChannelWord(0, 51 * 131072 + 0x4080);        // level 51, monitoring off
-  sendChannelWord(1, 51 * 131072 + 0x4000 + 32);   // volume 51, half of it as the level
+  sendChannelWord(0, 51 * 131072 + 0x4080);       // level 51, monitoring off
+  sendChannelWord(1, 51 * 131072 + 0x4000 + 32);  // volume 51, half of it as the level
   EXPECT_EQ(channelLevelText(studio_.card(), 0), "51");
   EXPECT_EQ(channelVolumeText(studio_.card(), 0), "-");
   EXPECT_EQ(channelMonitorText(studio_.card(), 0), "off");
   EXPECT_EQ(channelVolumeText(studio_.card(), 1), "51");
   EXPECT_EQ(channelMonitorText(studio_.card(), 1), "on");
-  EXPECT_EQ(channelLevelText(studio_.card(), 1), std::to_string(studio_.card().channelMix(1)->level));
+  EXPECT_EQ(channelLevelText(studio_.card(), 1),
+            std::to_string(studio_.card().channelMix(1)->level));
 }
 
 TEST_F(StudioTexts, RatesAndVolumes) {

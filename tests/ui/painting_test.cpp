@@ -149,7 +149,8 @@ TEST_F(Painting, ARightAlignedAutoSizeLabelKeepsItsRightEdge) {
   ui::Label& left = form.add<ui::Label>("Plain");
   left.setBounds({10, 80, 50, 10});
   left.setAutoSize(true);
-  EXPECT_EQ(left.bounds(), (ui::Rect{10, 80, app.fonts().measure(left.font().typeface, " ").width, 16}));
+  EXPECT_EQ(left.bounds(),
+            (ui::Rect{10, 80, app.fonts().measure(left.font().typeface, " ").width, 16}));
 }
 
 class Images : public Painting {
@@ -195,8 +196,8 @@ TEST_F(Images, TransparentLeavesOutTheBottomLeftColour) {
   knob.setCentred(true);
   knob.setTransparent(true);
   form.paintInvalid();
-  EXPECT_EQ(at(47, 22), FormColor);   // keyed out over the form
-  EXPECT_EQ(at(48, 24), 0x202020u);   // the knob's body
+  EXPECT_EQ(at(47, 22), FormColor);  // keyed out over the form
+  EXPECT_EQ(at(48, 24), 0x202020u);  // the knob's body
   knob.setTransparent(false);
   form.paintInvalid();
   EXPECT_EQ(at(47, 22), ui_test::Magenta);
