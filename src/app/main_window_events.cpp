@@ -89,7 +89,12 @@ void TForm1::bindEvents() {
   // The player remote control.
   player::Transport& transport = players_.transport();
   Scan.OnClick = to(players_.search(), &player::PlayerSearch::ScanClick);
-  Play_Anzeige.OnTimer = to(players_.poll(), &player::StatusPoll::Play_Zeit);
+  // Each tick first sends again what found no 16-bit block since, so that the card catches up
+  // with the console within a tick once blocks can be had again.
+  Play_Anzeige.OnTimer = [this](ui::Timer& sender) {
+    card_.SendOwed();
+    players_.poll().Play_Zeit(sender);
+  };
   Pause_blinken.OnTimer = to(transport, &player::Transport::Blinken);
   PlayButton1.OnClick = PlayButton2.OnClick = to(transport, &player::Transport::Play);
   Pause_button1.OnClick = to(transport, &player::Transport::Pause);

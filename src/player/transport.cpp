@@ -1,6 +1,9 @@
 // The transport controls of both decks.
 #include "player/transport.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "base/numbers.h"
 #include "deck/palette.h"
 #include "player/format_time.h"
@@ -47,11 +50,14 @@ void Transport::setCuePoint(const deck::Deck& deck, std::int32_t ms) {
   deck.cuePoint.setCaption(FormatTime(ms, true, controls_.decimalSeparator));
 }
 
-// The time under pixel `x` of the deck's bar: x / bar width × length × 1000 ms.
+// The time under pixel `x` of the deck's bar: x / bar width × length × 1000 ms. A length no
+// song has (or a captured pointer far off the bar) gives a time past 32 bits: it is held at the
+// 32-bit ends, since the players' answers are used as they come and never reported as errors.
 std::int32_t Transport::timeAt(PlayerLink::Run& run, const deck::Deck& deck, int x) const {
   const std::int32_t length = run.lengthQuery(deck.window);
-  return base::roundHalfEven(static_cast<long double>(x) / controls_.deck1.bar.width() * length *
-                             1000);
+  const long double ms = static_cast<long double>(x) / controls_.deck1.bar.width() * length * 1000;
+  return base::roundHalfEven(std::clamp<long double>(ms, std::numeric_limits<std::int32_t>::min(),
+                                                     std::numeric_limits<std::int32_t>::max()));
 }
 
 void Transport::Play(ui::Control& sender) {

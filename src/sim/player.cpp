@@ -12,19 +12,28 @@ namespace {
 
 constexpr long double StepMs = 5000;
 
-}  // namespace
-
-Player::Player(int number, Playlist playlist, Trace& trace)
-    : number_(number), playlist_(std::move(playlist)), trace_(trace) {
-  if (playlist_.empty()) throw std::invalid_argument("a player needs a song in its playlist");
-  // The clock moves a playing player on at the end of each song: a song without length would
-  // end again at once, for ever. The upper bound keeps positions in ms within 32 bits.
-  for (const Song& song : playlist_) {
+// The clock moves a playing player on at the end of each song: a song without length would end
+// again at once, for ever. The upper bound keeps positions in ms within 32 bits.
+Playlist playable(Playlist playlist) {
+  if (playlist.empty()) throw std::invalid_argument("a player needs a song in its playlist");
+  for (const Song& song : playlist) {
     if (song.lengthSeconds < 1 || song.lengthSeconds > MaxSongSeconds) {
       throw std::invalid_argument("a player's songs last 1 to " + std::to_string(MaxSongSeconds) +
                                   " seconds");
     }
   }
+  return playlist;
+}
+
+}  // namespace
+
+Player::Player(int number, Playlist playlist, Trace& trace)
+    : number_(number), playlist_(playable(std::move(playlist))), trace_(trace) {}
+
+void Player::loadPlaylist(Playlist playlist) {
+  playlist_ = playable(std::move(playlist));
+  songIndex_ = 0;
+  stop();
 }
 
 std::int32_t Player::receive(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) {

@@ -59,6 +59,10 @@ class Player {
   // Stops answering for `durationMs` of studio time; it keeps playing meanwhile.
   void hang(long double durationMs) { hangLeftMs_ = durationMs; }
   bool hung() const { return hangLeftMs_ > 0; }
+  // Takes another playlist, as a user loading one does: stopped on its first song. Throws as
+  // the constructor does for a playlist it cannot play, keeping the one it has.
+  void loadPlaylist(Playlist playlist);
+
   // Closes the player: its window is gone for good.
   void close() { closed_ = true; }
   bool closed() const { return closed_; }

@@ -180,19 +180,92 @@ TEST_F(SendTest, NullHandleIsSentAsItIs) {
 
 TEST_F(SendTest, FailedAllocationWritesAndSendsNothing) {
   system.failAllocation = true;
-  EXPECT_EQ(driver::SendChannelParam(system, Driver, CardId, 0, 4, 0x10000), 0);
-  EXPECT_EQ(driver::SendMixerParam(system, Driver, CardId, 55, 0), 0);
+  EXPECT_EQ(driver::SendChannelParam(system, Driver, CardId, 0, 4, 0x10000), std::nullopt);
+  EXPECT_EQ(driver::SendMixerParam(system, Driver, CardId, 55, 0), std::nullopt);
   EXPECT_THAT(system.calls, ::testing::ElementsAre("alloc 64 10", "alloc 64 8"));
 }
 
 TEST_F(SendTest, FailedMappingSendsNothingAndFreesTheBlock) {
   system.failMapping = true;
-  EXPECT_EQ(driver::SendMixerParam(system, Driver, CardId, 53, 257), 0);
+  EXPECT_EQ(driver::SendMixerParam(system, Driver, CardId, 53, 257), std::nullopt);
   const std::string address = std::to_string(0x0117u << 16);
   EXPECT_THAT(system.calls,
               ::testing::ElementsAre("alloc 64 8", "map " + address + " 8 pm", "free 279"));
   EXPECT_TRUE(system.sentBlocks.empty());
   EXPECT_EQ(system.liveBlocks(), 0u);
+}
+
+// The card as the handlers use it: a message that finds no block is owed, and the owed
+// messages, the latest value of each parameter, go out when SendOwed finds blocks again.
+class OwedTest : public SendTest {
+ protected:
+  platform::DriverHandle driver = Driver;
+  std::int32_t cardId = CardId;
+  driver::Card card{system, driver, cardId};
+
+  Bytes channelBlock(std::uint16_t channel, std::uint16_t param, std::uint32_t value) const {
+    const auto block = driver::encodeChannelParamBlock(channel, param, value);
+    return {block.begin(), block.end()};
+  }
+  Bytes mixerBlock(std::uint16_t control, std::int32_t value) const {
+    const auto block = driver::encodeMixerParamBlock(control, value);
+    return {block.begin(), block.end()};
+  }
+};
+
+TEST_F(OwedTest, NothingOwedSendsNothing) {
+  EXPECT_EQ(card.SendChannelParam(0, 0, 0x664080), 7);
+  system.calls.clear();
+  card.SendOwed();
+  EXPECT_TRUE(system.calls.empty());
+}
+
+TEST_F(OwedTest, EachParameterIsOwedItsLatestValue) {
+  system.failMapping = true;
+  EXPECT_EQ(card.SendChannelParam(0, 0, 0x664080), 0);
+  card.SendChannelParam(1, 0, 0x664080);
+  card.SendChannelParam(0, 4, 81920);
+  card.SendMixerParam(55, -92 * 257);
+  card.SendChannelParam(0, 0, 0x804040);
+  card.SendMixerParam(55, 14 * 257);
+  // Still no block: still owed, and nothing reached the driver.
+  card.SendOwed();
+  EXPECT_TRUE(system.sentBlocks.empty());
+  EXPECT_EQ(card.owed().size(), 4u);
+
+  system.failMapping = false;
+  card.SendOwed();
+  EXPECT_THAT(system.sentBlocks, ::testing::UnorderedElementsAre(
+                                     channelBlock(0, 0, 0x804040), channelBlock(1, 0, 0x664080),
+                                     channelBlock(0, 4, 81920), mixerBlock(55, 14 * 257)));
+  EXPECT_TRUE(card.owed().empty());
+  EXPECT_EQ(system.liveBlocks(), 0u);
+}
+
+// A value that went out later is the card's: the older owed one must not follow it.
+TEST_F(OwedTest, AMessageThatGoesOutSettlesItsParameter) {
+  system.failAllocation = true;
+  card.SendChannelParam(1, 4, 0x8000);
+  card.SendMixerParam(53, 257);
+  system.failAllocation = false;
+  card.SendChannelParam(1, 4, 0x18000);
+  system.sentBlocks.clear();
+
+  card.SendOwed();
+  EXPECT_THAT(system.sentBlocks, ::testing::ElementsAre(mixerBlock(53, 257)));
+  EXPECT_TRUE(card.owed().empty());
+}
+
+TEST_F(OwedTest, OwedMessagesGoWithTheCardIdAsItIsNow) {
+  system.failAllocation = true;
+  card.SendMixerParam(55, 0);
+  system.failAllocation = false;
+  cardId = 9;
+  system.calls.clear();
+  card.SendOwed();
+  ASSERT_EQ(system.calls.size(), 4u);
+  EXPECT_EQ(system.calls[2],
+            "send " + std::to_string(Driver) + " 17136 9 " + std::to_string(0x0117u << 16));
 }
 
 }  // namespace

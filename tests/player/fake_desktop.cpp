@@ -26,6 +26,15 @@ int copyCut(const std::string& text, char* buffer, int size) {
   return count;
 }
 
+// Copies the whole of `size` bytes when the text is as long, leaving no room for a zero.
+int copyUnterminated(const std::string& text, char* buffer, int size) {
+  if (size <= 0) return 0;
+  const int count = std::min(static_cast<int>(text.size()), size);
+  std::memcpy(buffer, text.data(), static_cast<std::size_t>(count));
+  if (count < size) buffer[count] = '\0';
+  return count;
+}
+
 // The answers a player gives to the queries; commands answer 0.
 std::int32_t answerOf(const FakeWindow& window, std::uint32_t message, std::uint32_t wParam,
                       std::int32_t lParam) {
@@ -55,6 +64,15 @@ FakeWindow& FakeDesktop::addWindowOnTop(const std::string& className, const std:
   return *zOrder_.front();
 }
 
+FakeWindow& FakeDesktop::addPlayer(const std::string& title, std::int32_t lengthS,
+                                   std::int32_t positionMs, std::int32_t state) {
+  FakeWindow& player = make("Winamp v1.x", title);
+  player.lengthS = lengthS;
+  player.positionMs = positionMs;
+  player.playState = state;
+  return player;
+}
+
 std::vector<std::unique_ptr<FakeWindow>>::iterator FakeDesktop::at(platform::WindowHandle handle) {
   return std::find_if(zOrder_.begin(), zOrder_.end(),
                       [handle](const auto& w) { return w->handle == handle; });
@@ -74,6 +92,11 @@ FakeWindow& FakeDesktop::window(platform::WindowHandle handle) {
 void FakeDesktop::closeWindow(platform::WindowHandle handle) {
   const auto it = at(handle);
   if (it != zOrder_.end()) zOrder_.erase(it);
+}
+
+void FakeDesktop::answered(FakeWindow& window) {
+  if (window.callsBeforeClosing <= 0 || --window.callsBeforeClosing > 0) return;
+  closeWindow(window.handle);
 }
 
 void FakeDesktop::noteWait(const FakeWindow& window, int timeoutMs) {
@@ -97,25 +120,34 @@ platform::WindowHandle FakeDesktop::nextWindow(platform::WindowHandle window) {
 }
 
 int FakeDesktop::className(platform::WindowHandle window, char* buffer, int size) {
-  const FakeWindow* found = lookUp(window);
-  return copyCut(found == nullptr ? std::string() : found->className, buffer, size);
+  FakeWindow* found = lookUp(window);
+  if (found == nullptr) return copyCut({}, buffer, size);
+  const int count = copyCut(found->className, buffer, size);
+  answered(*found);
+  return count;
 }
 
 int FakeDesktop::windowText(platform::WindowHandle window, char* buffer, int size) {
   titleReads.push_back(window);
-  const FakeWindow* found = lookUp(window);
-  return copyCut(found != nullptr ? found->title : std::string(), buffer, size);
+  FakeWindow* found = lookUp(window);
+  if (found == nullptr) return copyCut({}, buffer, size);
+  const int count = found->unterminatedTitle ? copyUnterminated(found->title, buffer, size)
+                                             : copyCut(found->title, buffer, size);
+  answered(*found);
+  return count;
 }
 
 std::optional<std::int32_t> FakeDesktop::sendMessage(platform::WindowHandle window,
                                                      std::uint32_t message, std::uint32_t wParam,
                                                      std::int32_t lParam, int timeoutMs) {
   messages.push_back({window, message, wParam, lParam});
-  const FakeWindow* found = lookUp(window);
+  FakeWindow* found = lookUp(window);
   if (found == nullptr) return 0;
   noteWait(*found, timeoutMs);
   if (found->hung) return std::nullopt;
-  return answerOf(*found, message, wParam, lParam);
+  const std::int32_t answer = answerOf(*found, message, wParam, lParam);
+  answered(*found);
+  return answer;
 }
 
 }  // namespace player_test

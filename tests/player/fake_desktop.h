@@ -20,6 +20,11 @@ struct FakeWindow {
   std::int32_t positionMs = 0;
   std::int32_t playState = 0;
   bool hung = false;
+  // A title read fills the whole buffer, with no terminating zero when the title is as long.
+  bool unterminatedTitle = false;
+  // The window closes once it has answered this many calls naming it (messages, title and
+  // class-name reads); 0: it stays.
+  int callsBeforeClosing = 0;
 };
 
 // A message as the desktop received it.
@@ -36,6 +41,9 @@ class FakeDesktop final : public platform::WindowSystem {
   // Adds a window at the bottom of the z-order, or on top of every other one.
   FakeWindow& addWindow(const std::string& className, const std::string& title = "");
   FakeWindow& addWindowOnTop(const std::string& className, const std::string& title = "");
+  // A player's window at the bottom of the z-order (the next one the search finds).
+  FakeWindow& addPlayer(const std::string& title, std::int32_t lengthS = 0,
+                        std::int32_t positionMs = 0, std::int32_t state = 0);
   FakeWindow& window(platform::WindowHandle handle);
   void closeWindow(platform::WindowHandle handle);
 
@@ -59,6 +67,8 @@ class FakeDesktop final : public platform::WindowSystem {
 
  private:
   FakeWindow* lookUp(platform::WindowHandle handle);
+  // Counts a call the window answered; it closes when its calls run out.
+  void answered(FakeWindow& window);
   std::vector<std::unique_ptr<FakeWindow>>::iterator at(platform::WindowHandle handle);
   FakeWindow& make(const std::string& className, const std::string& title);
   void noteWait(const FakeWindow& window, int timeoutMs);

@@ -24,11 +24,7 @@ PlayerFixture::~PlayerFixture() {
 
 FakeWindow& PlayerFixture::addPlayer(const std::string& title, std::int32_t lengthS,
                                      std::int32_t positionMs, std::int32_t state) {
-  FakeWindow& player = desktop.addWindow("Winamp v1.x", title);
-  player.lengthS = lengthS;
-  player.positionMs = positionMs;
-  player.playState = state;
-  return player;
+  return desktop.addPlayer(title, lengthS, positionMs, state);
 }
 
 void PlayerFixture::findTwoPlayers() {

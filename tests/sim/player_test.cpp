@@ -251,6 +251,26 @@ TEST(PlayerPlaylist, SongsOutsideTheLengthsAPlaylistFileTakesAreRefused) {
   EXPECT_NO_THROW(sim::Player(1, {{"Shortest", 1}, {"Longest", sim::MaxSongSeconds}}, trace));
 }
 
+TEST_F(PlayerTest, ALoadedPlaylistStartsStoppedOnItsFirstSong) {
+  playAt(2, 7000);
+  player.loadPlaylist({{"Delta Song", 40}, {"Epsilon Song", 50}});
+  EXPECT_EQ(player.state(), PlayState::Stopped);
+  EXPECT_EQ(position(), -1);
+  EXPECT_EQ(length(), 40);
+  EXPECT_EQ(player.title(), "1. Delta Song - Winamp");
+  command(msg::Previous);
+  EXPECT_EQ(player.title(), "2. Epsilon Song - Winamp");
+}
+
+TEST_F(PlayerTest, APlaylistItCannotPlayIsRefusedAndTheOldOneKept) {
+  playAt(1, 3000);
+  EXPECT_THROW(player.loadPlaylist({}), std::invalid_argument);
+  EXPECT_THROW(player.loadPlaylist({{"Silence", 0}}), std::invalid_argument);
+  EXPECT_EQ(player.playlist(), ThreeSongs);
+  EXPECT_EQ(player.state(), PlayState::Playing);
+  EXPECT_EQ(position(), 3000);
+}
+
 // Player k plays at the rate the card was last sent for channel k - 1.
 class StudioRateTest : public ::testing::Test {
  protected:

@@ -34,12 +34,13 @@ TwoDeckConsole::TwoDeckConsole(ConsoleSetup setup)
       files_(disk_, folder_),
       locale_(setup_.decimalSeparator),
       timeOfDay_(clock_, StartTimeOfDayMs),
-      console_(app_, app::Outside{.windows = studio_.windows(),
-                                  .driver = studio_.driver(),
-                                  .files = files_,
-                                  .shell = shell_,
-                                  .localClock = timeOfDay_,
-                                  .locale = locale_}) {
+      console_(app_, app::Outside{
+                         .windows = setup_.windows != nullptr ? *setup_.windows : studio_.windows(),
+                         .driver = driver_,
+                         .files = files_,
+                         .shell = shell_,
+                         .localClock = timeOfDay_,
+                         .locale = locale_}) {
   if (setup_.songFile) {
     std::ofstream out(songFilePath(), std::ios::binary);
     out.write(reinterpret_cast<const char*>(setup_.songFile->data()),
@@ -134,6 +135,17 @@ void TwoDeckConsole::doubleClick(const ui::Control& control) {
   const ui::Point at = centreOf(control);
   press(at.x, at.y, ui::MouseButton::Left, ui::Shift::Double);
   release(at.x, at.y);
+}
+
+void TwoDeckConsole::drag(const ui::Control& control, int dx, int dy) {
+  constexpr int Steps = 4;
+  ui::Form& window = windowOf(control);
+  const ui::Point at = centreOf(control);
+  moveTo(window, at.x, at.y);
+  press(window, at.x, at.y);
+  for (int step = 1; step <= Steps; ++step)
+    moveTo(window, at.x + dx * step / Steps, at.y + dy * step / Steps, ui::Shift::Left);
+  release(window, at.x + dx, at.y + dy);
 }
 
 void TwoDeckConsole::key(std::uint16_t virtualKey, ui::ShiftState keys) {

@@ -29,6 +29,9 @@ struct ConsoleSetup {
   // A folder stands where the song file should be, so it can be neither opened nor created.
   bool songFileBlocked = false;
   bool start = true;  // show Form1 (Form_Init runs) at construction
+  // Where the players live instead of the studio's desktop (a desktop of hostile windows); it
+  // outlives the console.
+  platform::WindowSystem* windows = nullptr;
 };
 
 class TwoDeckConsole {
@@ -46,6 +49,9 @@ class TwoDeckConsole {
   app::TForm1& form() { return console_.form1(); }
   deck::DeckState& state() { return console_.state(); }
   RecordingShell& shell() { return shell_; }
+  char decimalSeparator() const { return setup_.decimalSeparator; }
+  // The faults of the card's driver, switched on and off at any time; none at the start.
+  DriverFaults& driverFaults() { return driver_.faults; }
 
   // Shows Form1 as the program's start does, then paints it.
   void start();
@@ -63,6 +69,9 @@ class TwoDeckConsole {
   void rightPress(const ui::Control& control, ui::ShiftState keys = {});
   // A click, then a second press that the host marks as a double click, and its release.
   void doubleClick(const ui::Control& control);
+  // A left press on the control's centre, moves with the left button alone by (dx, dy) in four
+  // steps, and the release there.
+  void drag(const ui::Control& control, int dx, int dy);
   // Keys to Form1.
   void key(std::uint16_t virtualKey, ui::ShiftState keys = {});
   void type(char character);
@@ -108,6 +117,7 @@ class TwoDeckConsole {
   ConsoleSetup setup_;
   std::filesystem::path folder_;
   sim::Studio studio_;
+  FaultyDriver driver_{studio_.driver()};
   toolkit_test::ManualClock clock_;
   toolkit_test::RecordingHost host_;
   ui::Application app_;

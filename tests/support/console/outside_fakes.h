@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,10 +79,42 @@ class NoCard final : public platform::DriverSystem {
   std::uint16_t globalFree16(std::uint16_t handle) override { return handle; }
 };
 
+// What a driver can do wrong, as a broken installation or a system without 16-bit memory does.
+struct DriverFaults {
+  bool openFails = false;
+  bool allocationFails = false;  // no 16-bit block can be had
+  bool mappingFails = false;     // a block is had but cannot be reached through a flat pointer
+  // Answers given to the card and version queries instead of the driver's own.
+  std::optional<std::int32_t> cardQueryAnswer;
+  std::optional<std::int32_t> versionQueryAnswer;
+};
+
+// A driver passed through to another one, with the faults switched on.
+class FaultyDriver final : public platform::DriverSystem {
+ public:
+  explicit FaultyDriver(platform::DriverSystem& driver) : driver_(driver) {}
+
+  platform::DriverHandle openDriver(const char* name) override;
+  std::int32_t sendDriverMessage(platform::DriverHandle driver, std::uint32_t message,
+                                 std::int32_t lParam1, std::int32_t lParam2) override;
+  void closeDriver(platform::DriverHandle driver) override { driver_.closeDriver(driver); }
+  std::uint32_t globalAllocLock16(std::uint16_t flags, std::uint32_t size,
+                                  std::uint16_t* handle) override;
+  void* getVdmPointer(std::uint32_t address, std::uint32_t size, bool protectedMode) override;
+  std::uint16_t globalFree16(std::uint16_t handle) override { return driver_.globalFree16(handle); }
+
+  DriverFaults faults;
+
+ private:
+  platform::DriverSystem& driver_;
+};
+
 class RecordingShell final : public platform::Shell {
  public:
   void open(const std::string& target) override { opened_.push_back(target); }
   const std::vector<std::string>& opened() const { return opened_; }
+  // Drops what was opened so far, so that a long run keeps its memory flat.
+  void forget() { opened_.clear(); }
 
  private:
   std::vector<std::string> opened_;

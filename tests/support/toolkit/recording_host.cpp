@@ -13,4 +13,13 @@ void RecordingHost::showErrorReport(const std::string& caption, const std::strin
   if (whileReportShows) whileReportShows();
 }
 
+void RecordingHost::forget() {
+  shownForms_.clear();
+  hiddenForms_.clear();
+  broughtToFront_.clear();
+  changedForms_.clear();
+  errorReports_.clear();
+  if (!hints_.empty()) hints_.erase(hints_.begin(), hints_.end() - 1);
+}
+
 }  // namespace toolkit_test

@@ -52,6 +52,9 @@ class RecordingHost final : public ui::Host {
   const std::string& clipboard() const { return clipboard_; }
   void setClipboard(const std::string& text) { clipboard_ = text; }
   const std::vector<ErrorReport>& errorReports() const { return errorReports_; }
+  // Drops what was recorded so far but the last hint, so that a long run keeps its memory flat.
+  void forget();
+
   // Runs while the report is up, as a modal message loop would run other messages.
   std::function<void()> whileReportShows;
 
