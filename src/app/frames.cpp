@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "app/main_window.h"
+#include "base/numbers.h"
 #include "player/player_link.h"
 #include "ui/form.h"
-#include "base/numbers.h"
 
 namespace app {
 namespace {
@@ -91,6 +91,17 @@ void TForm1::Rahmen2(ui::Control& sender, ui::MouseButton, ui::ShiftState shift,
     player::SwapPlayers(state_.PlayerWindow1, state_.PlayerWindow2);
   if ((&sender == &Cue_button1 || &sender == &Cue_button2) && exactly(shift, ui::Shift::Right))
     players_.transport().Set_Cue(sender);
+}
+
+void TForm1::nudgeFrame(ui::Control& sender, ui::ShiftState shift) {
+  ui::Panel* button = tempo_.nudges().buttonOf(sender);
+  if (button == nullptr) return;
+  frames_.SetHover(button);
+  if (tempo::Bends(shift)) frames_.frame(*button, PressedFrame);
+}
+
+void TForm1::D1_Faster(ui::Control& sender, ui::ShiftState shift, int x, int y) {
+  if (ui::Panel* button = tempo_.nudges().buttonOf(sender)) Rahmen1(*button, shift, x, y);
 }
 
 // The pointer over the bare window or a control that clears the frame.

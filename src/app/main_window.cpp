@@ -4,10 +4,11 @@
 #include <string>
 
 #include "app/layout_kit.h"
+#include "base/numbers.h"
 #include "deck/palette.h"
 #include "platform/desktop_services.h"
 #include "player/format_time.h"
-#include "base/numbers.h"
+#include "settings/options_dialog.h"
 
 namespace app {
 namespace {
@@ -180,27 +181,28 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
                         button(palette::SteelButton, colors::White, 10).hint("Skip backward"))),
       D1_Faster_button(addPanel(*this, "D1_Faster_button", {104, 104, 13, 25}, "",
                                 plain(palette::NudgeButton, FasterHint))),
-      Exit_Panel(addPanel(
-          *this, "Exit_Panel", {560, 248, 81, 57}, "EXIT",
-          button(palette::RedButton, colors::WindowText, 18).hint("Do you really want to Quit???"))),
+      Exit_Panel(addPanel(*this, "Exit_Panel", {560, 248, 81, 57}, "EXIT",
+                          button(palette::RedButton, colors::WindowText, 18)
+                              .hint("Do you really want to Quit???"))),
       Info_Panel(addPanel(*this, "Info_Panel", {464, 280, 81, 25}, "Info",
                           button(palette::BlueButton, colors::White, 18))),
-      Options_Panel(
-          addPanel(*this, "Options_Panel", {464, 248, 81, 25}, "Options",
-                   button(palette::GreenButton, colors::Black, 18).hint("Rightclick : SWAP WINAMP's"))),
+      Options_Panel(addPanel(
+          *this, "Options_Panel", {464, 248, 81, 25}, "Options",
+          button(palette::GreenButton, colors::Black, 18).hint("Rightclick : SWAP WINAMP's"))),
       D1_slower_button(addPanel(*this, "D1_slower_button", {104, 136, 13, 25}, "",
                                 plain(palette::NudgeButton, SlowerHint))),
       D2_Faster_button(addPanel(*this, "D2_Faster_button", {368, 104, 13, 25}, "",
                                 plain(palette::NudgeButton, FasterHint))),
       D2_slower_button(addPanel(*this, "D2_slower_button", {368, 136, 13, 25}, "",
                                 plain(palette::NudgeButton, SlowerHint))),
-      Monitor1_Panel(
-          addPanel(*this, "Monitor1_Panel", {24, 216, 17, 17}, "", plain(palette::BlueButton, MonitorHint))),
+      Monitor1_Panel(addPanel(*this, "Monitor1_Panel", {24, 216, 17, 17}, "",
+                              plain(palette::BlueButton, MonitorHint))),
       Monitor2_Panel(addPanel(*this, "Monitor2_Panel", {288, 216, 17, 17}, "",
                               plain(palette::BlueButton, MonitorHint))),
       Panel2(addPanel(*this, "Panel2", {384, 88, 153, 89}, "", plain(colors::Navy))),
-      Cue_button1(addPanel(*this, "Cue_button1", {120, 184, 25, 25}, "Cue",
-                           button(palette::RedButton, colors::White).align(Alignment::Right).hint(CueHint))),
+      Cue_button1(addPanel(
+          *this, "Cue_button1", {120, 184, 25, 25}, "Cue",
+          button(palette::RedButton, colors::White).align(Alignment::Right).hint(CueHint))),
       PlayButton1(addPanel(*this, "PlayButton1", {150, 184, 41, 25}, "Play",
                            button(palette::BlueButton, colors::White).hint("Play"))),
       Vorlauf1(addPanel(*this, "Vorlauf1", {258, 72, 16, 15}, ">",
@@ -217,8 +219,9 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
                              button(palette::GreenButton, colors::Black).hint("Pause"))),
       PlayButton2(addPanel(*this, "PlayButton2", {414, 184, 41, 25}, "Play",
                            button(palette::BlueButton, colors::White).hint("Play"))),
-      Cue_button2(addPanel(*this, "Cue_button2", {384, 184, 25, 25}, "Cue",
-                           button(palette::RedButton, colors::White).align(Alignment::Right).hint(CueHint))),
+      Cue_button2(addPanel(
+          *this, "Cue_button2", {384, 184, 25, 25}, "Cue",
+          button(palette::RedButton, colors::White).align(Alignment::Right).hint(CueHint))),
       Cue1_vor(addPanel(*this, "Cue1_vor", {138, 216, 17, 17}, ">",
                         plain(palette::CueStepButton, "Cuepoint +0.01 s"))),
       Cue1_rueck(addPanel(*this, "Cue1_rueck", {120, 216, 17, 17}, "<",
@@ -228,8 +231,10 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
       Cue2_rueck(addPanel(*this, "Cue2_rueck", {384, 216, 17, 17}, "<",
                           plain(palette::CueStepButton, "Cuepoint -0.01 s"))),
       Scan(add<ui::PushButton>("Scan")),
-      Zeitleiste01(addPanel(*this, "Zeitleiste01", {136, 72, 121, 15}, "", plain(palette::BarTrack))),
-      Zeitleiste02(addPanel(*this, "Zeitleiste02", {400, 72, 121, 15}, "", plain(palette::BarTrack))),
+      Zeitleiste01(
+          addPanel(*this, "Zeitleiste01", {136, 72, 121, 15}, "", plain(palette::BarTrack))),
+      Zeitleiste02(
+          addPanel(*this, "Zeitleiste02", {400, 72, 121, 15}, "", plain(palette::BarTrack))),
       Zeitleiste11(addPanel(*this, "Zeitleiste11", {136, 72, 1, 15}, "", plain(palette::BarFill))),
       Zeitleiste12(addPanel(*this, "Zeitleiste12", {400, 72, 1, 15}, "", plain(palette::BarFill))),
       Lock1(addPanel(*this, "Lock1", {120, 48, 57, 16}, "<un>lock", blueRow("Locks the BPM"))),
@@ -323,9 +328,13 @@ void TForm1::setUpWindow() {
   Scan.setTabStop(false);
 }
 
-void TForm1::setDialogs(ui::Form& info, ui::Form& optionen) {
+void TForm1::setDialogs(ui::Form& info, settings::TOptionen& optionen) {
   info_ = &info;
   optionen_ = &optionen;
+}
+
+int TForm1::stepIncrement() const {
+  return optionen_->increment();
 }
 
 // The one place where a deck's roles meet the layout's names.
