@@ -57,7 +57,9 @@ LPCSTR systemCursor(ui::Cursor cursor) {
   return IDC_ARROW;
 }
 
-bool keyHeld(int virtualKey) { return GetKeyState(virtualKey) < 0; }
+bool keyHeld(int virtualKey) {
+  return GetKeyState(virtualKey) < 0;
+}
 
 HICON iconFrom(const ui::Bitmap& picture) {
   std::uint32_t* pixels = nullptr;
@@ -116,8 +118,8 @@ FormWindow::FormWindow(WindowHost& host, ui::Form& form, HINSTANCE instance, HWN
   }
   // WM_NCCREATE sets hwnd_ for the messages of the creation; a window destroyed meanwhile
   // leaves none.
-  hwnd_ = CreateWindowExA(0, FormClassName, form_.caption().c_str(), style(), at.x, at.y,
-                          outer.cx, outer.cy, owner, nullptr, instance, this);
+  hwnd_ = CreateWindowExA(0, FormClassName, form_.caption().c_str(), style(), at.x, at.y, outer.cx,
+                          outer.cy, owner, nullptr, instance, this);
   if (!hwnd_) {
     throw std::runtime_error("cannot create the window of " + form_.name() + ": error " +
                              std::to_string(GetLastError()));
@@ -135,9 +137,13 @@ FormWindow::~FormWindow() {
   if (icon_) DestroyIcon(icon_);
 }
 
-ui::Application& FormWindow::app() const { return form_.application(); }
+ui::Application& FormWindow::app() const {
+  return form_.application();
+}
 
-DWORD FormWindow::style() const { return styleFor(form_.border()); }
+DWORD FormWindow::style() const {
+  return styleFor(form_.border());
+}
 
 void FormWindow::setIcon() {
   if (!form_.icon() || icon_) return;
@@ -153,7 +159,9 @@ void FormWindow::show() {
   UpdateWindow(hwnd_);
 }
 
-void FormWindow::hide() { ShowWindow(hwnd_, SW_HIDE); }
+void FormWindow::hide() {
+  ShowWindow(hwnd_, SW_HIDE);
+}
 
 void FormWindow::bringToFront() {
   if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
@@ -196,8 +204,8 @@ void FormWindow::paint() {
   PAINTSTRUCT ps{};
   const HDC dc = BeginPaint(hwnd_, &ps);
   const RECT& area = ps.rcPaint;
-  BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
-         presented_.dc(), area.left, area.top, SRCCOPY);
+  BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, presented_.dc(),
+         area.left, area.top, SRCCOPY);
   EndPaint(hwnd_, &ps);
 }
 
@@ -264,9 +272,11 @@ void FormWindow::trackLeave() {
   trackingLeave_ = TrackMouseEvent(&track) != FALSE;
 }
 
-void FormWindow::keyDown(WPARAM virtualKey) {
+// Bit 24 of lParam is the extended-key flag.
+void FormWindow::keyDown(WPARAM virtualKey, LPARAM flags) {
   if (!forwardsKey(static_cast<std::uint32_t>(virtualKey))) return;
-  app().keyDown(form_, static_cast<std::uint16_t>(virtualKey),
+  const bool extended = (static_cast<std::uint32_t>(flags) >> 24 & 1) != 0;
+  app().keyDown(form_, consoleKey(static_cast<std::uint32_t>(virtualKey), extended),
                 keyShiftState(keyHeld(VK_SHIFT), keyHeld(VK_CONTROL), keyHeld(VK_MENU)));
 }
 
@@ -308,12 +318,12 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       host_.refreshAll();
       return 0;
     case WM_KEYDOWN:
-      keyDown(wParam);
+      keyDown(wParam, lParam);
       host_.refreshAll();
       return 0;
     case WM_SYSKEYDOWN:
       // The system's own keys (Alt+F4, Alt+Space) keep working after the console saw them.
-      keyDown(wParam);
+      keyDown(wParam, lParam);
       host_.refreshAll();
       break;
     case WM_CHAR:
@@ -362,7 +372,8 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK FormWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* created = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    auto* created =
+        static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
     created->hwnd_ = hwnd;
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
   }
