@@ -52,7 +52,7 @@ ui::Color ScaleColor(std::uint32_t color, float factor) {
 void DrawFrame(ui::Form& window, ui::Color color, int left, int top, int width, int height,
                FrameStyle style) {
   const auto [first, second] = frameColors(window, color, style);
-  ui::SurfacePen pen = window.pen();
+  ui::SurfacePen pen = window.pen({left - 1, top - 1, width + 2, height + 2});
   pen.setColor(first);
   pen.moveTo(left - 1, top + height);
   pen.lineTo(left - 1, top - 1);

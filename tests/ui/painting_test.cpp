@@ -86,6 +86,20 @@ TEST_F(Painting, DiagonalLinesStepAsBresenham) {
   EXPECT_EQ(lit, (std::vector<ui::Point>{{0, 0}, {1, 0}, {2, 1}, {3, 1}}));
 }
 
+// A pen for an area draws only there, and skips the windowed controls over it.
+TEST_F(Painting, APenForAnAreaMarksOnlyWithinIt) {
+  ui::SurfacePen pen = form.pen({45, 28, 30, 3});
+  pen.setColor(ui::colors::White);
+  pen.moveTo(40, 30);
+  pen.lineTo(80, 30);
+  EXPECT_EQ(at(44, 30), FormColor);
+  EXPECT_EQ(at(45, 30), ui::colors::White);
+  EXPECT_EQ(at(60, 30), PanelColor);
+  EXPECT_EQ(at(74, 30), ui::colors::White);
+  EXPECT_EQ(at(75, 30), FormColor);
+  EXPECT_TRUE(covers(form.paintInvalid(), {45, 30, 30, 1}));
+}
+
 TEST_F(Painting, MarksSkipWindowedControlsAndVanishWhenRepainted) {
   ui::SurfacePen pen = form.pen();
   pen.setColor(ui::colors::White);
@@ -149,7 +163,8 @@ TEST_F(Painting, ARightAlignedAutoSizeLabelKeepsItsRightEdge) {
   ui::Label& left = form.add<ui::Label>("Plain");
   left.setBounds({10, 80, 50, 10});
   left.setAutoSize(true);
-  EXPECT_EQ(left.bounds(), (ui::Rect{10, 80, app.fonts().measure(left.font().typeface, " ").width, 16}));
+  EXPECT_EQ(left.bounds(),
+            (ui::Rect{10, 80, app.fonts().measure(left.font().typeface, " ").width, 16}));
 }
 
 class Images : public Painting {
@@ -195,8 +210,8 @@ TEST_F(Images, TransparentLeavesOutTheBottomLeftColour) {
   knob.setCentred(true);
   knob.setTransparent(true);
   form.paintInvalid();
-  EXPECT_EQ(at(47, 22), FormColor);   // keyed out over the form
-  EXPECT_EQ(at(48, 24), 0x202020u);   // the knob's body
+  EXPECT_EQ(at(47, 22), FormColor);  // keyed out over the form
+  EXPECT_EQ(at(48, 24), 0x202020u);  // the knob's body
   knob.setTransparent(false);
   form.paintInvalid();
   EXPECT_EQ(at(47, 22), ui_test::Magenta);
