@@ -41,10 +41,9 @@ class TempoKeys {
   // (the options dialog's key increment), each heard at once; Space asks for its pause.
   KeyOutcome FKeyDown(ui::Control& sender, std::uint16_t& key, ui::ShiftState shift, int increment);
 
+ private:
   // The deck the keys act on.
   const deck::Deck& keyboardDeck() const;
-
- private:
   void switchDeck();
   KeyOutcome step(ui::Panel& button, int increment);
 
