@@ -26,12 +26,9 @@ std::uint32_t scaleChannel(std::uint32_t channel, std::uint32_t maximum, float f
 std::pair<ui::Color, ui::Color> frameColors(const ui::Form& window, ui::Color panel,
                                             FrameStyle style) {
   switch (style) {
-    case HoverFrame:
-      return {ScaleColor(panel, LightFactor), ScaleColor(panel, DarkFactor)};
-    case PressedFrame:
-      return {ScaleColor(panel, DarkFactor), ScaleColor(panel, LightFactor)};
-    case EraseFrame:
-      break;
+    case HoverFrame: return {ScaleColor(panel, LightFactor), ScaleColor(panel, DarkFactor)};
+    case PressedFrame: return {ScaleColor(panel, DarkFactor), ScaleColor(panel, LightFactor)};
+    case EraseFrame: break;
   }
   return {window.color(), window.color()};
 }

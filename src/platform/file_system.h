@@ -1,4 +1,5 @@
-// Files by name in the current working directory: what the song file needs, with the system's error codes.
+// Files by name in the current working directory: what the song file needs, with the system's error
+// codes.
 #pragma once
 
 #include <cstddef>

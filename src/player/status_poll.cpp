@@ -1,13 +1,13 @@
 // The status poll: times, position bars, song recall and play states of both decks.
 #include "player/status_poll.h"
 
+#include "base/numbers.h"
 #include "deck/palette.h"
 #include "library/song_file.h"
 #include "library/title_key.h"
 #include "player/format_time.h"
 #include "player/player_search.h"
 #include "ui/controls.h"
-#include "base/numbers.h"
 #include "ui/timer.h"
 
 namespace player {

@@ -1,10 +1,10 @@
 // The transport controls of both decks.
 #include "player/transport.h"
 
+#include "base/numbers.h"
 #include "deck/palette.h"
 #include "player/format_time.h"
 #include "ui/controls.h"
-#include "base/numbers.h"
 #include "ui/timer.h"
 
 namespace player {
@@ -26,7 +26,7 @@ Transport::Transport(PlayerLink& link, const PlayerControls& controls)
     : link_(link), controls_(controls) {}
 
 const deck::Deck* Transport::deckOf(const ui::Control& sender, const ui::Control& ofDeck1,
-                                      const ui::Control& ofDeck2) const {
+                                    const ui::Control& ofDeck2) const {
   if (&sender == &ofDeck1) return &controls_.deck1;
   if (&sender == &ofDeck2) return &controls_.deck2;
   return nullptr;
@@ -51,7 +51,7 @@ void Transport::setCuePoint(const deck::Deck& deck, std::int32_t ms) {
 std::int32_t Transport::timeAt(PlayerLink::Run& run, const deck::Deck& deck, int x) const {
   const std::int32_t length = run.lengthQuery(deck.window);
   return base::roundHalfEven(static_cast<long double>(x) / controls_.deck1.bar.width() * length *
-                           1000);
+                             1000);
 }
 
 void Transport::Play(ui::Control& sender) {

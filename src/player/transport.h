@@ -44,7 +44,7 @@ class Transport {
  private:
   // The deck whose control the sender is: deck 1 for `ofDeck1`, deck 2 for `ofDeck2`, else none.
   const deck::Deck* deckOf(const ui::Control& sender, const ui::Control& ofDeck1,
-                             const ui::Control& ofDeck2) const;
+                           const ui::Control& ofDeck2) const;
   const deck::Deck* barDeckOf(const ui::Control& sender) const;
   void pauseDeck(PlayerLink::Run& run, const deck::Deck& deck);
   void setCuePoint(const deck::Deck& deck, std::int32_t ms);

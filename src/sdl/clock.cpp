@@ -12,7 +12,9 @@ Clock::Clock()
     : start_(SDL_GetPerformanceCounter()),
       ticksPerMs_(static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0) {}
 
-std::int64_t Clock::nowMs() { return static_cast<std::int64_t>(std::floor(preciseNowMs())); }
+std::int64_t Clock::nowMs() {
+  return static_cast<std::int64_t>(std::floor(preciseNowMs()));
+}
 
 double Clock::preciseNowMs() const {
   return static_cast<double>(SDL_GetPerformanceCounter() - start_) / ticksPerMs_;

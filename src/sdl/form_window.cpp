@@ -19,12 +19,9 @@ namespace {
 
 Uint32 windowFlags(ui::BorderStyle border) {
   switch (border) {
-    case ui::BorderStyle::Sizeable:
-      return SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
-    case ui::BorderStyle::None:
-      return SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
-    case ui::BorderStyle::SingleFixed:
-      break;
+    case ui::BorderStyle::Sizeable: return SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    case ui::BorderStyle::None: return SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+    case ui::BorderStyle::SingleFixed: break;
   }
   return SDL_WINDOW_HIDDEN;
 }

@@ -21,14 +21,10 @@ constexpr std::uint16_t VirtualKeyF4 = 115;
 
 SDL_SystemCursor systemCursor(ui::Cursor cursor) {
   switch (cursor) {
-    case ui::Cursor::SizeNS:
-      return SDL_SYSTEM_CURSOR_SIZENS;
-    case ui::Cursor::SizeWE:
-      return SDL_SYSTEM_CURSOR_SIZEWE;
-    case ui::Cursor::Hand:
-      return SDL_SYSTEM_CURSOR_HAND;
-    case ui::Cursor::Default:
-      break;
+    case ui::Cursor::SizeNS: return SDL_SYSTEM_CURSOR_SIZENS;
+    case ui::Cursor::SizeWE: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case ui::Cursor::Hand: return SDL_SYSTEM_CURSOR_HAND;
+    case ui::Cursor::Default: break;
   }
   return SDL_SYSTEM_CURSOR_ARROW;
 }
@@ -172,29 +168,14 @@ void Host::handle(const SDL_Event& event) {
       // The desktop's logout or SIGTERM: the console closes as through its close box.
       if (ui::Form* main = app_->mainForm()) app_->closeRequested(*main);
       break;
-    case SDL_WINDOWEVENT:
-      handleWindowEvent(event.window);
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-      handleButtonDown(event.button);
-      break;
-    case SDL_MOUSEBUTTONUP:
-      handleButtonUp(event.button);
-      break;
-    case SDL_MOUSEMOTION:
-      handleMotion(event.motion);
-      break;
-    case SDL_KEYDOWN:
-      handleKeyDown(event.key);
-      break;
-    case SDL_KEYUP:
-      modifiers_.keyUp(event.key.keysym.scancode);
-      break;
-    case SDL_TEXTINPUT:
-      handleTextInput(event.text);
-      break;
-    default:
-      break;
+    case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
+    case SDL_MOUSEBUTTONDOWN: handleButtonDown(event.button); break;
+    case SDL_MOUSEBUTTONUP: handleButtonUp(event.button); break;
+    case SDL_MOUSEMOTION: handleMotion(event.motion); break;
+    case SDL_KEYDOWN: handleKeyDown(event.key); break;
+    case SDL_KEYUP: modifiers_.keyUp(event.key.keysym.scancode); break;
+    case SDL_TEXTINPUT: handleTextInput(event.text); break;
+    default: break;
   }
 }
 
@@ -206,15 +187,9 @@ void Host::handleWindowEvent(const SDL_WindowEvent& event) {
   FormWindow* window = windowWithId(event.windowID);
   if (!window) return;
   switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-      app_->closeRequested(window->form());
-      break;
-    case SDL_WINDOWEVENT_EXPOSED:
-      window->exposed();
-      break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-      window->resized(event.data1, event.data2);
-      break;
+    case SDL_WINDOWEVENT_CLOSE: app_->closeRequested(window->form()); break;
+    case SDL_WINDOWEVENT_EXPOSED: window->exposed(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: window->resized(event.data1, event.data2); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       // A press in a window without the focus gave it the focus: now SDL can capture for it.
       if (buttons_.any() && pressed_ == window) SDL_CaptureMouse(SDL_TRUE);
@@ -223,8 +198,7 @@ void Host::handleWindowEvent(const SDL_WindowEvent& event) {
       // While a button is held the pressed window keeps the mouse; its release decides.
       if (!buttons_.any() && hovered_ == window) pointerLeft(*window);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -90,8 +90,8 @@ class Host final : public ui::Host {
   std::array<SDL_Cursor*, 4> cursors_{};
   ModifierKeys modifiers_;
   MouseButtons buttons_;
-  FormWindow* pressed_ = nullptr;  // the window the held buttons went down in
-  FormWindow* hovered_ = nullptr;  // the window the pointer is over
+  FormWindow* pressed_ = nullptr;   // the window the held buttons went down in
+  FormWindow* hovered_ = nullptr;   // the window the pointer is over
   bool keypadTextPending_ = false;  // a keypad key's text input is still to come and be dropped
   bool quit_ = false;
 };

@@ -15,7 +15,9 @@ const char* buttonText(ui::MouseButton button) {
   return "?";
 }
 
-std::string pointText(ui::Point at) { return std::to_string(at.x) + "," + std::to_string(at.y); }
+std::string pointText(ui::Point at) {
+  return std::to_string(at.x) + "," + std::to_string(at.y);
+}
 
 }  // namespace
 
@@ -23,8 +25,9 @@ std::string shiftText(ui::ShiftState shift) {
   const struct {
     ui::Shift flag;
     const char* name;
-  } flags[] = {{ui::Shift::Shift, "Shift"}, {ui::Shift::Alt, "Alt"},     {ui::Shift::Ctrl, "Ctrl"},
-               {ui::Shift::Left, "Left"},   {ui::Shift::Right, "Right"}, {ui::Shift::Middle, "Middle"},
+  } flags[] = {{ui::Shift::Shift, "Shift"},  {ui::Shift::Alt, "Alt"},
+               {ui::Shift::Ctrl, "Ctrl"},    {ui::Shift::Left, "Left"},
+               {ui::Shift::Right, "Right"},  {ui::Shift::Middle, "Middle"},
                {ui::Shift::Double, "Double"}};
   std::string text;
   for (const auto& f : flags) {

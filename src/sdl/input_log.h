@@ -20,8 +20,8 @@ class InputLog {
   explicit InputLog(const std::string& path = "");
 
   // down|up <form> left|right|middle <shift> <x>,<y>
-  void mouseButton(bool down, const std::string& form, ui::MouseButton button,
-                   ui::ShiftState shift, ui::Point at);
+  void mouseButton(bool down, const std::string& form, ui::MouseButton button, ui::ShiftState shift,
+                   ui::Point at);
   // move <form> <shift> <x>,<y>
   void mouseMove(const std::string& form, ui::ShiftState shift, ui::Point at);
   // key <form> <virtual key> <shift>

@@ -108,8 +108,12 @@ std::uint16_t positionKey(SDL_Scancode scancode) {
 }
 
 enum ModifierBit : std::uint8_t {
-  LeftShift = 1 << 0, RightShift = 1 << 1, LeftCtrl = 1 << 2, RightCtrl = 1 << 3,
-  LeftAlt = 1 << 4, RightAlt = 1 << 5,
+  LeftShift = 1 << 0,
+  RightShift = 1 << 1,
+  LeftCtrl = 1 << 2,
+  RightCtrl = 1 << 3,
+  LeftAlt = 1 << 4,
+  RightAlt = 1 << 5,
 };
 
 std::uint8_t modifierBit(SDL_Scancode scancode) {

@@ -36,29 +36,14 @@ std::int32_t Player::receive(std::uint32_t message, std::uint32_t wParam, std::i
 std::int32_t Player::command(std::uint32_t id, std::int32_t lParam) {
   trace_.write({{"player", number_}, {"command", id}, {"lparam", lParam}});
   switch (id) {
-    case player_message::Play:
-      play();
-      break;
-    case player_message::PauseToggle:
-      togglePause();
-      break;
-    case player_message::Stop:
-      stop();
-      break;
-    case player_message::Previous:
-      moveBy(-1);
-      break;
-    case player_message::Next:
-      moveBy(1);
-      break;
-    case player_message::Forward:
-      seek(positionMs_ + StepMs);
-      break;
-    case player_message::Back:
-      seek(positionMs_ - StepMs);
-      break;
-    default:
-      break;
+    case player_message::Play: play(); break;
+    case player_message::PauseToggle: togglePause(); break;
+    case player_message::Stop: stop(); break;
+    case player_message::Previous: moveBy(-1); break;
+    case player_message::Next: moveBy(1); break;
+    case player_message::Forward: seek(positionMs_ + StepMs); break;
+    case player_message::Back: seek(positionMs_ - StepMs); break;
+    default: break;
   }
   return 0;
 }

@@ -43,12 +43,9 @@ std::string playerStateText(const sim::Player& player) {
   if (player.closed()) return "closed";
   if (player.hung()) return "not answering";
   switch (player.state()) {
-    case sim::PlayState::Playing:
-      return "playing";
-    case sim::PlayState::Paused:
-      return "paused";
-    case sim::PlayState::Stopped:
-      break;
+    case sim::PlayState::Playing: return "playing";
+    case sim::PlayState::Paused: return "paused";
+    case sim::PlayState::Stopped: break;
   }
   return "stopped";
 }

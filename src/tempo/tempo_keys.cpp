@@ -34,19 +34,13 @@ KeyOutcome TempoKeys::FKeyDown(ui::Control&, std::uint16_t& key, ui::ShiftState,
     case vk::Tab:
     case vk::Numpad0:
     case vk::Left:
-    case vk::Right:
-      switchDeck();
-      return {};
+    case vk::Right: switchDeck(); return {};
     case vk::Numpad5:
-    case vk::Up:
-      return step(deck.fasterButton, increment);
+    case vk::Up: return step(deck.fasterButton, increment);
     case vk::Numpad2:
-    case vk::Down:
-      return step(deck.slowerButton, increment);
-    case vk::Space:
-      return {.deckToPause = deck.number};
-    default:
-      return {};
+    case vk::Down: return step(deck.slowerButton, increment);
+    case vk::Space: return {.deckToPause = deck.number};
+    default: return {};
   }
 }
 

@@ -31,16 +31,22 @@ Application::Application(Host& host, Clock& clock, FontEngine& fonts)
 
 Application::~Application() = default;
 
-void Application::addForm(Form& form) { forms_.push_back(&form); }
+void Application::addForm(Form& form) {
+  forms_.push_back(&form);
+}
 
 void Application::removeForm(Form& form) {
   std::erase(forms_, &form);
   dispatch_->forget(&form);
 }
 
-void Application::addTimer(Timer& timer) { timers_.push_back(&timer); }
+void Application::addTimer(Timer& timer) {
+  timers_.push_back(&timer);
+}
 
-void Application::removeTimer(Timer& timer) { std::erase(timers_, &timer); }
+void Application::removeTimer(Timer& timer) {
+  std::erase(timers_, &timer);
+}
 
 void Application::guarded(const std::function<void()>& handler) {
   if (busy_) {

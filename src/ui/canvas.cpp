@@ -59,9 +59,8 @@ void Canvas::dottedFrame(const Rect& r, Color color) {
 }
 
 void Canvas::drawBitmap(const Bitmap& picture, int x, int y, std::optional<Color> transparent) {
-  const Rect dest = Rect{x, y, picture.width(), picture.height()}
-                        .offset(origin_.x, origin_.y)
-                        .intersect(clip_);
+  const Rect dest =
+      Rect{x, y, picture.width(), picture.height()}.offset(origin_.x, origin_.y).intersect(clip_);
   const int dx = x + origin_.x, dy = y + origin_.y;
   for (int ty = dest.top; ty < dest.bottom(); ++ty) {
     for (int tx = dest.left; tx < dest.right(); ++tx) {

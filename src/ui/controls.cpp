@@ -17,12 +17,9 @@ namespace vk = base::vk;
 // x of a text of `textWidth` in a box of `boxWidth` under `alignment`.
 int alignedLeft(Alignment alignment, int boxWidth, int textWidth) {
   switch (alignment) {
-    case Alignment::Left:
-      return 0;
-    case Alignment::Right:
-      return boxWidth - textWidth;
-    case Alignment::Center:
-      return (boxWidth - textWidth) / 2;
+    case Alignment::Left: return 0;
+    case Alignment::Right: return boxWidth - textWidth;
+    case Alignment::Center: return (boxWidth - textWidth) / 2;
   }
   return 0;
 }

@@ -78,28 +78,21 @@ void EditBox::keyHandled(std::uint16_t key, ShiftState shift) {
     case vk::Right:
       moveTo(!extend && anchor_ != caret_ ? std::max(anchor_, caret_) : caret_ + 1);
       break;
-    case vk::Home:
-      moveTo(0);
-      break;
-    case vk::End:
-      moveTo(length);
-      break;
+    case vk::Home: moveTo(0); break;
+    case vk::End: moveTo(length); break;
     case vk::Delete:
       if (readOnly_) break;
       if (anchor_ == caret_) select(caret_, caret_ + 1);
       replaceSelection("");
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 void EditBox::characterHandled(char key) {
   Application* app = application();
   switch (key) {
-    case CharSelectAll:
-      selectAll();
-      return;
+    case CharSelectAll: selectAll(); return;
     case CharCopy:
       if (app && anchor_ != caret_) app->host().setClipboardText(selectedText());
       return;
@@ -116,8 +109,7 @@ void EditBox::characterHandled(char key) {
       if (anchor_ == caret_) select(caret_ - 1, caret_);
       replaceSelection("");
       return;
-    default:
-      break;
+    default: break;
   }
   if (readOnly_ || static_cast<unsigned char>(key) < 32) return;
   replaceSelection(std::string(1, key));

@@ -18,10 +18,13 @@ enum class Shift : std::uint8_t {
 class ShiftState {
  public:
   constexpr ShiftState() = default;
-  constexpr ShiftState(Shift s) : bits_(static_cast<std::uint8_t>(s)) {}  // NOLINT: a single flag reads naturally
+  constexpr ShiftState(Shift s)
+      : bits_(static_cast<std::uint8_t>(s)) {}  // NOLINT: a single flag reads naturally
 
   constexpr bool has(Shift s) const { return (bits_ & static_cast<std::uint8_t>(s)) != 0; }
-  constexpr ShiftState with(Shift s) const { return fromBits(bits_ | static_cast<std::uint8_t>(s)); }
+  constexpr ShiftState with(Shift s) const {
+    return fromBits(bits_ | static_cast<std::uint8_t>(s));
+  }
   constexpr ShiftState without(Shift s) const {
     return fromBits(bits_ & ~static_cast<std::uint8_t>(s));
   }
@@ -42,7 +45,9 @@ class ShiftState {
   std::uint8_t bits_ = 0;
 };
 
-constexpr ShiftState operator|(Shift a, Shift b) { return ShiftState(a) | ShiftState(b); }
+constexpr ShiftState operator|(Shift a, Shift b) {
+  return ShiftState(a) | ShiftState(b);
+}
 
 enum class MouseButton : std::uint8_t { Left, Right, Middle };
 

@@ -12,7 +12,9 @@ Timer::Timer(Application& app, std::string name, int intervalMs, bool enabled)
   setEnabled(enabled);
 }
 
-Timer::~Timer() { app_.removeTimer(*this); }
+Timer::~Timer() {
+  app_.removeTimer(*this);
+}
 
 void Timer::setInterval(int intervalMs) {
   if (intervalMs == intervalMs_) return;

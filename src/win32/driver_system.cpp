@@ -9,7 +9,9 @@
 namespace win32 {
 namespace {
 
-HDRVR toHdrvr(platform::DriverHandle driver) { return reinterpret_cast<HDRVR>(driver); }
+HDRVR toHdrvr(platform::DriverHandle driver) {
+  return reinterpret_cast<HDRVR>(driver);
+}
 
 // OpenDriver takes only wide names: the 8-bit name is widened in the system's ANSI code page.
 std::wstring widened(const char* name) {
@@ -46,9 +48,8 @@ platform::DriverHandle DriverSystem::openDriver(const char* name) {
   return reinterpret_cast<platform::DriverHandle>(OpenDriver(wide.c_str(), nullptr, 0));
 }
 
-std::int32_t DriverSystem::sendDriverMessage(platform::DriverHandle driver,
-                                             std::uint32_t message, std::int32_t lParam1,
-                                             std::int32_t lParam2) {
+std::int32_t DriverSystem::sendDriverMessage(platform::DriverHandle driver, std::uint32_t message,
+                                             std::int32_t lParam1, std::int32_t lParam2) {
   if (driver == 0) return 0;
   return static_cast<std::int32_t>(SendDriverMessage(toHdrvr(driver), message, lParam1, lParam2));
 }

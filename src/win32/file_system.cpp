@@ -62,9 +62,7 @@ class File final : public platform::File {
     return 0;
   }
 
-  platform::SystemError flush() override {
-    return FlushFileBuffers(handle_) ? 0 : lastError();
-  }
+  platform::SystemError flush() override { return FlushFileBuffers(handle_) ? 0 : lastError(); }
 
   platform::SystemError close() override {
     if (handle_ == INVALID_HANDLE_VALUE) return 0;
@@ -79,10 +77,9 @@ class File final : public platform::File {
 
 platform::SystemError openFile(const std::string& name, DWORD disposition,
                                std::unique_ptr<platform::File>& file) {
-  const HANDLE handle =
-      CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
-                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return lastError();
   file = std::make_unique<File>(handle);
   return 0;

@@ -28,10 +28,8 @@ DWORD styleFor(ui::BorderStyle border) {
   switch (border) {
     case ui::BorderStyle::SingleFixed:
       return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    case ui::BorderStyle::Sizeable:
-      return WS_OVERLAPPEDWINDOW;
-    case ui::BorderStyle::None:
-      return WS_POPUP;
+    case ui::BorderStyle::Sizeable: return WS_OVERLAPPEDWINDOW;
+    case ui::BorderStyle::None: return WS_POPUP;
   }
   return WS_OVERLAPPEDWINDOW;
 }
@@ -45,14 +43,10 @@ SIZE outerSize(DWORD style, int width, int height) {
 
 LPCSTR systemCursor(ui::Cursor cursor) {
   switch (cursor) {
-    case ui::Cursor::SizeNS:
-      return IDC_SIZENS;
-    case ui::Cursor::SizeWE:
-      return IDC_SIZEWE;
-    case ui::Cursor::Hand:
-      return IDC_HAND;
-    case ui::Cursor::Default:
-      break;
+    case ui::Cursor::SizeNS: return IDC_SIZENS;
+    case ui::Cursor::SizeWE: return IDC_SIZEWE;
+    case ui::Cursor::Hand: return IDC_HAND;
+    case ui::Cursor::Default: break;
   }
   return IDC_ARROW;
 }
@@ -330,11 +324,8 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       character(wParam);
       host_.refreshAll();
       return 0;
-    case WM_PAINT:
-      paint();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_PAINT: paint(); return 0;
+    case WM_ERASEBKGND: return 1;
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT) {
         SetCursor(cursor_);
@@ -351,21 +342,16 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       host_.refreshAll();
       return 0;
     case WM_ENTERSIZEMOVE:
-    case WM_ENTERMENULOOP:
-      SetTimer(hwnd_, ModalLoopTimer, ModalLoopTickMs, nullptr);
-      break;
+    case WM_ENTERMENULOOP: SetTimer(hwnd_, ModalLoopTimer, ModalLoopTickMs, nullptr); break;
     case WM_EXITSIZEMOVE:
-    case WM_EXITMENULOOP:
-      KillTimer(hwnd_, ModalLoopTimer);
-      break;
+    case WM_EXITMENULOOP: KillTimer(hwnd_, ModalLoopTimer); break;
     case WM_TIMER:
       if (wParam == ModalLoopTimer) {
         runTimers();
         return 0;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return DefWindowProcA(hwnd_, message, wParam, lParam);
 }

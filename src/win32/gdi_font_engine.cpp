@@ -45,8 +45,8 @@ struct GdiFontEngine::Gdi {
     for (const auto& font : fonts) {
       if (font.first == typeface) return font.second;
     }
-    const HFONT font = CreateFontA(-typeface.height, 0, 0, 0, typeface.bold ? FW_BOLD : FW_NORMAL, FALSE,
-                                   typeface.underline ? TRUE : FALSE, FALSE, ANSI_CHARSET,
+    const HFONT font = CreateFontA(-typeface.height, 0, 0, 0, typeface.bold ? FW_BOLD : FW_NORMAL,
+                                   FALSE, typeface.underline ? TRUE : FALSE, FALSE, ANSI_CHARSET,
                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                    DEFAULT_PITCH | FF_DONTCARE, typeface.name.c_str());
     fonts.emplace_back(typeface, font);

@@ -6,7 +6,9 @@
 namespace win32 {
 namespace {
 
-HWND toHwnd(platform::WindowHandle window) { return reinterpret_cast<HWND>(window); }
+HWND toHwnd(platform::WindowHandle window) {
+  return reinterpret_cast<HWND>(window);
+}
 platform::WindowHandle toHandle(HWND window) {
   return reinterpret_cast<platform::WindowHandle>(window);
 }

@@ -40,12 +40,9 @@ enum class Kind { Title, White, Email };
 
 ui::Color backgroundAfter(const Step& step, Kind kind) {
   switch (kind) {
-    case Kind::Title:
-      return step.title;
-    case Kind::Email:
-      return step.email;
-    case Kind::White:
-      break;
+    case Kind::Title: return step.title;
+    case Kind::Email: return step.email;
+    case Kind::White: break;
   }
   return step.white;
 }

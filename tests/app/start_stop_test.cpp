@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/numbers.h"
 #include "sim/trace.h"
 #include "support/console/console_fixture.h"
-#include "base/numbers.h"
 
 namespace console_test {
 namespace {
@@ -254,9 +254,9 @@ TEST_P(SeparatorTest, StartTextsUseTheLocalesDecimalSeparator) {
   EXPECT_EQ(form.CuePoint2.caption(), "0:00" + sep + "00");
   EXPECT_EQ(console.console().optionen().Edit1.caption(), "6");
   EXPECT_EQ(console.console().optionen().Edit2.caption(), "1" + sep + "05");
-  EXPECT_EQ(
-      static_cast<double>(base::parseNumber(console.console().optionen().Edit2.caption(), separator)),
-      1.05);
+  EXPECT_EQ(static_cast<double>(
+                base::parseNumber(console.console().optionen().Edit2.caption(), separator)),
+            1.05);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, SeparatorTest, ::testing::Values(',', '.'));

@@ -4,8 +4,8 @@
 #include <exception>
 #include <string>
 
-#include "number_cases.h"
 #include "base/numbers.h"
+#include "number_cases.h"
 
 namespace {
 
@@ -18,7 +18,9 @@ void fail(const std::string& what, const std::string& got, const std::string& ex
 }
 
 // 21 significant digits tell any two extended values apart.
-std::string exact(long double value) { return base::formatFixed(value, 25, '.', 21); }
+std::string exact(long double value) {
+  return base::formatFixed(value, 25, '.', 21);
+}
 
 void checkFormats() {
   for (const auto& c : number_cases::formatCases) {

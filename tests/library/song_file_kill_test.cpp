@@ -223,10 +223,9 @@ TEST_P(SongFileKillTest, KilledAtAnyFileActionLeavesTheOldOrTheNewRecords) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Replaces, SongFileKillTest, ::testing::Bool(),
-                         [](const auto& testCase) {
-                           return testCase.param ? "ThroughTheJournal" : "ByRename";
-                         });
+INSTANTIATE_TEST_SUITE_P(Replaces, SongFileKillTest, ::testing::Bool(), [](const auto& testCase) {
+  return testCase.param ? "ThroughTheJournal" : "ByRename";
+});
 
 }  // namespace
 }  // namespace library_test

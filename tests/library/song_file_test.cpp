@@ -7,11 +7,11 @@
 #include <cmath>
 #include <limits>
 
+#include "base/errors.h"
 #include "library/memory_file_system.h"
 #include "library/record_by_record_song_file.h"
 #include "library/song_file.h"
 #include "library/song_samples.h"
-#include "base/errors.h"
 
 namespace library_test {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/numbers.h"
-#include "library/song_record.h"
 #include "deck/palette.h"
+#include "library/song_record.h"
 #include "player/format_time.h"
 #include "support/console/console_fixture.h"
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "player/format_time.h"
 #include "deck/palette.h"
+#include "player/format_time.h"
 #include "player_fixture.h"
 
 namespace player_test {
@@ -70,20 +70,13 @@ class TransportStateTable : public TransportTest, public ::testing::WithParamInt
  protected:
   void happen(Event event) {
     switch (event) {
-      case Event::Play:
-        return play(deck1);
-      case Event::Pause:
-        return pause1();
-      case Event::Blink:
-        return blink();
-      case Event::PollPlaying:
-        return pollWithState(1);
-      case Event::PollPaused:
-        return pollWithState(3);
-      case Event::PollOther:
-        return pollWithState(0);
-      case Event::Skip:
-        return skipForward1();
+      case Event::Play: return play(deck1);
+      case Event::Pause: return pause1();
+      case Event::Blink: return blink();
+      case Event::PollPlaying: return pollWithState(1);
+      case Event::PollPaused: return pollWithState(3);
+      case Event::PollOther: return pollWithState(0);
+      case Event::Skip: return skipForward1();
     }
   }
 };

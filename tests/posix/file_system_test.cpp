@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/errors.h"
 #include "library/song_file.h"
 #include "posix/temp_folder.h"
-#include "base/errors.h"
 
 namespace posix_test {
 namespace {
@@ -99,7 +99,7 @@ TEST_F(PosixFileSystemTest, TellsWhetherAFileExistsAndFailsWhenItCannotTell) {
     SystemError error;
     bool found;
   } cases[] = {
-      {"a", 0, true},        {"missing", 0, false}, {"no/such/file", 0, false},
+      {"a", 0, true},        {"missing", 0, false},  {"no/such/file", 0, false},
       {"a/below", 0, false}, {"loop", ELOOP, false},
   };
   for (const auto& row : cases) {

@@ -22,8 +22,13 @@ TEST(WaitTimeout, WaitsUntilTheDeadlineRoundedUp) {
     double now;
     int expected;
   } cases[] = {
-      {None, 0.0, -1},     {100, 0.0, 100},  {100, 0.5, 100},  {100, 99.2, 1},
-      {100, 100.0, 0},     {100, 130.7, 0},  {5'000'000'000'000, 0.0, std::numeric_limits<int>::max()},
+      {None, 0.0, -1},
+      {100, 0.0, 100},
+      {100, 0.5, 100},
+      {100, 99.2, 1},
+      {100, 100.0, 0},
+      {100, 130.7, 0},
+      {5'000'000'000'000, 0.0, std::numeric_limits<int>::max()},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(waitTimeoutMs(c.deadline, c.now), c.expected) << c.deadline << " at " << c.now;
@@ -58,14 +63,18 @@ TEST_F(RecordedReport, GoesToStderrAndIsAppendedToTheFile) {
   ASSERT_TRUE(reporter.records());
   testing::internal::CaptureStderr();
   reporter.report(nullptr, "Corvane", "'abc' is not a valid floating point value");
-  reporter.report(nullptr, "Corvane", "Gr\xFC\xDF" "e");
+  reporter.report(nullptr, "Corvane",
+                  "Gr\xFC\xDF"
+                  "e");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "error report: Corvane: 'abc' is not a valid floating point value\n"
-            "error report: Corvane: Gr\xC3\xBC\xC3\x9F" "e\n");
+            "error report: Corvane: Gr\xC3\xBC\xC3\x9F"
+            "e\n");
   EXPECT_EQ(readFile(),
             "earlier line\n"
             "error report: Corvane: 'abc' is not a valid floating point value\n"
-            "error report: Corvane: Gr\xC3\xBC\xC3\x9F" "e\n");
+            "error report: Corvane: Gr\xC3\xBC\xC3\x9F"
+            "e\n");
 }
 
 TEST_F(RecordedReport, TheEnvironmentChoosesTheMode) {
@@ -89,7 +98,8 @@ TEST(TooltipPlace, BelowThePointerAndInsideTheScreen) {
   const ui::Point size{120, 18};
   EXPECT_EQ(placeTooltip({400, 300}, size, screen), (ui::Point{400, 320}));
   EXPECT_EQ(placeTooltip({1250, 300}, size, screen), (ui::Point{1160, 320})) << "right edge";
-  EXPECT_EQ(placeTooltip({400, 1015}, size, screen), (ui::Point{400, 997})) << "above at the bottom";
+  EXPECT_EQ(placeTooltip({400, 1015}, size, screen), (ui::Point{400, 997}))
+      << "above at the bottom";
   EXPECT_EQ(placeTooltip({-30, 10}, size, screen), (ui::Point{0, 30})) << "left edge";
   EXPECT_EQ(placeTooltip({10, 10}, size, {100, 50, 1180, 974}), (ui::Point{100, 50}))
       << "a screen that does not start at 0";

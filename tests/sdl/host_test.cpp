@@ -19,7 +19,9 @@
 namespace sdl {
 namespace {
 
-std::string shiftBits(ui::ShiftState shift) { return std::to_string(shift.bits()); }
+std::string shiftBits(ui::ShiftState shift) {
+  return std::to_string(shift.bits());
+}
 
 // Two forms side by side, each covered by a panel that records its mouse events; the first
 // also records its keys and typed characters and the close.
@@ -53,7 +55,8 @@ class HostEvents : public testing::Test {
     pad = &form.add<ui::Panel>(form.name() + "Pad");
     pad->setBounds({0, 0, place.width, place.height});
     const std::string name = form.name();
-    pad->OnMouseDown = [this, name](ui::Control&, ui::MouseButton b, ui::ShiftState s, int x, int y) {
+    pad->OnMouseDown = [this, name](ui::Control&, ui::MouseButton b, ui::ShiftState s, int x,
+                                    int y) {
       events_.push_back(name + " down " + std::to_string(static_cast<int>(b)) + " " + shiftBits(s) +
                         " " + std::to_string(x) + "," + std::to_string(y));
     };
@@ -103,7 +106,8 @@ class HostEvents : public testing::Test {
     e.motion.y = y;
     push(e);
   }
-  static void key(std::uint32_t type, std::uint32_t window, SDL_Scancode scancode, SDL_Keycode sym) {
+  static void key(std::uint32_t type, std::uint32_t window, SDL_Scancode scancode,
+                  SDL_Keycode sym) {
     SDL_Event e{};
     e.key.type = type;
     e.key.windowID = window;
@@ -156,10 +160,10 @@ TEST_F(HostEvents, ADragKeepsThePressedWindowWhereverTheEventsComeIn) {
   motion(b, 5, 5);  // over the other window, 300 pixels to the right
   release(b, SDL_BUTTON_LEFT, 5, 5);
   motion(b, 6, 6);
-  EXPECT_EQ(run(), (std::vector<std::string>{
-                       "First down 0 " + L + " 10,10", "First move " + L + " 50,20",
-                       "First move " + L + " 305,5", "First up 0 " + None + " 305,5",
-                       "Second move " + None + " 6,6", "close"}));
+  EXPECT_EQ(run(),
+            (std::vector<std::string>{"First down 0 " + L + " 10,10", "First move " + L + " 50,20",
+                                      "First move " + L + " 305,5", "First up 0 " + None + " 305,5",
+                                      "Second move " + None + " 6,6", "close"}));
 }
 
 TEST_F(HostEvents, DoubleClicksAreCountedPerWindow) {
@@ -172,12 +176,12 @@ TEST_F(HostEvents, DoubleClicksAreCountedPerWindow) {
   release(a, SDL_BUTTON_LEFT, 10, 10);
   press(a, SDL_BUTTON_LEFT, 11, 10);
   release(a, SDL_BUTTON_LEFT, 11, 10);
-  EXPECT_EQ(run(), (std::vector<std::string>{
-                       "First down 0 " + L + " 10,10", "First up 0 " + None + " 10,10",
-                       "Second down 0 " + L + " 10,10", "Second up 0 " + None + " 10,10",
-                       "First down 0 " + L + " 10,10", "First up 0 " + None + " 10,10",
-                       "First dblclick", "First down 0 " + LD + " 11,10",
-                       "First up 0 " + None + " 11,10", "close"}));
+  EXPECT_EQ(run(),
+            (std::vector<std::string>{
+                "First down 0 " + L + " 10,10", "First up 0 " + None + " 10,10",
+                "Second down 0 " + L + " 10,10", "Second up 0 " + None + " 10,10",
+                "First down 0 " + L + " 10,10", "First up 0 " + None + " 10,10", "First dblclick",
+                "First down 0 " + LD + " 11,10", "First up 0 " + None + " 11,10", "close"}));
 }
 
 TEST_F(HostEvents, ModifierKeysAndButtonsMakeTheShiftStateInTheirOrder) {

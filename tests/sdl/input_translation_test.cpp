@@ -50,12 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"keypad 9", SDL_SCANCODE_KP_9, SDLK_KP_9, 105},
         KeyCase{"keypad point, NumLock off", SDL_SCANCODE_KP_PERIOD, SDLK_DELETE, 110},
         KeyCase{"keypad plus", SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, 107},
-        KeyCase{"A", SDL_SCANCODE_A, SDLK_a, 65},
-        KeyCase{"Z", SDL_SCANCODE_Z, SDLK_z, 90},
-        KeyCase{"0", SDL_SCANCODE_0, SDLK_0, 48},
-        KeyCase{"9", SDL_SCANCODE_9, SDLK_9, 57},
-        KeyCase{"F1", SDL_SCANCODE_F1, SDLK_F1, 112},
-        KeyCase{"F4", SDL_SCANCODE_F4, SDLK_F4, 115},
+        KeyCase{"A", SDL_SCANCODE_A, SDLK_a, 65}, KeyCase{"Z", SDL_SCANCODE_Z, SDLK_z, 90},
+        KeyCase{"0", SDL_SCANCODE_0, SDLK_0, 48}, KeyCase{"9", SDL_SCANCODE_9, SDLK_9, 57},
+        KeyCase{"F1", SDL_SCANCODE_F1, SDLK_F1, 112}, KeyCase{"F4", SDL_SCANCODE_F4, SDLK_F4, 115},
         KeyCase{"F12", SDL_SCANCODE_F12, SDLK_F12, 123},
         KeyCase{"left Shift", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 16},
         KeyCase{"right Shift", SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, 16},
@@ -73,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"a key the console has no code for", SDL_SCANCODE_MUTE, SDLK_MUTE, 0}));
 
 TEST(KeypadKeys, AreTheDigitsAndThePointWhoseTextIsDropped) {
-  for (SDL_Scancode s : {SDL_SCANCODE_KP_0, SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_5,
-                         SDL_SCANCODE_KP_9, SDL_SCANCODE_KP_PERIOD}) {
+  for (SDL_Scancode s : {SDL_SCANCODE_KP_0, SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_5, SDL_SCANCODE_KP_9,
+                         SDL_SCANCODE_KP_PERIOD}) {
     EXPECT_TRUE(isKeypadKey(s)) << s;
   }
   for (SDL_Scancode s : {SDL_SCANCODE_0, SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_ENTER,
@@ -186,8 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
     Presses, DoubleClickTest,
     testing::Values(
         ClickCase{"two quick presses", {{L, {10, 10}, 1000}, {L, {10, 10}, 1300}}, {false, true}},
-        ClickCase{"at the double-click time", {{L, {10, 10}, 1000}, {L, {10, 10}, 1500}},
-                  {false, true}},
+        ClickCase{
+            "at the double-click time", {{L, {10, 10}, 1000}, {L, {10, 10}, 1500}}, {false, true}},
         ClickCase{"too slow", {{L, {10, 10}, 1000}, {L, {10, 10}, 1501}}, {false, false}},
         ClickCase{"4 pixels away", {{L, {10, 10}, 0}, {L, {14, 6}, 100}}, {false, true}},
         ClickCase{"5 pixels away", {{L, {10, 10}, 0}, {L, {15, 10}, 100}}, {false, false}},
@@ -195,14 +192,17 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"the right button twice", {{R, {3, 3}, 0}, {R, {3, 3}, 100}}, {false, true}},
         ClickCase{"the middle button twice", {{M, {3, 3}, 0}, {M, {3, 3}, 100}}, {false, true}},
         ClickCase{"a right press between breaks the pair",
-                  {{L, {3, 3}, 0}, {R, {3, 3}, 100}, {L, {3, 3}, 200}}, {false, false, false}},
+                  {{L, {3, 3}, 0}, {R, {3, 3}, 100}, {L, {3, 3}, 200}},
+                  {false, false, false}},
         ClickCase{"a third press starts anew",
                   {{L, {1, 1}, 0}, {L, {1, 1}, 100}, {L, {1, 1}, 200}, {L, {1, 1}, 300}},
                   {false, true, false, true}},
         ClickCase{"a slow press is the first of the next pair",
-                  {{L, {1, 1}, 0}, {L, {1, 1}, 900}, {L, {1, 1}, 1000}}, {false, false, true}},
+                  {{L, {1, 1}, 0}, {L, {1, 1}, 900}, {L, {1, 1}, 1000}},
+                  {false, false, true}},
         ClickCase{"across the timestamp wrap",
-                  {{L, {1, 1}, 0xFFFFFF00u}, {L, {1, 1}, 0x50u}}, {false, true}}));
+                  {{L, {1, 1}, 0xFFFFFF00u}, {L, {1, 1}, 0x50u}},
+                  {false, true}}));
 
 TEST(DoubleClickCounter, APressInAnotherWindowBreaksTheCount) {
   DoubleClickCounter counter;

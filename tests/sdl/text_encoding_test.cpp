@@ -14,9 +14,17 @@ struct Conversion {
 
 const Conversion BothWays[] = {
     {"plain ASCII", "Corvane 1.3a", "Corvane 1.3a"},
-    {"Latin-1 letters", "Gr\xC3\xBC\xC3\x9F" "e", "Gr\xFC\xDF" "e"},
+    {"Latin-1 letters",
+     "Gr\xC3\xBC\xC3\x9F"
+     "e",
+     "Gr\xFC\xDF"
+     "e"},
     {"the euro sign", "\xE2\x82\xAC", "\x80"},
-    {"curly quotes and a dash", "\xE2\x80\x9C" "a\xE2\x80\x9D \xE2\x80\x93", "\x93" "a\x94 \x96"},
+    {"curly quotes and a dash",
+     "\xE2\x80\x9C"
+     "a\xE2\x80\x9D \xE2\x80\x93",
+     "\x93"
+     "a\x94 \x96"},
     {"the last of the range", "\xC5\xB8\xC3\xBF", "\x9F\xFF"},
     {"an undefined byte stands for itself", "\xC2\x81", "\x81"},
 };
@@ -36,11 +44,20 @@ TEST(TextEncoding, EveryByteComesBackUnchanged) {
 
 TEST(TextEncoding, WhatTheCodePageLacksBecomesAQuestionMark) {
   const Conversion cases[] = {
-      {"a CJK character", "a\xE6\x97\xA5" "b", "a?b"},
+      {"a CJK character",
+       "a\xE6\x97\xA5"
+       "b",
+       "a?b"},
       {"an emoji", "\xF0\x9F\x8E\xB5", "?"},
-      {"a lone continuation byte", "\x80" "x", "?x"},
+      {"a lone continuation byte",
+       "\x80"
+       "x",
+       "?x"},
       {"a sequence cut short at the end", "x\xE2\x82", "x??"},
-      {"a sequence cut short by ASCII", "\xC3" "A", "?A"},
+      {"a sequence cut short by ASCII",
+       "\xC3"
+       "A",
+       "?A"},
       {"an overlong encoding", "\xC0\xAF", "??"},
   };
   for (const Conversion& c : cases) EXPECT_EQ(windows1252FromUtf8(c.utf8), c.windows1252) << c.what;

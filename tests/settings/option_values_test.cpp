@@ -112,9 +112,7 @@ class RangeText : public ::testing::TestWithParam<RangeTextCase> {};
 TEST_P(RangeText, IsAWholeNumberFromThreeToFortyEight) {
   const RangeTextCase& c = GetParam();
   switch (c.outcome) {
-    case Outcome::Taken:
-      EXPECT_EQ(settings::pitchRangeFromText(c.text, ','), c.taken);
-      break;
+    case Outcome::Taken: EXPECT_EQ(settings::pitchRangeFromText(c.text, ','), c.taken); break;
     case Outcome::Refused:
       EXPECT_THROW(settings::pitchRangeFromText(c.text, ','), settings::SettingRefused);
       break;
@@ -157,9 +155,7 @@ class FactorText : public ::testing::TestWithParam<FactorTextCase> {};
 TEST_P(FactorText, IsANumberFromOnePointZeroFiveToTwo) {
   const FactorTextCase& c = GetParam();
   switch (c.outcome) {
-    case Outcome::Taken:
-      EXPECT_EQ(settings::speedFactorFromText(c.text, ','), c.taken);
-      break;
+    case Outcome::Taken: EXPECT_EQ(settings::speedFactorFromText(c.text, ','), c.taken); break;
     case Outcome::Refused:
       EXPECT_THROW(settings::speedFactorFromText(c.text, ','), settings::SettingRefused);
       break;

@@ -75,15 +75,9 @@ class DispatchForm : public ui_test::ToolkitFixture {
 
   void send(const Input& in) {
     switch (in.kind) {
-      case Input::Kind::Down:
-        app.mouseDown(form, in.button, in.shift, in.at);
-        break;
-      case Input::Kind::Move:
-        app.mouseMove(form, in.shift, in.at);
-        break;
-      case Input::Kind::Up:
-        app.mouseUp(form, in.button, in.shift, in.at);
-        break;
+      case Input::Kind::Down: app.mouseDown(form, in.button, in.shift, in.at); break;
+      case Input::Kind::Move: app.mouseMove(form, in.shift, in.at); break;
+      case Input::Kind::Up: app.mouseUp(form, in.button, in.shift, in.at); break;
     }
   }
 

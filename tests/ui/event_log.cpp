@@ -5,8 +5,8 @@ namespace ui_test {
 
 std::string describe(ui::ShiftState shift) {
   static const std::pair<ui::Shift, const char*> names[] = {
-      {ui::Shift::Shift, "Shift"}, {ui::Shift::Alt, "Alt"},       {ui::Shift::Ctrl, "Ctrl"},
-      {ui::Shift::Left, "Left"},   {ui::Shift::Right, "Right"},   {ui::Shift::Middle, "Middle"},
+      {ui::Shift::Shift, "Shift"},  {ui::Shift::Alt, "Alt"},     {ui::Shift::Ctrl, "Ctrl"},
+      {ui::Shift::Left, "Left"},    {ui::Shift::Right, "Right"}, {ui::Shift::Middle, "Middle"},
       {ui::Shift::Double, "Double"}};
   std::string text;
   for (const auto& [flag, name] : names) {
@@ -19,12 +19,9 @@ std::string describe(ui::ShiftState shift) {
 
 std::string describe(ui::MouseButton button) {
   switch (button) {
-    case ui::MouseButton::Left:
-      return "Left";
-    case ui::MouseButton::Right:
-      return "Right";
-    case ui::MouseButton::Middle:
-      return "Middle";
+    case ui::MouseButton::Left: return "Left";
+    case ui::MouseButton::Right: return "Right";
+    case ui::MouseButton::Middle: return "Middle";
   }
   return "?";
 }

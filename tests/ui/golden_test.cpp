@@ -47,8 +47,9 @@ TEST_F(Golden, PicturesLabelsPanelsAndMarks) {
   opaqueKnob.setPicture(ui_test::knob(25, 16));
 
   const ui::Color face = 0xE0E0B0;
-  const std::pair<const char*, ui::Alignment> aligned[] = {
-      {"Left", ui::Alignment::Left}, {"Right", ui::Alignment::Right}, {"Center", ui::Alignment::Center}};
+  const std::pair<const char*, ui::Alignment> aligned[] = {{"Left", ui::Alignment::Left},
+                                                           {"Right", ui::Alignment::Right},
+                                                           {"Center", ui::Alignment::Center}};
   int y = 34;
   for (const auto& [text, alignment] : aligned) {
     auto& label = placed(form.add<ui::Label>(text), {8, y, 60, 16});
@@ -143,7 +144,8 @@ TEST_F(Golden, StandardControls) {
   form.setFocus(&edit);
   edit.select(1, 4);
   form.paintInvalid();
-  toolkit_test::expectMatchesGolden(form.surface(), toolkit_test::goldenPath("toolkit_controls.png"));
+  toolkit_test::expectMatchesGolden(form.surface(),
+                                    toolkit_test::goldenPath("toolkit_controls.png"));
 }
 
 TEST_F(Golden, FocusedButtonAndCaret) {

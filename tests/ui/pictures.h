@@ -8,7 +8,8 @@
 namespace ui_test {
 
 // Squares of `cell` pixels in two colours, the top-left one `a`.
-std::shared_ptr<const ui::Bitmap> checker(int width, int height, int cell, ui::Color a, ui::Color b);
+std::shared_ptr<const ui::Bitmap> checker(int width, int height, int cell, ui::Color a,
+                                          ui::Color b);
 // A diagonal blend from red at the top-left to blue at the bottom-right.
 std::shared_ptr<const ui::Bitmap> gradient(int width, int height);
 // A dark knob with a white index line on a magenta background (the transparent colour).

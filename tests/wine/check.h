@@ -28,27 +28,30 @@ inline int finish(const char* program) {
 
 }  // namespace winetest
 
-#define WT_CHECK(condition)                                                \
-  do {                                                                     \
-    if (!(condition)) winetest::fail(__FILE__, __LINE__, #condition);      \
+#define WT_CHECK(condition)                                           \
+  do {                                                                \
+    if (!(condition)) winetest::fail(__FILE__, __LINE__, #condition); \
   } while (false)
 
-#define WT_CHECK_EQ(actual, expected)                                                   \
-  do {                                                                                  \
-    const auto& wtActual = (actual);                                                    \
-    const auto& wtExpected = (expected);                                                \
-    if (!(wtActual == wtExpected)) {                                                    \
-      winetest::fail(__FILE__, __LINE__,                                                \
-                     std::string(#actual " == " #expected ": got ") +                   \
-                         winetest::shown(wtActual) + ", expected " +                    \
-                         winetest::shown(wtExpected));                                  \
-    }                                                                                   \
+#define WT_CHECK_EQ(actual, expected)                                                             \
+  do {                                                                                            \
+    const auto& wtActual = (actual);                                                              \
+    const auto& wtExpected = (expected);                                                          \
+    if (!(wtActual == wtExpected)) {                                                              \
+      winetest::fail(__FILE__, __LINE__,                                                          \
+                     std::string(#actual " == " #expected ": got ") + winetest::shown(wtActual) + \
+                         ", expected " + winetest::shown(wtExpected));                            \
+    }                                                                                             \
   } while (false)
 
 namespace winetest {
 
-inline std::string shown(const std::string& text) { return "\"" + text + "\""; }
-inline std::string shown(const char* text) { return shown(std::string(text)); }
+inline std::string shown(const std::string& text) {
+  return "\"" + text + "\"";
+}
+inline std::string shown(const char* text) {
+  return shown(std::string(text));
+}
 template <typename T>
 std::string shown(const T& value) {
   if constexpr (std::is_arithmetic_v<T>) {

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "base/errors.h"
 #include "ui/application.h"
 #include "ui/controls.h"
-#include "base/errors.h"
 #include "ui/form.h"
 #include "win32/gdi_font_engine.h"
 #include "win32/system_clock.h"
@@ -20,12 +20,9 @@ namespace {
 
 const char* buttonName(ui::MouseButton button) {
   switch (button) {
-    case ui::MouseButton::Left:
-      return "Left";
-    case ui::MouseButton::Right:
-      return "Right";
-    case ui::MouseButton::Middle:
-      break;
+    case ui::MouseButton::Left: return "Left";
+    case ui::MouseButton::Right: return "Right";
+    case ui::MouseButton::Middle: break;
   }
   return "Middle";
 }
@@ -35,8 +32,8 @@ std::string shiftText(ui::ShiftState shift) {
   static constexpr struct {
     ui::Shift flag;
     char letter;
-  } Letters[] = {{ui::Shift::Shift, 'S'}, {ui::Shift::Alt, 'A'},    {ui::Shift::Ctrl, 'C'},
-                 {ui::Shift::Left, 'L'},  {ui::Shift::Right, 'R'},  {ui::Shift::Middle, 'M'},
+  } Letters[] = {{ui::Shift::Shift, 'S'}, {ui::Shift::Alt, 'A'},   {ui::Shift::Ctrl, 'C'},
+                 {ui::Shift::Left, 'L'},  {ui::Shift::Right, 'R'}, {ui::Shift::Middle, 'M'},
                  {ui::Shift::Double, 'D'}};
   std::string text;
   for (const auto& letter : Letters) {
@@ -92,13 +89,13 @@ class ProbeForm final : public ui::Form {
 
  private:
   void watchMouse(ui::Control& control) {
-    control.OnMouseDown = [this](ui::Control& sender, ui::MouseButton button,
-                                 ui::ShiftState shift, int x, int y) {
+    control.OnMouseDown = [this](ui::Control& sender, ui::MouseButton button, ui::ShiftState shift,
+                                 int x, int y) {
       write("down " + sender.name() + " " + buttonName(button) + " " + shiftText(shift) + " " +
             std::to_string(x) + "," + std::to_string(y));
     };
-    control.OnMouseUp = [this](ui::Control& sender, ui::MouseButton button,
-                               ui::ShiftState shift, int x, int y) {
+    control.OnMouseUp = [this](ui::Control& sender, ui::MouseButton button, ui::ShiftState shift,
+                               int x, int y) {
       write("up " + sender.name() + " " + buttonName(button) + " " + shiftText(shift) + " " +
             std::to_string(x) + "," + std::to_string(y));
     };

@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/errors.h"
 #include "check.h"
 #include "driver/driver_link.h"
 #include "library/song_file.h"
-#include "base/errors.h"
 #include "win32/driver_system.h"
 #include "win32/file_system.h"
 #include "win32/window_system.h"
@@ -48,7 +48,8 @@ void fileSystemErrors() {
   win32::FileSystem files;
   std::unique_ptr<platform::File> file;
   DeleteFileA("missing.bin");
-  WT_CHECK_EQ(files.openExisting("missing.bin", file), static_cast<platform::SystemError>(ERROR_FILE_NOT_FOUND));
+  WT_CHECK_EQ(files.openExisting("missing.bin", file),
+              static_cast<platform::SystemError>(ERROR_FILE_NOT_FOUND));
   WT_CHECK_EQ(files.openOrCreate("missing.bin", file), 0u);
   std::uint64_t created = 1;
   WT_CHECK_EQ(file->size(created), 0u);
@@ -220,8 +221,8 @@ long long elapsedMs(Clock::time_point since) {
 
 void playerWindows(const std::string& playerProgram) {
   win32::WindowSystem windows;
-  const HANDLE process =
-      startPlayer(playerProgram, "--number 1 --trace player.trace --hang-after 2000 --hang-for 3000");
+  const HANDLE process = startPlayer(
+      playerProgram, "--number 1 --trace player.trace --hang-after 2000 --hang-for 3000");
   WT_CHECK(process != nullptr);
   const platform::WindowHandle player = waitForPlayer(windows);
   WT_CHECK(player != 0);
@@ -265,7 +266,8 @@ void playerWindows(const std::string& playerProgram) {
 
   const std::vector<std::string> trace = linesOf("player.trace");
   WT_CHECK(!trace.empty());
-  if (!trace.empty()) WT_CHECK_EQ(trace.front(), std::string(R"({"player":1,"command":40045,"lparam":1000})"));
+  if (!trace.empty())
+    WT_CHECK_EQ(trace.front(), std::string(R"({"player":1,"command":40045,"lparam":1000})"));
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "library/song_file.h"
 #include "platform/file_system.h"
 #include "posix/file_system.h"
 #include "songs/song_arguments.h"
-#include "base/errors.h"
 
 namespace {
 
@@ -55,15 +55,9 @@ int main(int argc, char* argv[]) {
   posix::FileSystem files;
   try {
     switch (command.action) {
-      case songs::Action::Help:
-        std::cout << songs::usage();
-        break;
-      case songs::Action::List:
-        listSongs(files, command.file);
-        break;
-      case songs::Action::Add:
-        addSong(files, command.file, command.record);
-        break;
+      case songs::Action::Help: std::cout << songs::usage(); break;
+      case songs::Action::List: listSongs(files, command.file); break;
+      case songs::Action::Add: addSong(files, command.file, command.record); break;
     }
   } catch (const base::IoError& error) {
     std::cerr << "corvane-songs: " << error.what() << '\n';

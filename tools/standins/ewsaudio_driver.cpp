@@ -45,11 +45,11 @@ struct StandinCard {
   }
 
   LRESULT receive(UINT message, LPARAM lParam1, LPARAM lParam2) {
-    const auto answer = card.receive(
-        message, static_cast<std::int32_t>(lParam1), static_cast<std::int32_t>(lParam2),
-        [](std::uint32_t address, std::uint32_t size) -> const void* {
-          return WOWGetVDMPointer(address, size, TRUE);
-        });
+    const auto answer = card.receive(message, static_cast<std::int32_t>(lParam1),
+                                     static_cast<std::int32_t>(lParam2),
+                                     [](std::uint32_t address, std::uint32_t size) -> const void* {
+                                       return WOWGetVDMPointer(address, size, TRUE);
+                                     });
     for (int channel = 0; channel < 2; ++channel) rates.setRate(channel, card.rate(channel));
     return answer;
   }
@@ -59,19 +59,13 @@ std::unique_ptr<StandinCard> standin;
 
 }  // namespace
 
-extern "C" __declspec(dllexport) LRESULT CALLBACK DriverProc(DWORD_PTR id, HDRVR driver,
-                                                             UINT message, LPARAM lParam1,
-                                                             LPARAM lParam2) {
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    DriverProc(DWORD_PTR id, HDRVR driver, UINT message, LPARAM lParam1, LPARAM lParam2) {
   switch (message) {
-    case DRV_LOAD:
-      standin = std::make_unique<StandinCard>();
-      return 1;
-    case DRV_FREE:
-      standin.reset();
-      return 1;
+    case DRV_LOAD: standin = std::make_unique<StandinCard>(); return 1;
+    case DRV_FREE: standin.reset(); return 1;
     case DRV_ENABLE:
-    case DRV_DISABLE:
-      return 1;
+    case DRV_DISABLE: return 1;
     case DRV_OPEN:
       if (!standin) return 0;
       standin->card.open(moduleName());
@@ -79,15 +73,14 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK DriverProc(DWORD_PTR id, HDRVR
     case DRV_CLOSE:
       if (standin && id == OpenId) standin->card.close();
       return 1;
-    case DRV_QUERYCONFIGURE:
-      return 0;
-    default:
-      break;
+    case DRV_QUERYCONFIGURE: return 0;
+    default: break;
   }
   if (message >= DRV_USER && standin) {
     if (id == OpenId) return standin->receive(message, lParam1, lParam2);
     // A message that does not carry the id of the open: the caller's fault, made visible.
-    standin->trace.write({{"card", "stray"}, {"msg", message}, {"id", static_cast<std::int64_t>(id)}});
+    standin->trace.write(
+        {{"card", "stray"}, {"msg", message}, {"id", static_cast<std::int64_t>(id)}});
     return 0;
   }
   return DefDriverProc(id, driver, message, lParam1, lParam2);

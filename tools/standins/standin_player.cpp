@@ -32,12 +32,9 @@ long double nowMs() {
 
 const char* stateText(sim::PlayState state) {
   switch (state) {
-    case sim::PlayState::Playing:
-      return "playing";
-    case sim::PlayState::Paused:
-      return "paused";
-    case sim::PlayState::Stopped:
-      break;
+    case sim::PlayState::Playing: return "playing";
+    case sim::PlayState::Paused: return "paused";
+    case sim::PlayState::Stopped: break;
   }
   return "stopped";
 }
@@ -151,19 +148,13 @@ StandinPlayer* standin = nullptr;
 LRESULT CALLBACK playerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
-    case WM_USER:
-      return standin->receive(window, message, wParam, lParam);
+    case WM_USER: return standin->receive(window, message, wParam, lParam);
     case WM_TIMER:
       if (wParam == ClockTimer) standin->tick(window);
       return 0;
-    case WM_PAINT:
-      standin->paint(window);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_PAINT: standin->paint(window); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
   }
 }
 

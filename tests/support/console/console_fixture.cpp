@@ -17,12 +17,9 @@ constexpr std::int64_t StartTimeOfDayMs = 10LL * 3600 * 1000;
 
 ui::Shift flagOf(ui::MouseButton button) {
   switch (button) {
-    case ui::MouseButton::Right:
-      return ui::Shift::Right;
-    case ui::MouseButton::Middle:
-      return ui::Shift::Middle;
-    case ui::MouseButton::Left:
-      break;
+    case ui::MouseButton::Right: return ui::Shift::Right;
+    case ui::MouseButton::Middle: return ui::Shift::Middle;
+    case ui::MouseButton::Left: break;
   }
   return ui::Shift::Left;
 }
