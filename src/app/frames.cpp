@@ -49,7 +49,7 @@ ui::Color ScaleColor(std::uint32_t color, float factor) {
 void DrawFrame(ui::Form& window, ui::Color color, int left, int top, int width, int height,
                FrameStyle style) {
   const auto [first, second] = frameColors(window, color, style);
-  ui::SurfacePen pen = window.pen();
+  ui::SurfacePen pen = window.pen({left - 1, top - 1, width + 2, height + 2});
   pen.setColor(first);
   pen.moveTo(left - 1, top + height);
   pen.lineTo(left - 1, top - 1);
@@ -88,6 +88,17 @@ void TForm1::Rahmen2(ui::Control& sender, ui::MouseButton, ui::ShiftState shift,
     player::SwapPlayers(state_.PlayerWindow1, state_.PlayerWindow2);
   if ((&sender == &Cue_button1 || &sender == &Cue_button2) && exactly(shift, ui::Shift::Right))
     players_.transport().Set_Cue(sender);
+}
+
+void TForm1::nudgeFrame(ui::Control& sender, ui::ShiftState shift) {
+  ui::Panel* button = tempo_.nudges().buttonOf(sender);
+  if (button == nullptr) return;
+  frames_.SetHover(button);
+  if (tempo::Bends(shift)) frames_.frame(*button, PressedFrame);
+}
+
+void TForm1::D1_Faster(ui::Control& sender, ui::ShiftState shift, int x, int y) {
+  if (ui::Panel* button = tempo_.nudges().buttonOf(sender)) Rahmen1(*button, shift, x, y);
 }
 
 // The pointer over the bare window or a control that clears the frame.

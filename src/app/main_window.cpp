@@ -8,6 +8,7 @@
 #include "deck/palette.h"
 #include "platform/desktop_services.h"
 #include "player/format_time.h"
+#include "settings/options_dialog.h"
 
 namespace app {
 namespace {
@@ -327,9 +328,13 @@ void TForm1::setUpWindow() {
   Scan.setTabStop(false);
 }
 
-void TForm1::setDialogs(ui::Form& info, ui::Form& optionen) {
+void TForm1::setDialogs(ui::Form& info, settings::TOptionen& optionen) {
   info_ = &info;
   optionen_ = &optionen;
+}
+
+int TForm1::stepIncrement() const {
+  return optionen_->increment();
 }
 
 // The one place where a deck's roles meet the layout's names.

@@ -18,6 +18,10 @@
 #include "ui/form.h"
 #include "ui/timer.h"
 
+namespace settings {
+class TOptionen;
+}  // namespace settings
+
 namespace app {
 
 // The controls are public and named as the layout names them; they are declared, and so
@@ -33,8 +37,9 @@ class TForm1 final : public ui::Form {
 
   deck::DeckState& state() { return state_; }
   const deck::DeckState& state() const { return state_; }
-  // The about box and the options dialog, created after this window; shown by its buttons.
-  void setDialogs(ui::Form& info, ui::Form& optionen);
+  // The about box and the options dialog, created after this window; shown by its buttons. The
+  // dialog's key increment sizes the pitch steps.
+  void setDialogs(ui::Form& info, settings::TOptionen& optionen);
 
   // Images and labels of the window, first drawn first.
   ui::Image& Crossfade_bg;
@@ -178,6 +183,11 @@ class TForm1 final : public ui::Form {
   void Rahmen1(ui::Control& sender, ui::ShiftState shift, int x, int y);
   void Rahmen2(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x, int y);
   void Form1_onMove(ui::Control& sender, ui::ShiftState shift, int x, int y);
+  // The frames of the nudge buttons, drawn round the button an arrow picture covers: at a press
+  // or release the hover rule and, for a bend, the pressed frame; at a move the frame as Rahmen1
+  // draws it.
+  void nudgeFrame(ui::Control& sender, ui::ShiftState shift);
+  void D1_Faster(ui::Control& sender, ui::ShiftState shift, int x, int y);
 
   // Both decks' tables, built once from the controls and the deck state.
   const deck::Decks& decks() const { return decks_; }
@@ -191,6 +201,8 @@ class TForm1 final : public ui::Form {
   void bindEvents();
   void bindFrames();
   deck::Deck deckTable(int number);
+  // The options dialog's key increment, read at every step.
+  int stepIncrement() const;
 
   Outside outside_;
   deck::DeckState state_;
@@ -203,7 +215,7 @@ class TForm1 final : public ui::Form {
   tempo::Tempo tempo_;
   library::SongSave songSave_;
   ui::Form* info_ = nullptr;
-  ui::Form* optionen_ = nullptr;
+  settings::TOptionen* optionen_ = nullptr;
 };
 
 }  // namespace app

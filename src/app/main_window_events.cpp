@@ -1,4 +1,5 @@
 // The main window's event table: which handler each event of each control calls.
+#include <cstdint>
 #include <initializer_list>
 
 #include "app/main_window.h"
@@ -20,7 +21,6 @@ auto to(Target& target, void (Target::*handler)(Args...)) {
 void TForm1::bindEvents() {
   OnShow = to(*this, &TForm1::Form_Init);
   OnClose = to(*this, &TForm1::Form_Ende);
-  OnKeyDown = to(tempo_, &tempo::Tempo::FKeyDown);
   Exit_Panel.OnClick = to(*this, &TForm1::Exit_PanelClick);
   Info_Panel.OnClick = to(*this, &TForm1::Info_ButtonClick);
   Options_Panel.OnClick = to(*this, &TForm1::Options_ButtonClick);
@@ -60,13 +60,19 @@ void TForm1::bindEvents() {
       lock.BPM_anpassen();
     };
   }
-  // The arrow pictures act as the nudge buttons they cover.
+  // D1_Faster1, the press and the release of a nudge button or the arrow picture over it: the
+  // button's frame, then tempo's bend and step by the options dialog's key increment.
+  tempo::PitchNudges& nudges = tempo_.nudges();
   for (ui::Control* nudge :
        Controls{&D1_Faster_button, &D1_slower_button, &D2_Faster_button, &D2_slower_button,
                 &Bild_hoch_D1, &Bild_runter_D1, &Bild_hoch_D2, &Bild_runter_D2}) {
-    nudge->OnMouseDown = to(tempo_, &tempo::Tempo::D1_Faster1);
-    nudge->OnMouseUp = to(tempo_, &tempo::Tempo::D1_Faster1);
-    nudge->OnMouseMove = to(tempo_, &tempo::Tempo::D1_Faster);
+    nudge->OnMouseDown =
+        nudge->OnMouseUp = [this, &nudges](ui::Control& sender, ui::MouseButton button,
+                                           ui::ShiftState shift, int x, int y) {
+          nudgeFrame(sender, shift);
+          nudges.D1_Faster1(sender, button, shift, x, y, stepIncrement());
+        };
+    nudge->OnMouseMove = to(*this, &TForm1::D1_Faster);
   }
   for (ui::Control* label : Controls{&BPM_Counter1, &BPM_Counter2, &LOCK_Label1, &LOCK_Label2}) {
     label->OnClick = to(counter, &tempo::BpmCounter::BPM_Count);
@@ -99,6 +105,14 @@ void TForm1::bindEvents() {
   PlayButton1.OnClick = PlayButton2.OnClick = to(transport, &player::Transport::Play);
   Pause_button1.OnClick = to(transport, &player::Transport::Pause);
   Pause_button2.OnClick = to(transport, &player::Transport::Pause_button2Click);
+  // FKeyDown, Form1's key preview: tempo's switch and steps by the key increment; a step's
+  // right press on a nudge button takes the hover rule, and Space pauses the keyboard's deck.
+  OnKeyDown = [this, &transport](ui::Control& sender, std::uint16_t& key, ui::ShiftState shift) {
+    const tempo::KeyOutcome outcome = tempo_.keys().FKeyDown(sender, key, shift, stepIncrement());
+    if (outcome.steppedButton != nullptr) frames_.SetHover(outcome.steppedButton);
+    if (outcome.deckToPause == 1) transport.Pause(sender);
+    if (outcome.deckToPause == 2) transport.Pause_button2Click(sender);
+  };
   Cue_button1.OnClick = Cue_button2.OnClick = to(transport, &player::Transport::Cue_buttonClick);
   for (ui::Control* step : Controls{&Cue1_vor, &Cue1_rueck, &Cue2_vor, &Cue2_rueck})
     step->OnClick = to(transport, &player::Transport::Cue_verstellen);

@@ -5,7 +5,8 @@
 
 namespace base::vk {
 
-constexpr std::uint16_t Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18;
+constexpr std::uint16_t Back = 8, Tab = 9, Clear = 12, Return = 13, Shift = 16, Control = 17;
+constexpr std::uint16_t Menu = 18;
 constexpr std::uint16_t Pause = 19, Capital = 20, Escape = 27, Space = 32;
 constexpr std::uint16_t Prior = 33, Next = 34, End = 35, Home = 36;
 constexpr std::uint16_t Left = 37, Up = 38, Right = 39, Down = 40;

@@ -28,4 +28,9 @@ constexpr ui::Color AboutLink = 16743231;      // 0xFF7B3F, the about box's e-ma
 constexpr ui::Color MonitorOn = Lit;
 constexpr ui::Color MonitorOff = UnlitPlay;
 
+// The focus bars once the keyboard has switched decks: the keyboard's deck's bar and the other
+// deck's (the layout starts deck 1's black and deck 2's at OtherDeckBar).
+constexpr ui::Color KeyboardDeckBar = Lit;
+constexpr ui::Color OtherDeckBar = UnlitPlay;
+
 }  // namespace palette

@@ -2,14 +2,13 @@
 // with the keyboard, the BPM counter with its lock and follow, and the tempo match.
 #pragma once
 
-#include <cstdint>
-
 #include "deck/deck.h"
 #include "tempo/bpm_counter.h"
 #include "tempo/bpm_lock.h"
 #include "tempo/pitch_faders.h"
+#include "tempo/pitch_nudges.h"
+#include "tempo/tempo_keys.h"
 #include "tempo/tempo_match.h"
-#include "ui/shift_state.h"
 
 namespace driver {
 class Card;
@@ -20,7 +19,6 @@ class LocalClock;
 }  // namespace platform
 
 namespace ui {
-class Control;
 class EditBox;
 class Form;
 }  // namespace ui
@@ -38,7 +36,8 @@ struct TempoControls {
 };
 
 // Built by the main window once its controls exist; the event table binds the handlers of its
-// parts. The follow lives in the lock, which the faders and the counter run it through.
+// parts. The follow lives in the lock, which the faders, the counter and the nudges run it
+// through.
 class Tempo {
  public:
   Tempo(deck::DeckState& state, const deck::Decks& decks, const TempoControls& controls,
@@ -48,22 +47,16 @@ class Tempo {
   BpmLock& lock() { return lock_; }
   BpmCounter& counter() { return counter_; }
   TempoMatch& match() { return match_; }
-
-  // The bends and steps: OnMouseDown and OnMouseUp of the nudge buttons and their arrow
-  // pictures, their OnMouseMove; OnKeyDown of Form1.
-  void D1_Faster1(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x, int y);
-  void D1_Faster(ui::Control& sender, ui::ShiftState shift, int x, int y);
-  void FKeyDown(ui::Control& sender, std::uint16_t& key, ui::ShiftState shift);
+  PitchNudges& nudges() { return nudges_; }
+  TempoKeys& keys() { return keys_; }
 
  private:
-  deck::DeckState& state_;
-  deck::Decks decks_;
-  TempoControls controls_;
-  const driver::Card& card_;
   BpmLock lock_;
   PitchFaders faders_;
   BpmCounter counter_;
   TempoMatch match_;
+  PitchNudges nudges_;
+  TempoKeys keys_;
 };
 
 }  // namespace tempo

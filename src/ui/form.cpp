@@ -29,6 +29,17 @@ void addRegion(std::vector<Rect>& regions, const Rect& region) {
 
 }  // namespace
 
+SurfacePen::SurfacePen(Form& form, const Rect& area)
+    : form_(form),
+      area_(area.intersect(form.surface().bounds())),
+      covers_(form.windowedCovers(area_)) {}
+
+bool SurfacePen::marks(Point p) const {
+  if (!area_.contains(p)) return false;
+  return std::none_of(covers_.begin(), covers_.end(),
+                      [p](const Rect& cover) { return cover.contains(p); });
+}
+
 void SurfacePen::lineTo(int x, int y) {
   if (at_ == Point{x, y}) return;
   // Bresenham from the current point, a tie staying on the row (or column); the end point
@@ -43,7 +54,7 @@ void SurfacePen::lineTo(int x, int y) {
   int& minorCoord = xMajor ? p.y : p.x;
   const int majorStep = xMajor ? sx : sy, minorStep = xMajor ? sy : sx;
   for (int step = 0; step < major; ++step) {
-    form_.markPixel(p.x, p.y, color_);
+    if (marks(p)) form_.markPixel(p, color_);
     if (decision > 0) {
       minorCoord += minorStep;
       decision -= 2 * major;
@@ -51,8 +62,7 @@ void SurfacePen::lineTo(int x, int y) {
     decision += 2 * minor;
     majorCoord += majorStep;
   }
-  const int left = std::min(at_.x, x), top = std::min(at_.y, y);
-  form_.noteMarked({left, top, std::abs(x - at_.x) + 1, std::abs(y - at_.y) + 1});
+  form_.noteMarked(Rect{std::min(at_.x, x), std::min(at_.y, y), dx + 1, dy + 1}.intersect(area_));
   at_ = {x, y};
 }
 
@@ -160,16 +170,14 @@ void Form::paint(Canvas& canvas) {
   paintChildren(canvas);
 }
 
-bool Form::coveredByWindowedChild(Point p) const {
+std::vector<Rect> Form::windowedCovers(const Rect& region) const {
+  std::vector<Rect> covers;
   for (const auto& child : children()) {
-    if (child->windowed() && child->visible() && child->bounds().contains(p)) return true;
+    const Rect& bounds = child->bounds();
+    if (!bounds.intersect(region).empty() && child->windowed() && child->visible())
+      covers.push_back(bounds);
   }
-  return false;
-}
-
-void Form::markPixel(int x, int y, Color color) {
-  if (!surface_.bounds().contains({x, y}) || coveredByWindowedChild({x, y})) return;
-  surface_.setPixel(x, y, color);
+  return covers;
 }
 
 void Form::noteMarked(const Rect& region) {

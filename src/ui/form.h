@@ -21,15 +21,21 @@ enum class BorderStyle : std::uint8_t {
 // windowed children and vanish when their region is repainted.
 class SurfacePen {
  public:
-  explicit SurfacePen(Form& form) : form_(form) {}
+  // Marks within `area` of the form's client area: the windowed children over it are found
+  // once, here, not at every pixel.
+  SurfacePen(Form& form, const Rect& area);
   void setColor(Color color) { color_ = color; }
   void moveTo(int x, int y) { at_ = {x, y}; }
   // Draws a one-pixel line that covers its start point and stops one pixel short of (x, y),
-  // then moves there.
+  // then moves there. Pixels outside the area are left as they are.
   void lineTo(int x, int y);
 
  private:
+  bool marks(Point p) const;
+
   Form& form_;
+  Rect area_;
+  std::vector<Rect> covers_;  // the windowed children's rectangles over the area
   Color color_ = colors::Black;
   Point at_;
 };
@@ -74,7 +80,9 @@ class Form : public Container {
 
   // The framebuffer, client-sized.
   const Bitmap& surface() const { return surface_; }
-  SurfacePen pen() { return SurfacePen(*this); }
+  // A pen for marks anywhere on the surface, or only within `area`.
+  SurfacePen pen() { return SurfacePen(*this, surface_.bounds()); }
+  SurfacePen pen(const Rect& area) { return SurfacePen(*this, area); }
   // Marks a region for repainting.
   void invalidate(const Rect& region);
   // Repaints every invalid region into the surface and returns the rectangles the host must
@@ -93,11 +101,11 @@ class Form : public Container {
 
  private:
   friend class SurfacePen;
-  // Sets a surface pixel unless a windowed child covers it.
-  void markPixel(int x, int y, Color color);
+  // The rectangles of the windowed children over any part of `region`: a mark there skips them.
+  std::vector<Rect> windowedCovers(const Rect& region) const;
+  void markPixel(Point p, Color color) { surface_.setPixel(p.x, p.y, color); }
   // Remembers a region touched by marks for the next present.
   void noteMarked(const Rect& region);
-  bool coveredByWindowedChild(Point p) const;
   bool canTakeFocus(Control& control);
 
   Application& app_;

@@ -266,9 +266,11 @@ void FormWindow::trackLeave() {
   trackingLeave_ = TrackMouseEvent(&track) != FALSE;
 }
 
-void FormWindow::keyDown(WPARAM virtualKey) {
+// Bit 24 of lParam is the extended-key flag.
+void FormWindow::keyDown(WPARAM virtualKey, LPARAM flags) {
   if (!forwardsKey(static_cast<std::uint32_t>(virtualKey))) return;
-  app().keyDown(form_, static_cast<std::uint16_t>(virtualKey),
+  const bool extended = (static_cast<std::uint32_t>(flags) >> 24 & 1) != 0;
+  app().keyDown(form_, consoleKey(static_cast<std::uint32_t>(virtualKey), extended),
                 keyShiftState(keyHeld(VK_SHIFT), keyHeld(VK_CONTROL), keyHeld(VK_MENU)));
 }
 
@@ -310,12 +312,12 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       host_.refreshAll();
       return 0;
     case WM_KEYDOWN:
-      keyDown(wParam);
+      keyDown(wParam, lParam);
       host_.refreshAll();
       return 0;
     case WM_SYSKEYDOWN:
       // The system's own keys (Alt+F4, Alt+Space) keep working after the console saw them.
-      keyDown(wParam);
+      keyDown(wParam, lParam);
       host_.refreshAll();
       break;
     case WM_CHAR:

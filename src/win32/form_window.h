@@ -56,7 +56,7 @@ class FormWindow {
   void paint();
   void mouse(UINT message, WPARAM wParam, LPARAM lParam);
   void trackLeave();
-  void keyDown(WPARAM virtualKey);
+  void keyDown(WPARAM virtualKey, LPARAM flags);
   void character(WPARAM code);
   void resized(WPARAM kind, LPARAM lParam);
   void ensureTooltip();

@@ -27,6 +27,19 @@ constexpr MouseMessage MouseMessages[] = {
     {wm::MiddleButtonDoubleClick, MouseAction::Press, MouseButton::Middle, true},
 };
 
+// The keypad's keys with NumLock off, and their own codes.
+struct KeypadKey {
+  std::uint32_t navigation;
+  std::uint16_t keypad;
+};
+
+constexpr KeypadKey KeypadKeys[] = {
+    {vk::Insert, vk::Numpad0},    {vk::End, vk::Numpad0 + 1},  {vk::Down, vk::Numpad2},
+    {vk::Next, vk::Numpad0 + 3},  {vk::Left, vk::Numpad0 + 4}, {vk::Clear, vk::Numpad5},
+    {vk::Right, vk::Numpad0 + 6}, {vk::Home, vk::Numpad0 + 7}, {vk::Up, vk::Numpad0 + 8},
+    {vk::Prior, vk::Numpad0 + 9}, {vk::Delete, vk::Decimal},
+};
+
 }  // namespace
 
 ui::ShiftState mouseShiftState(std::uint32_t keyFlags, bool altDown) {
@@ -68,6 +81,14 @@ ui::ShiftState keyShiftState(bool shiftDown, bool ctrlDown, bool altDown) {
   if (ctrlDown) shift = shift.with(Shift::Ctrl);
   if (altDown) shift = shift.with(Shift::Alt);
   return shift;
+}
+
+std::uint16_t consoleKey(std::uint32_t virtualKey, bool extended) {
+  if (!extended) {
+    for (const KeypadKey& key : KeypadKeys)
+      if (key.navigation == virtualKey) return key.keypad;
+  }
+  return static_cast<std::uint16_t>(virtualKey);
 }
 
 bool forwardsKey(std::uint32_t virtualKey) {

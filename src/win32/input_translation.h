@@ -66,6 +66,12 @@ ui::Point clientPoint(std::uint32_t lParam);
 // The modifier keys held at a key-down.
 ui::ShiftState keyShiftState(bool shiftDown, bool ctrlDown, bool altDown);
 
+// The key code the console is given for a key-down: the keypad's keys by their place whatever
+// NumLock says, as the Linux host gives them (keypad 0 is 96, keypad 5 is 101). With NumLock off
+// the system reports them as the navigation keys they double as (keypad 0 as Insert, keypad 5 as
+// Clear), without the extended-key flag that the separate navigation keys carry.
+std::uint16_t consoleKey(std::uint32_t virtualKey, bool extended);
+
 // Whether a key-down goes to the dispatcher: input tools inject NumLock around keypad keys,
 // and the console must not see it.
 bool forwardsKey(std::uint32_t virtualKey);

@@ -1,5 +1,5 @@
 // The button frames: the colour scaling as a table, and the frames as pixels on the rendered
-// main window, driven by real mouse events.
+// main window, driven by real mouse and key events, the nudge buttons' among them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/frames.h"
+#include "base/virtual_keys.h"
 #include "support/console/console_fixture.h"
 
 namespace console_test {
@@ -348,6 +349,79 @@ INSTANTIATE_TEST_SUITE_P(
         RightPressCase{"Cue2LeftPress", "Cue_button2", MouseButton::Left, {}, false, 0},
         RightPressCase{"LockRight", "Lock1", MouseButton::Right, {}, false, 0}),
     CaseName());
+
+// ---- The nudge buttons' frames, drawn round the button an arrow picture covers ----
+
+struct NudgeFrameCase {
+  const char* name;
+  const char* arrow;
+  const char* button;
+};
+
+class NudgeFrameTest : public FrameTest, public ::testing::WithParamInterface<NudgeFrameCase> {
+ protected:
+  ui::Control& arrow() { return named(GetParam().arrow); }
+  ui::Control& button() { return named(GetParam().button); }
+  void pressArrow(MouseButton pressed, ShiftState held = {}) {
+    const ui::Point at = TwoDeckConsole::centreOf(arrow());
+    console.press(at.x, at.y, pressed, held);
+  }
+};
+
+TEST_P(NudgeFrameTest, AMoveFramesTheButtonPressedOnlyWithTheLeftButtonAlone) {
+  console.moveOver(form.Lock1);
+  console.moveOver(arrow());
+  EXPECT_TRUE(ringIs(surface(), button(), hoverColors(button())));
+  EXPECT_TRUE(ringIs(surface(), form.Lock1, Erased));
+  EXPECT_EQ(console.state().HoverControl, &button());
+  console.moveOver(arrow(), Shift::Left);
+  EXPECT_TRUE(ringIs(surface(), button(), pressedColors(button())));
+  console.moveOver(arrow(), Shift::Left | Shift::Right);
+  EXPECT_TRUE(ringIs(surface(), button(), hoverColors(button())));
+}
+
+// A bend's press draws the pressed frame, which stays after the release.
+TEST_P(NudgeFrameTest, ALeftPressDrawsThePressedFrameThatTheReleaseLeaves) {
+  console.moveOver(arrow());
+  pressArrow(MouseButton::Left);
+  EXPECT_TRUE(ringIs(surface(), button(), pressedColors(button())));
+  const ui::Point at = TwoDeckConsole::centreOf(arrow());
+  console.release(at.x, at.y);
+  EXPECT_TRUE(ringIs(surface(), button(), pressedColors(button())));
+  EXPECT_EQ(console.state().HoverControl, &button());
+}
+
+// A press that only steps, or only sends the rate, takes the hover rule and draws nothing.
+TEST_P(NudgeFrameTest, APressWithoutABendLeavesTheFrameAsItStood) {
+  console.moveOver(arrow());
+  pressArrow(MouseButton::Right);
+  EXPECT_TRUE(ringIs(surface(), button(), hoverColors(button())));
+  const ui::Point at = TwoDeckConsole::centreOf(arrow());
+  console.release(at.x, at.y, MouseButton::Right);
+  pressArrow(MouseButton::Left, Shift::Ctrl);
+  EXPECT_TRUE(ringIs(surface(), button(), hoverColors(button())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrows, NudgeFrameTest,
+    ::testing::Values(NudgeFrameCase{"Bild_hoch_D1", "Bild_hoch_D1", "D1_Faster_button"},
+                      NudgeFrameCase{"Bild_runter_D1", "Bild_runter_D1", "D1_slower_button"},
+                      NudgeFrameCase{"Bild_hoch_D2", "Bild_hoch_D2", "D2_Faster_button"},
+                      NudgeFrameCase{"Bild_runter_D2", "Bild_runter_D2", "D2_slower_button"}),
+    CaseName());
+
+// A key step is the right press of the button: the frame standing elsewhere goes, none is
+// drawn round the button.
+TEST_F(FrameTest, AKeyStepErasesTheStandingFrame) {
+  console.moveOver(form.PlayButton1);
+  const ui::Bitmap framed = surface();
+  console.key(base::vk::Up);
+  EXPECT_TRUE(ringIs(surface(), form.PlayButton1, Erased));
+  EXPECT_EQ(console.state().HoverControl, &form.D1_Faster_button);
+  const ui::Rect button = form.D1_Faster_button.boundsInForm();
+  for (int y = button.top - 1; y <= button.bottom(); ++y)
+    EXPECT_EQ(surface().pixel(button.left - 1, y), framed.pixel(button.left - 1, y)) << y;
+}
 
 }  // namespace
 }  // namespace console_test

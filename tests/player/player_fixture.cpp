@@ -8,12 +8,12 @@ namespace player_test {
 PlayerFixture::PlayerFixture()
     : app(host, clock, toolkit_test::headlessFonts()),
       folder(console_test::freshFolder("player_songs_")),
-      form(app, app::Outside{.windows = desktop,
-                             .driver = card,
-                             .files = files,
-                             .shell = shell,
-                             .localClock = timeOfDay,
-                             .locale = locale}) {
+      console(app, app::Outside{.windows = desktop,
+                                .driver = card,
+                                .files = files,
+                                .shell = shell,
+                                .localClock = timeOfDay,
+                                .locale = locale}) {
   std::unique_ptr<platform::File> created = songFile.OpenOrCreate();
   created->close();
 }

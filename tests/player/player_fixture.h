@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/main_window.h"
+#include "app/console.h"
 #include "fake_desktop.h"
 #include "library/song_file.h"
 #include "player/player_remote.h"
@@ -49,8 +49,10 @@ class PlayerFixture : public ::testing::Test {
   console_test::RecordingShell shell;
   console_test::ClockTimeOfDay timeOfDay{clock, 0};
   console_test::FixedLocale locale{','};
-  // The main window on the fake desktop, not shown: the poll and the transport run as bound.
-  app::TForm1 form;
+  // The console on the fake desktop, its main window not shown: the poll and the transport run
+  // as bound.
+  app::Console console;
+  app::TForm1& form = console.form1();
   const deck::Deck& deck1 = form.decks().deck1;
   const deck::Deck& deck2 = form.decks().deck2;
   platform::WindowHandle& window1 = form.state().PlayerWindow1;

@@ -1,5 +1,6 @@
 // The tempo arithmetic's table both builds must agree on (the Windows one runs it under Wine):
-// the pitch mapping, the pitch texts, the BPM texts, typed BPMs, the follow, taps and matches.
+// the pitch mapping, the pitch texts, the BPM texts, typed BPMs, the follow, taps, matches, the
+// pitch steps and the bends.
 #pragma once
 
 #include <cstdint>
@@ -225,6 +226,90 @@ inline const RefusedCase refusedCases[] = {
     {"infinite_target",      Inf,    120,     "No tempo match: the BPM of deck 2 is INF"},
     // Positive, but so slow against the target that the ratio rounds to 0.
     {"ratio_rounds_to_zero", 999,    0.0001L, "No tempo match: deck 2 would play at the ratio 0"},
+};
+
+// The step sizes for the increments 1 to 10 at each range; halves go to the even neighbour.
+struct StepSizeRow {
+  std::uint8_t range;
+  std::int32_t sizes[10];
+};
+
+inline const StepSizeRow stepSizeRows[] = {
+    {3,  {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}},
+    {6,  {50,  100, 150, 200, 250, 300, 350, 400, 450, 500}},
+    {12, {25,  50,  75,  100, 125, 150, 175, 200, 225, 250}},
+    {24, {12,  25,  38,  50,  62,  75,  88,  100, 112, 125}},
+    {48, {6,   12,  19,  25,  31,  38,  44,  50,  56,  62}},
+};
+
+// One step of `step` position units from `position`, and what the deck then plays and shows:
+// the position reached (or kept), the ratio, the knob on the track and the text.
+struct StepCase {
+  const char* name;
+  std::uint8_t range;
+  std::int32_t position;
+  std::int32_t step;
+  std::int32_t reached;
+  std::int32_t ratio;
+  int top;
+  const char* text;
+};
+
+inline const StepCase stepCases[] = {
+    {"range6_up_from_the_centre",        6,  0,       250,  250,     65569, 126, "0,05"},
+    {"range6_up_to_the_limit",           6,  124749,  250,  124999,  81920, 67,  "25,00"},
+    // Within 250 of the limit the step is not made; the rest comes from the position kept.
+    {"range6_up_past_the_limit",         6,  124750,  250,  124750,  81887, 67,  "24,95"},
+    // Below the fader's bottom end: the knob is held there.
+    {"range6_down_to_the_limit",         6,  -124749, -250, -124999, 49152, 185, "-25,00"},
+    {"range6_down_past_the_limit",       6,  -124999, -250, -124999, 49152, 185, "-25,00"},
+    // The position the drag stored for +12,71 at the range 6 reads +25,42 at the range 12.
+    {"range12_reads_a_range6_position",  12, 63560,   125,  63685,   82231, 96,  "25,47"},
+    // A position the match left beyond the limit steps back towards it, not away.
+    {"range6_down_from_beyond_the_top",  6,  250000,  -250, 249750,  98271, 67,  "49,95"},
+    {"range6_up_from_beyond_the_top",    6,  250000,  250,  250000,  98304, 67,  "50,00"},
+    // At the range 24 the limit keeps the ratio at 1 and above.
+    {"range24_down_to_the_limit",        24, -124937, -62,  -124999, 1,     185, "-100,00"},
+    {"range24_down_past_the_limit",      24, -124999, -62,  -124999, 1,     185, "-100,00"},
+    // At the range 48 -62500 is -100 per cent: no step goes to a ratio of 0 or below.
+    {"range48_the_last_step_down",       48, -62438,  -31,  -62469,  33,    185, "-99,95"},
+    {"range48_no_step_to_ratio_0",       48, -62469,  -31,  -62469,  33,    185, "-99,95"},
+    {"range48_no_step_below_ratio_0",    48, -62480,  -31,  -62480,  21,    185, "-99,97"},
+};
+
+// Positions that stand for no rate above zero at the range, from a narrower range: neither
+// the step nor the position kept gives a pitch.
+struct UnplayableCase {
+  const char* name;
+  std::uint8_t range;
+  std::int32_t position;
+  std::int32_t step;
+};
+
+inline const UnplayableCase unplayableCases[] = {
+    {"range24_up",   24, -150000, 62},
+    {"range24_down", 24, -150000, -62},
+    {"range48_up",   48, -83333,  31},
+    {"range48_down", 48, -83333,  -31},
+};
+
+// The ratio a held bend sends.
+struct BendCase {
+  const char* name;
+  std::int32_t ratio;
+  double speedFactor;
+  bool faster;
+  std::int32_t bent;
+};
+
+inline const BendCase bendCases[] = {
+    {"faster_at_normal_speed",  65536, 1.05, true,  68813},
+    {"slower_at_normal_speed",  65536, 1.05, false, 62415},
+    {"faster_after_a_step",     65569, 1.05, true,  68847},
+    {"slower_after_a_step",     65569, 1.05, false, 62447},
+    {"factor_2",                65536, 2.0,  true,  131072},
+    {"factor_1_5_faster",       81920, 1.5,  true,  122880},
+    {"factor_1_5_slower",       81920, 1.5,  false, 54613},
 };
 
 }  // namespace tempo_cases

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <ostream>
+#include <string>
 
 namespace tempo_test {
 namespace {
@@ -15,6 +16,7 @@ constexpr char Enter = 13;
 TempoConsole::TempoConsole(ConsoleSetup setup) : console(std::move(setup)) {
   console.tick(100);
   cardLines0_ = console.cardTrace().size();
+  traceLines0_ = console.trace().size();
 }
 
 void TempoConsole::dragKnob(const deck::Deck& deck, std::initializer_list<int> steps) {
@@ -34,6 +36,33 @@ void TempoConsole::typeBpm(const deck::Deck& deck, const std::string& text) {
   console.type(CtrlA);
   for (const char c : text) console.type(c);
   console.type(Enter);
+}
+
+void TempoConsole::pressOn(const ui::Control& control, ui::MouseButton button,
+                           ui::ShiftState held) {
+  const ui::Point at = TwoDeckConsole::centreOf(control);
+  console.moveTo(at.x, at.y, held);
+  console.press(at.x, at.y, button, held);
+}
+
+void TempoConsole::releaseOn(const ui::Control& control, ui::MouseButton button,
+                             ui::ShiftState held) {
+  const ui::Point at = TwoDeckConsole::centreOf(control);
+  console.release(at.x, at.y, button, held);
+}
+
+void TempoConsole::rightClick(const ui::Control& control) {
+  pressOn(control, ui::MouseButton::Right);
+  releaseOn(control, ui::MouseButton::Right);
+}
+
+std::vector<std::string> TempoConsole::playerCommands(int number) const {
+  const std::string player = "{\"player\":" + std::to_string(number) + ",\"command\":";
+  std::vector<std::string> commands;
+  const std::vector<std::string> lines = console.trace();
+  for (std::size_t i = traceLines0_; i < lines.size(); ++i)
+    if (lines[i].starts_with(player)) commands.push_back(lines[i]);
+  return commands;
 }
 
 std::vector<Rate> TempoConsole::rates() const {

@@ -1,6 +1,6 @@
 // The tempo subsystem in the whole console: a fixture after the first poll tick (both players
-// found, neither deck locked) with the mouse work of the pitch faders, the counters, the
-// editor, the lock buttons and the match buttons, and the rates the card was sent.
+// found, neither deck locked) with the mouse work of the pitch faders, the nudge buttons, the
+// counters, the editor, the lock buttons and the match buttons, and the rates the card was sent.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -42,9 +42,18 @@ class TempoConsole : public ::testing::Test {
   void lock(const deck::Deck& deck) { console.click(deck.lockButton); }
   // The deck takes the other deck's tempo: To_Device1 for deck 1, To_Device2 for deck 2.
   void match(const deck::Deck& deck) { console.click(deck.matchButton); }
+  // A press of `button` at the control's centre with `held` already held there, and its
+  // release with `held` still held.
+  void pressOn(const ui::Control& control, ui::MouseButton button, ui::ShiftState held = {});
+  void releaseOn(const ui::Control& control, ui::MouseButton button, ui::ShiftState held = {});
+  // A right press and release on the control: a pitch step by the mouse.
+  void rightClick(const ui::Control& control);
 
-  // The rates sent since the fixture was made.
+  // The rates sent since the fixture was made, or since the last forgetRates().
   std::vector<Rate> rates() const;
+  void forgetRates() { cardLines0_ = console.cardTrace().size(); }
+  // The commands player `number` (1 or 2) was sent since the fixture was made.
+  std::vector<std::string> playerCommands(int number) const;
   std::size_t errorReports() { return console.host().errorReports().size(); }
   std::string lastReport();
 
@@ -53,6 +62,7 @@ class TempoConsole : public ::testing::Test {
 
  private:
   std::size_t cardLines0_ = 0;
+  std::size_t traceLines0_ = 0;
 };
 
 }  // namespace tempo_test

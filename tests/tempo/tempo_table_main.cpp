@@ -1,14 +1,17 @@
 // Runs the tempo table without a test framework: prints every mismatch (exit code 1 on any),
-// then every knob position's pitch at every range, RatioToKnob across the ratios and a grid
-// of matches. The Windows build runs it under Wine and must print what the Linux build prints.
+// then every knob position's pitch at every range, RatioToKnob across the ratios, a grid of
+// matches and of steps. The Windows build runs it under Wine and must print what the Linux build
+// prints.
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "base/errors.h"
 #include "tempo/bpm_values.h"
 #include "tempo/pitch_mapping.h"
 #include "tempo/pitch_match.h"
+#include "tempo/pitch_step.h"
 #include "tempo/tap_tempo.h"
 #include "tempo_cases.h"
 
@@ -119,6 +122,35 @@ void checkMatches() {
   }
 }
 
+std::string describe(const std::optional<tempo::DeckPitch>& pitch) {
+  return pitch ? describe(*pitch) : "no pitch";
+}
+
+void checkSteps() {
+  for (const auto& row : tempo_cases::stepSizeRows) {
+    for (int increment = 1; increment <= 10; ++increment) {
+      expect("step size " + std::to_string(row.range) + " " + std::to_string(increment),
+             tempo::StepSize(increment, row.range, tempo::NudgeDirection::Faster),
+             row.sizes[increment - 1]);
+    }
+  }
+  for (const auto& c : tempo_cases::stepCases) {
+    expect(std::string("step ") + c.name,
+           describe(tempo::SteppedPitch(c.position, c.step, c.range, ',')),
+           describe(tempo::DeckPitch{
+               .ratio = c.ratio, .knobTop = c.top, .position = c.reached, .text = c.text}));
+  }
+  for (const auto& c : tempo_cases::unplayableCases) {
+    expect(std::string("unplayable ") + c.name,
+           describe(tempo::SteppedPitch(c.position, c.step, c.range, ',')), "no pitch");
+  }
+  for (const auto& c : tempo_cases::bendCases) {
+    const auto direction = c.faster ? tempo::NudgeDirection::Faster : tempo::NudgeDirection::Slower;
+    expect(std::string("bend ") + c.name, tempo::BentRatio(c.ratio, c.speedFactor, direction),
+           c.bent);
+  }
+}
+
 constexpr std::uint8_t Ranges[] = {3, 6, 12, 24, 48};
 
 // Every knob position at every range, a few pixels beyond the track included.
@@ -151,6 +183,19 @@ void printMatches() {
   }
 }
 
+// Steps of the increment 5 both ways from a grid of positions past both limits.
+void printSteps() {
+  for (const std::uint8_t range : Ranges) {
+    for (std::int32_t position = -130000; position <= 130000; position += 997) {
+      for (const auto direction : {tempo::NudgeDirection::Faster, tempo::NudgeDirection::Slower}) {
+        const std::int32_t step = tempo::StepSize(5, range, direction);
+        std::printf("step %d %d %d: %s\n", range, position, step,
+                    describe(tempo::SteppedPitch(position, step, range, ',')).c_str());
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -159,9 +204,11 @@ int main() {
   checkTypedValues();
   checkTaps();
   checkMatches();
+  checkSteps();
   if (mismatches == 0) std::printf("tempo table: all cases agree\n");
   printFaders();
   printKnobs();
   printMatches();
+  printSteps();
   return mismatches == 0 ? 0 : 1;
 }

@@ -86,6 +86,20 @@ TEST_F(Painting, DiagonalLinesStepAsBresenham) {
   EXPECT_EQ(lit, (std::vector<ui::Point>{{0, 0}, {1, 0}, {2, 1}, {3, 1}}));
 }
 
+// A pen for an area draws only there, and skips the windowed controls over it.
+TEST_F(Painting, APenForAnAreaMarksOnlyWithinIt) {
+  ui::SurfacePen pen = form.pen({45, 28, 30, 3});
+  pen.setColor(ui::colors::White);
+  pen.moveTo(40, 30);
+  pen.lineTo(80, 30);
+  EXPECT_EQ(at(44, 30), FormColor);
+  EXPECT_EQ(at(45, 30), ui::colors::White);
+  EXPECT_EQ(at(60, 30), PanelColor);
+  EXPECT_EQ(at(74, 30), ui::colors::White);
+  EXPECT_EQ(at(75, 30), FormColor);
+  EXPECT_TRUE(covers(form.paintInvalid(), {45, 30, 30, 1}));
+}
+
 TEST_F(Painting, MarksSkipWindowedControlsAndVanishWhenRepainted) {
   ui::SurfacePen pen = form.pen();
   pen.setColor(ui::colors::White);

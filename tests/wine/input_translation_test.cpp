@@ -1,8 +1,11 @@
 // The Windows host's input translation: mouse messages with their MK_ flags and the Alt key
-// into button and shift state, client positions, the keys and characters passed on.
+// into button and shift state, client positions, the keys (the keypad's by their place) and
+// characters passed on.
 #include "win32/input_translation.h"
 
 #include <gtest/gtest.h>
+
+#include "support/case_name.h"
 
 namespace win32 {
 namespace {
@@ -109,6 +112,48 @@ TEST(KeyTranslation, ModifierKeysOnly) {
   EXPECT_EQ(keyShiftState(true, false, false), ShiftState(Shift::Shift));
   EXPECT_EQ(keyShiftState(false, true, true), Shift::Ctrl | Shift::Alt);
 }
+
+struct KeypadCase {
+  const char* name;
+  std::uint32_t virtualKey;
+  bool extended;
+  std::uint16_t key;
+};
+
+class KeypadTranslation : public ::testing::TestWithParam<KeypadCase> {};
+
+// The keypad goes by its place, whatever NumLock makes of the key; the navigation keys of
+// their own, which carry the extended-key flag, stay what they are.
+TEST_P(KeypadTranslation, GivesTheKeyOfThePlace) {
+  const KeypadCase& c = GetParam();
+  EXPECT_EQ(consoleKey(c.virtualKey, c.extended), c.key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeypadTranslation,
+    ::testing::Values(KeypadCase{"keypad_0_NumLock_on", 96, false, 96},
+                      KeypadCase{"keypad_0_NumLock_off", vk::Insert, false, 96},
+                      KeypadCase{"keypad_1_NumLock_off", vk::End, false, 97},
+                      KeypadCase{"keypad_2_NumLock_off", vk::Down, false, 98},
+                      KeypadCase{"keypad_3_NumLock_off", vk::Next, false, 99},
+                      KeypadCase{"keypad_4_NumLock_off", vk::Left, false, 100},
+                      KeypadCase{"keypad_5_NumLock_on", 101, false, 101},
+                      KeypadCase{"keypad_5_NumLock_off", vk::Clear, false, 101},
+                      KeypadCase{"keypad_6_NumLock_off", vk::Right, false, 102},
+                      KeypadCase{"keypad_7_NumLock_off", vk::Home, false, 103},
+                      KeypadCase{"keypad_8_NumLock_off", vk::Up, false, 104},
+                      KeypadCase{"keypad_9_NumLock_off", vk::Prior, false, 105},
+                      KeypadCase{"keypad_point_NumLock_off", vk::Delete, false, 110},
+                      KeypadCase{"Insert", vk::Insert, true, vk::Insert},
+                      KeypadCase{"Up", vk::Up, true, vk::Up},
+                      KeypadCase{"Down", vk::Down, true, vk::Down},
+                      KeypadCase{"Left", vk::Left, true, vk::Left},
+                      KeypadCase{"Right", vk::Right, true, vk::Right},
+                      KeypadCase{"Delete", vk::Delete, true, vk::Delete},
+                      KeypadCase{"Tab", vk::Tab, false, vk::Tab},
+                      KeypadCase{"Space", vk::Space, false, vk::Space},
+                      KeypadCase{"keypad_Enter", vk::Return, true, vk::Return}),
+    test_support::CaseName{});
 
 TEST(KeyTranslation, NumLockThatInputToolsInjectIsDropped) {
   EXPECT_FALSE(forwardsKey(vk::NumLock));

@@ -1,0 +1,76 @@
+// The pitch nudges: the buttons beside each pitch fader (D1_Faster_button, D1_slower_button,
+// D2_Faster_button, D2_slower_button) and the arrow pictures over them, which act as the
+// buttons they cover. The left button bends the rate while it is held, the right one steps it.
+#pragma once
+
+#include <stdexcept>
+
+#include "deck/deck.h"
+#include "tempo/pitch_step.h"
+#include "ui/shift_state.h"
+
+namespace driver {
+class Card;
+}  // namespace driver
+
+namespace ui {
+class Control;
+}  // namespace ui
+
+namespace deck {
+struct DeckState;
+}  // namespace deck
+
+namespace tempo {
+
+class BpmLock;
+
+// A bend in this shift state: exactly the left button, or exactly the left and the right.
+bool Bends(ui::ShiftState shift);
+// A step in this shift state: exactly the right button, or exactly the left and the right.
+bool Steps(ui::ShiftState shift);
+
+// A step from a pitch position that stands for no rate above zero at the current range (one
+// stored at a narrower range): nothing changes. The message names the deck and the position.
+class StepRefused final : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class PitchNudges {
+ public:
+  PitchNudges(const deck::DeckState& state, const deck::Decks& decks, const driver::Card& card,
+              BpmLock& lock, char decimalSeparator);
+
+  // The nudge button a control stands for: an arrow picture the button it covers, a button
+  // itself; none for any other control.
+  ui::Panel* buttonOf(const ui::Control& sender) const;
+
+  // D1_Faster1 without the frames, which the event table draws round buttonOf(sender): the
+  // press and the release of the eight controls, deciding by sender and shift alone. A bend
+  // sends the deck's PitchRatio bent by SpeedFactor, every other state the PitchRatio itself;
+  // a step then follows by `increment`, the options dialog's key increment (1 to 10).
+  void D1_Faster1(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x, int y,
+                  int increment);
+
+  // The pitch step of one of the four buttons: the position of the deck's knob, the knob, the
+  // pitch text and PitchRatio, then the BPM follow. It sends nothing; its callers do.
+  // StepRefused when the deck's position stands for no rate above zero.
+  void Pitch_anpassen(const ui::Panel& button, int increment);
+
+ private:
+  struct Nudge {
+    const deck::Deck* deck = nullptr;
+    ui::Panel* button = nullptr;
+    NudgeDirection direction = NudgeDirection::Faster;
+  };
+  std::optional<Nudge> nudgeOf(const ui::Control& sender) const;
+
+  const deck::DeckState& state_;
+  deck::Decks decks_;
+  const driver::Card& card_;
+  BpmLock& lock_;
+  char separator_ = ',';
+};
+
+}  // namespace tempo
