@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "base/numbers.h"
 #include "sim/trace.h"
 #include "support/console/console_fixture.h"
-#include "base/numbers.h"
 
 namespace console_test {
 namespace {
@@ -184,8 +185,9 @@ TEST(SongFileCheck, ASongFileThatCannotBeCreatedGivesTheIoErrorReport) {
   TwoDeckConsole console(setup);
   ASSERT_EQ(console.host().errorReports().size(), 1u);
   EXPECT_EQ(console.host().errorReports()[0].caption, "Corvane");
-  EXPECT_TRUE(console.host().errorReports()[0].message.starts_with("I/O error 21"))
-      << console.host().errorReports()[0].message;
+  EXPECT_EQ(console.host().errorReports()[0].message,
+            "cannot open " + std::filesystem::canonical(console.songFilePath()).string() +
+                ": Is a directory (21)");
   EXPECT_TRUE(console.form().visible());
   EXPECT_EQ(console.trace(), startLines(0x010A0000));
 }
@@ -254,9 +256,9 @@ TEST_P(SeparatorTest, StartTextsUseTheLocalesDecimalSeparator) {
   EXPECT_EQ(form.CuePoint2.caption(), "0:00" + sep + "00");
   EXPECT_EQ(console.console().optionen().Edit1.caption(), "6");
   EXPECT_EQ(console.console().optionen().Edit2.caption(), "1" + sep + "05");
-  EXPECT_EQ(
-      static_cast<double>(base::parseNumber(console.console().optionen().Edit2.caption(), separator)),
-      1.05);
+  EXPECT_EQ(static_cast<double>(
+                base::parseNumber(console.console().optionen().Edit2.caption(), separator)),
+            1.05);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, SeparatorTest, ::testing::Values(',', '.'));
