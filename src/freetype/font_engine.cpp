@@ -17,7 +17,7 @@
 #include <tuple>
 #include <vector>
 
-#include "freetype/windows_1252.h"
+#include "base/text_encoding.h"
 #include "ui/bitmap.h"
 
 namespace freetype {
@@ -96,7 +96,7 @@ struct Glyph {
   int width = 0;
   int rows = 0;
   int advance = 0;
-  bool fromBitmap = false;  // an embedded bitmap rather than an outline
+  bool fromBitmap = false;             // an embedded bitmap rather than an outline
   std::vector<std::uint8_t> coverage;  // 0..255 per pixel, row by row
 };
 
@@ -124,11 +124,13 @@ void blend(ui::Bitmap& target, int x, int y, ui::Color color, std::uint8_t alpha
     return;
   }
   const ui::Color under = target.pixel(x, y);
-  auto mix = [alpha](int fore, int back) { return (fore * alpha + back * (255 - alpha) + 127) / 255; };
-  target.setPixel(x, y,
-                  ui::rgb(mix(ui::redOf(color), ui::redOf(under)),
-                          mix(ui::greenOf(color), ui::greenOf(under)),
-                          mix(ui::blueOf(color), ui::blueOf(under))));
+  auto mix = [alpha](int fore, int back) {
+    return (fore * alpha + back * (255 - alpha) + 127) / 255;
+  };
+  target.setPixel(
+      x, y,
+      ui::rgb(mix(ui::redOf(color), ui::redOf(under)), mix(ui::greenOf(color), ui::greenOf(under)),
+              mix(ui::blueOf(color), ui::blueOf(under))));
 }
 
 }  // namespace
@@ -191,8 +193,8 @@ struct FontEngine::Impl {
     font.cell = scaled(ascender + descender, font.height, em);
     font.ascent = scaled(ascender, font.height, em);
     const int descent = std::max(1, font.cell - font.ascent);
-    font.underlineOffset = std::clamp(scaled(-face->underline_position, font.height, em), 1,
-                                      std::max(1, descent - 1));
+    font.underlineOffset =
+        std::clamp(scaled(-face->underline_position, font.height, em), 1, std::max(1, descent - 1));
     font.underlineThickness =
         std::clamp(scaled(face->underline_thickness, font.height, em), 1, std::max(1, descent / 2));
   }
@@ -206,8 +208,9 @@ struct FontEngine::Impl {
   static Glyph renderGlyph(SizedFont& font, unsigned char c) {
     const FT_Face face = font.face;
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(font.height));
-    const FT_UInt index = FT_Get_Char_Index(face, codePointOf(c));
-    const FT_Int32 flags = font.hasStrike ? FT_LOAD_DEFAULT : FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL;
+    const FT_UInt index = FT_Get_Char_Index(face, base::codePointOf(c));
+    const FT_Int32 flags =
+        font.hasStrike ? FT_LOAD_DEFAULT : FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL;
     Glyph g;
     if (FT_Load_Glyph(face, index, flags) != 0) return g;
     g.fromBitmap = face->glyph->format == FT_GLYPH_FORMAT_BITMAP;
@@ -222,10 +225,9 @@ struct FontEngine::Impl {
     for (int row = 0; row < g.rows; ++row) {
       const unsigned char* line = bitmap.buffer + row * bitmap.pitch;
       for (int col = 0; col < g.width; ++col) {
-        const std::uint8_t value =
-            bitmap.pixel_mode == FT_PIXEL_MODE_MONO
-                ? ((line[col / 8] >> (7 - col % 8)) & 1 ? 255 : 0)
-                : line[col];
+        const std::uint8_t value = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
+                                       ? ((line[col / 8] >> (7 - col % 8)) & 1 ? 255 : 0)
+                                       : line[col];
         g.coverage[static_cast<std::size_t>(row * g.width + col)] = value;
       }
     }
@@ -271,9 +273,10 @@ void FontEngine::draw(ui::Bitmap& target, const ui::Rect& clip, int x, int y,
     pen += g.advance;
   }
   if (font.underline) {
-    target.fill(ui::Rect{x, baseline + sized.underlineOffset, pen - x, sized.underlineThickness}
-                    .intersect(area),
-                color);
+    target.fill(
+        ui::Rect{x, baseline + sized.underlineOffset, pen - x, sized.underlineThickness}.intersect(
+            area),
+        color);
   }
 }
 

@@ -4,7 +4,6 @@
 #include <set>
 
 #include "freetype/font_engine.h"
-#include "freetype/windows_1252.h"
 #include "support/toolkit/headless_fonts.h"
 #include "ui/bitmap.h"
 
@@ -14,14 +13,16 @@ freetype::FontEngine& engine() {
   return static_cast<freetype::FontEngine&>(toolkit_test::headlessFonts());
 }
 
-ui::FontSpec typefaceOf(const std::string& name, int height, bool bold = false, bool underline = false) {
+ui::FontSpec typefaceOf(const std::string& name, int height, bool bold = false,
+                        bool underline = false) {
   return {name, height, bold, underline};
 }
 
 TEST(FontEngine, NamedFacesComeFromWinesFontsAndOthersFallBackToDejaVu) {
   EXPECT_EQ(engine().fileFor(typefaceOf("Tahoma", 13)), "/usr/share/wine/fonts/tahoma.ttf");
   EXPECT_EQ(engine().fileFor(typefaceOf("tahoma", 13, true)), "/usr/share/wine/fonts/tahomabd.ttf");
-  EXPECT_EQ(engine().fileFor(typefaceOf("MS Sans Serif", 13)), "/usr/share/wine/fonts/ms_sans_serif.ttf");
+  EXPECT_EQ(engine().fileFor(typefaceOf("MS Sans Serif", 13)),
+            "/usr/share/wine/fonts/ms_sans_serif.ttf");
   EXPECT_NE(engine().fileFor(typefaceOf("No Such Face", 13)).find("DejaVuSans"), std::string::npos);
 }
 
@@ -68,8 +69,8 @@ TEST(FontEngine, DrawingStaysInsideTheClip) {
 
 TEST(FontEngine, UnderlineRunsUnderTheWholeTextBelowTheBaseline) {
   ui::Bitmap target(60, 20, ui::colors::White);
-  engine().draw(target, target.bounds(), 0, 0, typefaceOf("Tahoma", 13, false, true), ui::colors::Black,
-                "a b");
+  engine().draw(target, target.bounds(), 0, 0, typefaceOf("Tahoma", 13, false, true),
+                ui::colors::Black, "a b");
   const int width = engine().measure(typefaceOf("Tahoma", 13), "a b").width;
   int underlineRow = -1;
   for (int y = 13; y < 16 && underlineRow < 0; ++y) {
@@ -81,19 +82,11 @@ TEST(FontEngine, UnderlineRunsUnderTheWholeTextBelowTheBaseline) {
   EXPECT_EQ(target.pixel(width, underlineRow), ui::colors::White);
 }
 
-TEST(Windows1252, MapsTheHighControlRangeToItsCharacters) {
-  EXPECT_EQ(freetype::codePointOf(0x80), 0x20ACu);
-  EXPECT_EQ(freetype::codePointOf(0x93), 0x201Cu);
-  EXPECT_EQ(freetype::codePointOf(0x9F), 0x0178u);
-  EXPECT_EQ(freetype::codePointOf(0x81), 0x81u);
-  EXPECT_EQ(freetype::codePointOf('A'), 0x41u);
-  EXPECT_EQ(freetype::codePointOf(0xE9), 0xE9u);
-}
-
 TEST(FontEngine, TheEuroSignIsAGlyphOfItsOwn) {
   ui::Bitmap euro(20, 20, ui::colors::White), missing(20, 20, ui::colors::White);
   engine().draw(euro, euro.bounds(), 0, 0, typefaceOf("Tahoma", 13), ui::colors::Black, "\x80");
-  engine().draw(missing, missing.bounds(), 0, 0, typefaceOf("Tahoma", 13), ui::colors::Black, "\x81");
+  engine().draw(missing, missing.bounds(), 0, 0, typefaceOf("Tahoma", 13), ui::colors::Black,
+                "\x81");
   EXPECT_NE(euro, missing);
 }
 
