@@ -4,18 +4,24 @@
 #include <cmath>
 #include <ostream>
 
-#include "number_cases.h"
 #include "base/errors.h"
 #include "base/numbers.h"
+#include "number_cases.h"
 
 namespace number_cases {
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.expected << '"'; }
+void PrintTo(const FormatCase& c, std::ostream* os) {
+  *os << '"' << c.expected << '"';
+}
 void PrintTo(const ParseCase& c, std::ostream* os) {
   *os << '"' << c.text << "\" with '" << c.separator << "'";
 }
-void PrintTo(const IntegerCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
-void PrintTo(const RoundCase& c, std::ostream* os) { *os << base::formatGeneral(c.value, '.'); }
+void PrintTo(const IntegerCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
+void PrintTo(const RoundCase& c, std::ostream* os) {
+  *os << base::formatGeneral(c.value, '.');
+}
 
 }  // namespace number_cases
 
@@ -86,8 +92,8 @@ TEST(NumberTexts, ConversionErrorNamesTheText) {
 
 // Fifteen significant digits read back with either separator give the value shown again.
 TEST(NumberTexts, GeneralTextsReadBackToTheSameText) {
-  const long double values[] = {1.0L / 7, 123.456L, -0.000123L, 6.02214076e23L, 1e-300L,
-                                98765.4321L, 3.0L};
+  const long double values[] = {1.0L / 7, 123.456L,    -0.000123L, 6.02214076e23L,
+                                1e-300L,  98765.4321L, 3.0L};
   for (const long double v : values) {
     for (const char sep : {',', '.'}) {
       const std::string text = base::formatGeneral(v, sep);
@@ -103,8 +109,32 @@ TEST(NumberTexts, TwentyOneDigitsReadBackExactly) {
     v = v * 1.37L + 0.011L;
     const std::string text = base::formatFixed(v, 0, '.', 21);
     if (text.find('E') != std::string::npos) break;
-    const std::string withDecimals = base::formatFixed(v, 21 - static_cast<int>(text.size()), '.', 21);
+    const std::string withDecimals =
+        base::formatFixed(v, 21 - static_cast<int>(text.size()), '.', 21);
     EXPECT_EQ(base::parseNumber(withDecimals, '.'), v) << withDecimals;
+  }
+}
+
+// Rounded to nearest in 17 or 18 digits the largest values would show beyond the largest
+// extended value, a text that no longer reads; they are rounded toward zero instead.
+TEST(NumberTexts, TheLargestValuesShowAsTextsThatReadBack) {
+  constexpr long double Largest = std::numeric_limits<long double>::max();
+  const struct {
+    long double value;
+    int precision;
+    const char* text;
+  } cases[] = {
+      {Largest, 18, "1,18973149535723176E+4932"},
+      {-Largest, 18, "-1,18973149535723176E+4932"},
+      {Largest, 17, "1,1897314953572317E+4932"},
+      {Largest, 16, "1,189731495357231E+4932"},
+      {std::nextafter(Largest, 0.0L), 18, "1,18973149535723176E+4932"},
+      {1.18973149535723e4932L, 18, "1,18973149535723E+4932"},
+  };
+  for (const auto& row : cases) {
+    const std::string text = base::formatFixed(row.value, 3, ',', row.precision);
+    EXPECT_EQ(text, row.text);
+    EXPECT_TRUE(std::isfinite(base::parseNumber(text, ','))) << text;
   }
 }
 
