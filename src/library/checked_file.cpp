@@ -6,6 +6,7 @@
 #include "base/errors.h"
 
 namespace library {
+namespace {
 
 std::string failureText(platform::FileSystem& files, platform::SystemError error,
                         std::string_view action, const std::string& path, std::string_view detail) {
@@ -16,6 +17,8 @@ std::string failureText(platform::FileSystem& files, platform::SystemError error
   text += ": " + files.describe(error) + " (" + std::to_string(error) + ")";
   return text;
 }
+
+}  // namespace
 
 void check(platform::FileSystem& files, platform::SystemError error, std::string_view action,
            const std::string& path, std::string_view detail) {

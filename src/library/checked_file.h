@@ -13,11 +13,8 @@
 
 namespace library {
 
-// "cannot <action> <path><detail>: <the system's words> (<code>)".
-std::string failureText(platform::FileSystem& files, platform::SystemError error,
-                        std::string_view action, const std::string& path,
-                        std::string_view detail = {});
-// Raises the failure of a file system action on `path`; does nothing when `error` is 0.
+// Raises the failure of a file system action on `path` as "cannot <action> <path><detail>:
+// <the system's words> (<code>)"; does nothing when `error` is 0.
 void check(platform::FileSystem& files, platform::SystemError error, std::string_view action,
            const std::string& path, std::string_view detail = {});
 

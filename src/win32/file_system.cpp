@@ -94,7 +94,7 @@ class File final : public platform::File {
         return 0;
       }
       const DWORD error = lastError();
-      if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) return error;
+      if (error != ERROR_LOCK_VIOLATION) return error;
       const ULONGLONG now = GetTickCount64();
       if (now >= deadline) return ERROR_LOCK_VIOLATION;
       Sleep(static_cast<DWORD>(std::min<ULONGLONG>(pause, deadline - now)));
