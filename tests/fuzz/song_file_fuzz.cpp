@@ -54,18 +54,10 @@ class SongFileCase {
   void run() {
     for (int operation = 0; operation < MostOperations && !input_.empty(); ++operation) {
       switch (input_.byte() % 4) {
-        case 0:
-          find();
-          break;
-        case 1:
-          insert();
-          break;
-        case 2:
-          list();
-          break;
-        default:
-          insertFailing();
-          break;
+        case 0: find(); break;
+        case 1: insert(); break;
+        case 2: list(); break;
+        default: insertFailing(); break;
       }
       expectTidy();
     }

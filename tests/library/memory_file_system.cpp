@@ -153,22 +153,14 @@ platform::SystemError MemoryFileSystem::openAs(const std::string& name,
 
 std::string MemoryFileSystem::describe(platform::SystemError error) {
   switch (error) {
-    case FileNotFound:
-      return "The file is not there";
-    case AccessDenied:
-      return "Access is denied";
-    case InvalidHandle:
-      return "The handle is closed";
-    case SharingViolation:
-      return "Another handle uses the file";
-    case LockViolation:
-      return "Another handle holds the lock";
-    case EndOfFile:
-      return "The file ends here";
-    case AlreadyExists:
-      return "The file is there already";
-    default:
-      return "Injected failure";
+    case FileNotFound: return "The file is not there";
+    case AccessDenied: return "Access is denied";
+    case InvalidHandle: return "The handle is closed";
+    case SharingViolation: return "Another handle uses the file";
+    case LockViolation: return "Another handle holds the lock";
+    case EndOfFile: return "The file ends here";
+    case AlreadyExists: return "The file is there already";
+    default: return "Injected failure";
   }
 }
 

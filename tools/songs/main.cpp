@@ -43,15 +43,9 @@ int main(int argc, char* argv[]) {
   posix::FileSystem files;
   try {
     switch (command.action) {
-      case songs::Action::Help:
-        std::cout << songs::usage();
-        break;
-      case songs::Action::List:
-        listSongs(files, command.file);
-        break;
-      case songs::Action::Add:
-        addSong(files, command.file, command.record);
-        break;
+      case songs::Action::Help: std::cout << songs::usage(); break;
+      case songs::Action::List: listSongs(files, command.file); break;
+      case songs::Action::Add: addSong(files, command.file, command.record); break;
     }
   } catch (const base::IoError& error) {
     std::cerr << "corvane-songs: " << error.what() << '\n';
