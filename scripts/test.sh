@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the format check, Linux unit, scenario and Xvfb runs,
-# then the Windows program and its stand-ins under Wine.
+# the fuzz targets briefly, then the Windows program and its stand-ins under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +15,9 @@ ctest --preset linux-debug -j "$jobs"
 
 cmake --preset linux-release
 cmake --build --preset linux-release -j "$jobs"
+
+# Each fuzz target briefly: a few thousand inputs, at most 10 s.
+bash scripts/fuzz.sh --runs 5000 --time 10
 
 cmake --preset windows-i686
 cmake --build --preset windows-i686 -j "$jobs"

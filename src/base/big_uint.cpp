@@ -131,17 +131,29 @@ BigUint& BigUint::subtract(const BigUint& other) {
   return *this;
 }
 
+// One bit of the quotient per step, the divisor shifted down in place from its highest place.
 BigUint BigUint::divide(const BigUint& divisor) {
   BigUint quotient;
-  for (int i = bitLength() - divisor.bitLength(); i >= 0; --i) {
-    BigUint shifted = divisor;
-    shifted.shiftLeft(i);
+  const int places = bitLength() - divisor.bitLength();
+  if (places < 0) return quotient;
+  BigUint shifted = divisor;
+  shifted.shiftLeft(places);
+  for (int i = places; i >= 0; --i) {
     if (compare(*this, shifted) >= 0) {
       subtract(shifted);
       quotient.setBit(i);
     }
+    shifted.halve();
   }
   return quotient;
+}
+
+void BigUint::halve() {
+  for (std::size_t i = 0; i < limbs_.size(); ++i) {
+    const std::uint32_t carried = i + 1 < limbs_.size() ? limbs_[i + 1] << 31 : 0;
+    limbs_[i] = limbs_[i] >> 1 | carried;
+  }
+  trim();
 }
 
 std::uint32_t BigUint::divideSmall(std::uint32_t divisor) {

@@ -37,6 +37,8 @@ class BigUint {
 
  private:
   std::uint32_t divideSmall(std::uint32_t divisor);
+  // Shifts right by one bit.
+  void halve();
   void trim();
 
   std::vector<std::uint32_t> limbs_;  // least significant first

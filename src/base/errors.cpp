@@ -6,8 +6,8 @@ namespace base {
 ConversionError::ConversionError(const std::string& text)
     : std::runtime_error("'" + text + "' is not a valid number") {}
 
-IoError::IoError(std::uint32_t code, const std::string& action)
-    : std::runtime_error("I/O error " + std::to_string(code) + ": " + action), code_(code) {}
+IoError::IoError(std::uint32_t code, const std::string& message)
+    : std::runtime_error(message), code_(code) {}
 
 InvalidFloatOp::InvalidFloatOp() : std::runtime_error("Invalid floating point operation") {}
 

@@ -13,10 +13,11 @@ class ConversionError : public std::runtime_error {
   explicit ConversionError(const std::string& text);
 };
 
-// A failed file action, carrying the system's error code.
+// A failed file action, carrying the system's error code. The message is shown as it stands:
+// it names the file and says what failed, in words and with the code.
 class IoError : public std::runtime_error {
  public:
-  IoError(std::uint32_t code, const std::string& action);
+  IoError(std::uint32_t code, const std::string& message);
   std::uint32_t code() const { return code_; }
 
  private:

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "base/big_uint.h"
 #include "base/errors.h"
@@ -22,6 +23,9 @@ struct Decimal {
   std::string digits;
   int point = 0;
 };
+
+// The significant digits of general notation.
+constexpr int GeneralDigits = 15;
 
 void stripTrailingZeros(std::string& digits) {
   while (!digits.empty() && digits.back() == '0') digits.pop_back();
@@ -75,23 +79,46 @@ bool isShort(const Binary& b) {
   return b.binaryExponent >= -ShortFractionBits && bits + b.binaryExponent <= 64;
 }
 
-// The exact decimal expansion of a finite value's magnitude.
-Decimal exactDecimal(long double value) {
-  if (value == 0) return {};
-  const Binary b = oddBinary(value);
-  if (isShort(b)) return shortDecimal(b);
+// The first `count` significant digits of a finite value's magnitude, cut off, not rounded:
+// all that rounding to fewer digits needs. Found with one division, instead of expanding all
+// of a value's digits, which run to thousands at the ends of the range.
+Decimal leadingDecimal(long double value, int count) {
   Decimal d;
-  BigUint n(b.mantissa);
-  int decimalExponent = 0;
-  if (b.binaryExponent >= 0) {
-    n.shiftLeft(b.binaryExponent);
-  } else {
-    // m / 2^k = m * 5^k / 10^k
-    n.multiply(BigUint::powerOfFive(-b.binaryExponent));
-    decimalExponent = b.binaryExponent;
+  if (value == 0) return d;
+  // A value of few bits has all its digits made in 64 bits; missing digits are zeros.
+  if (const Binary b = oddBinary(value); isShort(b)) {
+    d = shortDecimal(b);
+    if (static_cast<int>(d.digits.size()) > count) d.digits.resize(static_cast<std::size_t>(count));
+    stripTrailingZeros(d.digits);
+    return d;
   }
-  d.digits = n.toDigits();
-  d.point = static_cast<int>(d.digits.size()) + decimalExponent;
+  int exponent = 0;
+  const long double fraction = std::frexp(std::fabs(value), &exponent);
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+  const int binaryExponent = exponent - 64;
+  // |value| lies in [10^(point-1), 10^point); the estimate may be one off, which the number
+  // of digits found tells.
+  d.point = static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1;
+  for (;;) {
+    // floor(|value| * 10^(count - point)) = floor(mantissa * 2^binaryExponent * 10^scale)
+    BigUint numerator(mantissa);
+    BigUint denominator(1);
+    if (binaryExponent >= 0) {
+      numerator.shiftLeft(binaryExponent);
+    } else {
+      denominator.shiftLeft(-binaryExponent);
+    }
+    const int scale = count - d.point;
+    if (scale >= 0) {
+      numerator.multiply(BigUint::powerOfTen(scale));
+    } else {
+      denominator.multiply(BigUint::powerOfTen(-scale));
+    }
+    d.digits = numerator.divide(denominator).toDigits();
+    const int found = static_cast<int>(d.digits.size());
+    if (found == count) break;
+    d.point += found < count ? -1 : 1;
+  }
   stripTrailingZeros(d.digits);
   return d;
 }
@@ -116,6 +143,38 @@ void roundDigits(Decimal& d, int keep) {
     }
   }
   stripTrailingZeros(d.digits);
+}
+
+// Compares magnitudes: negative, 0 or positive. Digits carry no trailing zeros, so at the same
+// point the digit strings compare as the values do.
+int compareDecimals(const Decimal& a, const Decimal& b) {
+  if (a.digits.empty() || b.digits.empty()) {
+    return (a.digits.empty() ? 0 : 1) - (b.digits.empty() ? 0 : 1);
+  }
+  if (a.point != b.point) return a.point < b.point ? -1 : 1;
+  return a.digits.compare(b.digits);
+}
+
+// Whether a magnitude of at most `keep` digits lies beyond the largest extended value,
+// 1.18973149535723176502E+4932: its first keep + 1 digits tell, and only magnitudes of its
+// order need them.
+bool beyondTheLargest(const Decimal& d, int keep) {
+  constexpr int LargestPoint = 4933;
+  if (d.point < LargestPoint) return false;
+  return compareDecimals(d, leadingDecimal(std::numeric_limits<long double>::max(), keep + 1)) > 0;
+}
+
+// Keeps the first `keep` digits as roundDigits does, but toward zero where rounding up would
+// pass the largest extended value: a text beyond it would not read back.
+void roundDigitsInRange(Decimal& d, int keep) {
+  Decimal rounded = d;
+  roundDigits(rounded, keep);
+  if (beyondTheLargest(rounded, keep)) {
+    d.digits.resize(static_cast<std::size_t>(std::max(0, keep)));
+    stripTrailingZeros(d.digits);
+  } else {
+    d = std::move(rounded);
+  }
 }
 
 std::string specialText(long double value) {
@@ -240,18 +299,18 @@ std::string formatFixed(long double value, int decimals, char separator, int pre
   if (!std::isfinite(value)) return specialText(value);
   decimals = std::max(0, decimals);
   precision = std::max(1, precision);
-  Decimal d = exactDecimal(value);
-  roundDigits(d, precision);
+  Decimal d = leadingDecimal(value, precision + 1);
+  roundDigitsInRange(d, precision);
   const bool negative = std::signbit(value);
   if (d.point > precision) return exponentText(d, negative, separator);
-  roundDigits(d, d.point + decimals);
+  roundDigitsInRange(d, d.point + decimals);
   return positionalText(d, negative && !d.digits.empty(), separator, decimals);
 }
 
 std::string formatGeneral(long double value, char separator) {
   if (!std::isfinite(value)) return specialText(value);
-  Decimal d = exactDecimal(value);
-  roundDigits(d, 15);
+  Decimal d = leadingDecimal(value, GeneralDigits + 1);
+  roundDigitsInRange(d, GeneralDigits);
   if (d.digits.empty()) return "0";
   const bool negative = std::signbit(value);
   const int exponent = d.point - 1;

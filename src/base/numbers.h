@@ -15,7 +15,8 @@ std::int32_t roundHalfEven(long double value);
 // The value is first rounded to `precision` significant digits, then to the decimals, each
 // time to nearest with ties away from zero on the exact decimal value; a value with more whole
 // digits than `precision` is shown in exponent form instead. NaN and infinities show as
-// "NAN", "INF" and "-INF".
+// "NAN", "INF" and "-INF". Both notations round toward zero instead where rounding up would
+// pass the largest extended value, so that every text they write reads back.
 std::string formatFixed(long double value, int decimals, char separator, int precision = 18);
 
 // General notation with up to 15 significant digits and no trailing zeros ("1,05"); exponent

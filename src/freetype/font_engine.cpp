@@ -17,7 +17,7 @@
 #include <tuple>
 #include <vector>
 
-#include "freetype/windows_1252.h"
+#include "base/text_encoding.h"
 #include "ui/bitmap.h"
 
 namespace freetype {
@@ -208,7 +208,7 @@ struct FontEngine::Impl {
   static Glyph renderGlyph(SizedFont& font, unsigned char c) {
     const FT_Face face = font.face;
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(font.height));
-    const FT_UInt index = FT_Get_Char_Index(face, codePointOf(c));
+    const FT_UInt index = FT_Get_Char_Index(face, base::codePointOf(c));
     const FT_Int32 flags =
         font.hasStrike ? FT_LOAD_DEFAULT : FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL;
     Glyph g;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@ class FileSystem;
 
 namespace library {
 
+class CheckedFile;
+
 struct SongSlot {
   std::uint64_t index = 0;
   // The record at the slot when the search has read it already, so it is not read again.
@@ -24,36 +27,38 @@ struct SongSlot {
 // The slot of `probe`'s title in an open song file of `count` records (at least 1): the index
 // of the record with that title when the search meets it, otherwise the first index whose
 // title does not sort before it (`count` when all do). Reads one record per halving step, at
-// most log2(count) + 2 in all, and leaves the file positioned at the slot. Throws base::IoError
-// naming the file by `name`.
-SongSlot SeekSongSlot(platform::File& file, const std::string& name, std::uint64_t count,
-                      const SongRecord& probe);
+// most log2(count) + 2 in all, and leaves the file positioned at the slot. Throws base::IoError.
+SongSlot SeekSongSlot(CheckedFile& file, std::uint64_t count, const SongRecord& probe);
 
-// Each operation opens the file as an existing one (read and write access, shared for reading,
-// writing and replacing, since SAVE holds its own handle meanwhile) and closes it before it
-// returns; nothing is kept between calls. Each first finishes an overwrite from the journal
-// "<name>.new" that an earlier insertion left unfinished. The first failed file action raises
-// base::IoError with the system's error code and the name of the file it acted on.
+// Each operation opens the file (read and write access, shared for reading, writing and
+// replacing, since SAVE holds its own handle meanwhile) and closes it before it returns;
+// nothing is kept between calls. Each first finishes an overwrite from the journal
+// "<name>.new" that an earlier insertion left unfinished. Insertions from any number of
+// processes serialize on the file's writers' lock. The first failed file action raises
+// base::IoError with the system's error code and a message that names the file (as an
+// absolute path, links followed) and says what failed.
 class SongFile {
  public:
   explicit SongFile(platform::FileSystem& files, std::string name = SongFileName);
 
-  // The name the file is opened by and its errors show.
-  const std::string& name() const { return name_; }
-
   // The stored record whose title equals the whole key, or a record with title length 0.
   SongRecord FindSong(const std::string& key);
-  // Stores the record at its sorted place, or over the record with the same title.
+  // Stores the record at its sorted place, or over the record with the same title. Returns
+  // only once the record is in the file.
   void InsertSong(const SongRecord& record);
+  // Every whole record in file order, the file opened for reading only; a partial record at
+  // the end is then reported as an error.
+  void ListSongs(const std::function<void(const SongRecord&)>& visit);
   // Opens the file as an existing one or else creates it empty; the caller closes it.
   std::unique_ptr<platform::File> OpenOrCreate();
+  // Closes a handle OpenOrCreate gave, checked as every other action on the song file.
+  void Close(platform::File& held);
   // The start-up check: OpenOrCreate, then close at once.
   void EnsureExists();
 
  private:
-  // Copies a journal left behind over the song file and removes it.
-  void finishInterruptedOverwrite();
-  std::unique_ptr<platform::File> openExisting();
+  // The song file's absolute path, with an overwrite that was cut short finished.
+  std::string pathForReading();
 
   platform::FileSystem& files_;
   std::string name_;

@@ -55,8 +55,7 @@ void SongSave::SaveClick(ui::Control& sender) {
   const std::unique_ptr<platform::File> held = songs_.OpenOrCreate();
   deck->saveRecord = recordOf(*deck);
   songs_.InsertSong(deck->saveRecord);
-  if (const platform::SystemError error = held->close(); error != 0)
-    throw base::IoError(error, "closing " + songs_.name());
+  songs_.Close(*held);
 }
 
 }  // namespace library

@@ -1,11 +1,11 @@
-// Files by name in the current working directory: what the song file needs, with the system's error
-// codes.
+// Files by name: what the song file needs, with the system's error codes and its words for them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -27,26 +27,53 @@ class File {
   virtual SystemError flush() = 0;
   // Closes the file; a file not closed explicitly is closed by its destructor.
   virtual SystemError close() = 0;
+  // Takes the lock the file's writers serialize on: exclusive, held until this handle is
+  // closed, and on no byte that is read or written, so handles without it go on as before.
+  // Waits up to `waitMs` while another handle holds it, then fails with the system's code for
+  // a lock held elsewhere (EWOULDBLOCK, ERROR_LOCK_VIOLATION).
+  virtual SystemError lockForWriting(std::uint32_t waitMs) = 0;
+  // Tells whether `name` still names the file this handle is open on: not once another file
+  // was renamed over it or it was removed.
+  virtual SystemError isNamed(const std::string& name, bool& named) = 0;
 };
 
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+  // The name as an absolute path, with symbolic links followed where the system has them, so
+  // that messages say which file failed and a file behind a link is replaced where it lies.
+  // A name that names no file is made absolute as it stands.
+  virtual std::string fullName(const std::string& name) = 0;
+  // The system's words for an error code, as its own messages give them.
+  virtual std::string describe(SystemError error) = 0;
+
   // Opens an existing file with read and write access, shared with other handles for reading,
   // writing and replacing it. Never creates the file.
   virtual SystemError openExisting(const std::string& name, std::unique_ptr<File>& file) = 0;
-  // Creates a file, empty, with read and write access and the same sharing; an existing file
-  // of that name is truncated.
-  virtual SystemError create(const std::string& name, std::unique_ptr<File>& file) = 0;
+  // Opens an existing file like `openExisting`, for reading only.
+  virtual SystemError openForReading(const std::string& name, std::unique_ptr<File>& file) = 0;
   // Opens a file like `openExisting`, creating it empty when there is none; never truncates.
   virtual SystemError openOrCreate(const std::string& name, std::unique_ptr<File>& file) = 0;
+  // Creates a new empty file, opened like `openExisting`, named `prefix` followed by a text of
+  // its own: a name no other writer uses, since a file that exists is never opened by it.
+  // `name` gets the whole name.
+  virtual SystemError createNew(const std::string& prefix, std::string& name,
+                                std::unique_ptr<File>& file) = 0;
   // Renames `from` over `to` in one step: afterwards `to` holds either its old or its new
-  // contents, never a mix. `from` must be closed. It may be refused while another handle holds
-  // `to` open (Windows before its POSIX rename semantics); `to` is then left as it was.
+  // contents, never a mix. The new file keeps the old one's permission bits, and its owner
+  // where the process may set that. `from` must be closed. It may be refused while another
+  // handle holds `to` open (Windows before its POSIX rename semantics); `to` is then left as
+  // it was.
   virtual SystemError replace(const std::string& from, const std::string& to) = 0;
+  // Renames `from` to `to` in one step, failing and leaving both as they were when `to` exists.
+  virtual SystemError renameToNew(const std::string& from, const std::string& to) = 0;
   virtual SystemError remove(const std::string& name) = 0;
   // Tells whether a file of that name exists; fails only when the system cannot tell.
   virtual SystemError exists(const std::string& name, bool& found) = 0;
+  // The files in the folder `prefix` points into whose names, written like `prefix`, begin
+  // with it.
+  virtual SystemError namesStartingWith(const std::string& prefix,
+                                        std::vector<std::string>& names) = 0;
 };
 
 }  // namespace platform

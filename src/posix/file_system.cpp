@@ -1,18 +1,36 @@
-// Files on a POSIX system with open(2), read(2), write(2), fsync(2) and rename(2).
+// Files on a POSIX system with open(2), read(2), write(2), fsync(2), flock(2) and rename(2).
 #include "posix/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <chrono>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 namespace posix {
 namespace {
 
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+// The longest pause between two tries at a lock held elsewhere.
+constexpr milliseconds LongestLockPause{8};
+
 platform::SystemError lastError() {
   return static_cast<platform::SystemError>(errno);
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 class File final : public platform::File {
@@ -75,6 +93,31 @@ class File final : public platform::File {
     return 0;
   }
 
+  // flock(2) belongs to this open file, not to the process: closing another descriptor on the
+  // same file, as SAVE's own handle is closed, leaves it held. It has no wait with a bound, so
+  // it is tried again after pauses that grow up to a few milliseconds.
+  platform::SystemError lockForWriting(std::uint32_t waitMs) override {
+    const auto deadline = steady_clock::now() + milliseconds(waitMs);
+    for (milliseconds pause{1};; pause = std::min(2 * pause, LongestLockPause)) {
+      if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) return 0;
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK) return lastError();
+      const auto now = steady_clock::now();
+      if (now >= deadline) return EWOULDBLOCK;
+      std::this_thread::sleep_for(std::min<steady_clock::duration>(pause, deadline - now));
+    }
+  }
+
+  platform::SystemError isNamed(const std::string& name, bool& named) override {
+    named = false;
+    struct stat open {};
+    if (::fstat(descriptor_, &open) != 0) return lastError();
+    struct stat atName {};
+    if (::stat(name.c_str(), &atName) != 0) return errno == ENOENT ? 0 : lastError();
+    named = sameFile(open, atName);
+    return 0;
+  }
+
  private:
   int descriptor_ = -1;
 };
@@ -84,18 +127,31 @@ platform::SystemError openFile(const std::string& name, int flags,
   constexpr mode_t ReadWriteForAll = 0666;  // narrowed by the umask
   int descriptor = -1;
   do {
-    descriptor = ::open(name.c_str(), flags | O_RDWR | O_CLOEXEC, ReadWriteForAll);
+    descriptor = ::open(name.c_str(), flags | O_CLOEXEC, ReadWriteForAll);
   } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) return lastError();
   file = std::make_unique<File>(descriptor);
   return 0;
 }
 
-std::string folderOf(const std::string& name) {
+// The folder part of a name with its final '/', empty for a name in the current folder.
+std::string folderPartOf(const std::string& name) {
   const std::size_t slash = name.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return name.substr(0, slash);
+  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+std::string folderOf(const std::string& name) {
+  const std::string part = folderPartOf(name);
+  if (part.empty()) return ".";
+  return part.size() == 1 ? part : part.substr(0, part.size() - 1);
+}
+
+std::optional<std::string> realPath(const std::string& name) {
+  char* resolved = ::realpath(name.c_str(), nullptr);
+  if (resolved == nullptr) return std::nullopt;
+  std::string path = resolved;
+  ::free(resolved);
+  return path;
 }
 
 platform::SystemError syncFolder(const std::string& folder) {
@@ -106,25 +162,73 @@ platform::SystemError syncFolder(const std::string& folder) {
   return error;
 }
 
+// Gives `from` the owner and permission bits of the file `to` names, when there is one. A
+// process may not give a file away, nor to a group it is not in: it then keeps what it may.
+// The owner goes first, since changing it clears the set-user-ID and set-group-ID bits.
+platform::SystemError takeOverAccess(const std::string& from, const std::string& to) {
+  struct stat old {};
+  if (::stat(to.c_str(), &old) != 0) return errno == ENOENT ? 0 : lastError();
+  if (::chown(from.c_str(), old.st_uid, old.st_gid) != 0) {
+    if (errno != EPERM) return lastError();
+    if (::chown(from.c_str(), static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM) {
+      return lastError();
+    }
+  }
+  if (::chmod(from.c_str(), old.st_mode & 07777) != 0) return lastError();
+  return 0;
+}
+
 }  // namespace
+
+std::string FileSystem::fullName(const std::string& name) {
+  if (const auto path = realPath(name)) return *path;
+  const auto folder = realPath(folderOf(name));
+  if (!folder) return name;
+  const std::string base = name.substr(folderPartOf(name).size());
+  return *folder == "/" ? "/" + base : *folder + "/" + base;
+}
+
+std::string FileSystem::describe(platform::SystemError error) {
+  return std::generic_category().message(static_cast<int>(error));
+}
 
 platform::SystemError FileSystem::openExisting(const std::string& name,
                                                std::unique_ptr<platform::File>& file) {
-  return openFile(name, 0, file);
+  return openFile(name, O_RDWR, file);
 }
 
-platform::SystemError FileSystem::create(const std::string& name,
-                                         std::unique_ptr<platform::File>& file) {
-  return openFile(name, O_CREAT | O_TRUNC, file);
+platform::SystemError FileSystem::openForReading(const std::string& name,
+                                                 std::unique_ptr<platform::File>& file) {
+  return openFile(name, O_RDONLY, file);
 }
 
 platform::SystemError FileSystem::openOrCreate(const std::string& name,
                                                std::unique_ptr<platform::File>& file) {
-  return openFile(name, O_CREAT, file);
+  return openFile(name, O_RDWR | O_CREAT, file);
+}
+
+// The process's number and a count make the name; one taken already is passed over.
+platform::SystemError FileSystem::createNew(const std::string& prefix, std::string& name,
+                                            std::unique_ptr<platform::File>& file) {
+  constexpr int Tries = 100;
+  platform::SystemError error = EEXIST;
+  for (int tried = 0; tried < Tries && error == EEXIST; ++tried) {
+    name = prefix + std::to_string(::getpid()) + "-" + std::to_string(created_++);
+    error = openFile(name, O_RDWR | O_CREAT | O_EXCL, file);
+  }
+  return error;
 }
 
 platform::SystemError FileSystem::replace(const std::string& from, const std::string& to) {
+  if (const platform::SystemError error = takeOverAccess(from, to)) return error;
   if (::rename(from.c_str(), to.c_str()) != 0) return lastError();
+  return syncFolder(folderOf(to));
+}
+
+platform::SystemError FileSystem::renameToNew(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    return lastError();
+  }
   return syncFolder(folderOf(to));
 }
 
@@ -138,6 +242,28 @@ platform::SystemError FileSystem::exists(const std::string& name, bool& found) {
   found = ::stat(name.c_str(), &status) == 0;
   if (found || errno == ENOENT || errno == ENOTDIR) return 0;
   return lastError();
+}
+
+platform::SystemError FileSystem::namesStartingWith(const std::string& prefix,
+                                                    std::vector<std::string>& names) {
+  names.clear();
+  DIR* folder = ::opendir(folderOf(prefix).c_str());
+  if (folder == nullptr) return lastError();
+  const std::string folderPart = folderPartOf(prefix);
+  platform::SystemError error = 0;
+  for (;;) {
+    // readdir(3) tells the end from a failure only by errno.
+    errno = 0;
+    const dirent* entry = ::readdir(folder);
+    if (entry == nullptr) {
+      error = lastError();
+      break;
+    }
+    std::string name = folderPart + entry->d_name;
+    if (name.starts_with(prefix)) names.push_back(std::move(name));
+  }
+  ::closedir(folder);
+  return error;
 }
 
 }  // namespace posix

@@ -1,24 +1,39 @@
 // Files on a POSIX system: the song file's file system with errno codes.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/file_system.h"
 
 namespace posix {
 
 // POSIX has no sharing modes: every handle may read and write beside any other, and a rename
-// over a file leaves the handles open on it reading the old contents.
+// over a file leaves the handles open on it reading the old contents. The writers' lock is
+// flock(2), which only the song file's writers take.
 class FileSystem final : public platform::FileSystem {
  public:
+  // realpath(3); a name that names no file gets its folder's real path.
+  std::string fullName(const std::string& name) override;
+  std::string describe(platform::SystemError error) override;
   platform::SystemError openExisting(const std::string& name,
                                      std::unique_ptr<platform::File>& file) override;
-  platform::SystemError create(const std::string& name,
-                               std::unique_ptr<platform::File>& file) override;
+  platform::SystemError openForReading(const std::string& name,
+                                       std::unique_ptr<platform::File>& file) override;
   platform::SystemError openOrCreate(const std::string& name,
                                      std::unique_ptr<platform::File>& file) override;
+  platform::SystemError createNew(const std::string& prefix, std::string& name,
+                                  std::unique_ptr<platform::File>& file) override;
   // rename(2), then an fsync of the folder so the new name survives a crash.
   platform::SystemError replace(const std::string& from, const std::string& to) override;
+  // renameat2(2) with RENAME_NOREPLACE, then an fsync of the folder.
+  platform::SystemError renameToNew(const std::string& from, const std::string& to) override;
   platform::SystemError remove(const std::string& name) override;
   platform::SystemError exists(const std::string& name, bool& found) override;
+  platform::SystemError namesStartingWith(const std::string& prefix,
+                                          std::vector<std::string>& names) override;
+
+ private:
+  std::uint64_t created_ = 0;
 };
 
 }  // namespace posix

@@ -1,86 +1,14 @@
-// Windows-1252 to UTF-8 and back.
+// UTF-8 to Windows-1252 for what SDL gives.
 #include "sdl/text_encoding.h"
 
-#include <array>
-#include <cstdint>
-
 namespace sdl {
-namespace {
-
-// The code points of the bytes 0x80 to 0x9F; the undefined ones stand for themselves.
-constexpr std::array<char32_t, 32> HighControlRange = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-char32_t codePointOf(unsigned char byte) {
-  if (byte >= 0x80 && byte < 0xA0) return HighControlRange[byte - 0x80];
-  return byte;
-}
-
-char byteFor(char32_t codePoint) {
-  if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
-    return static_cast<char>(codePoint);
-  }
-  for (std::size_t i = 0; i < HighControlRange.size(); ++i) {
-    if (HighControlRange[i] == codePoint) return static_cast<char>(0x80 + i);
-  }
-  return '?';
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// The length of the UTF-8 sequence a lead byte opens, 0 for a byte that opens none.
-int sequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead < 0xE0) return 2;
-  if (lead >= 0xE0 && lead < 0xF0) return 3;
-  if (lead >= 0xF0 && lead < 0xF5) return 4;
-  return 0;
-}
-
-}  // namespace
 
 std::string windows1252FromUtf8(std::string_view utf8) {
   std::string out;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = sequenceLength(lead);
-    if (length == 0 || i + static_cast<std::size_t>(length) > utf8.size()) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    bool wellFormed = true;
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-      wellFormed = wellFormed && (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3F);
-    }
-    out += wellFormed ? byteFor(c) : '?';
-    i += wellFormed ? static_cast<std::size_t>(length) : 1;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto c = base::nextUtf8(utf8, at);
+    out += c ? base::windows1252Of(*c).value_or('?') : '?';
   }
-  return out;
-}
-
-std::string utf8FromWindows1252(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char byte : text) appendUtf8(out, codePointOf(static_cast<unsigned char>(byte)));
   return out;
 }
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_encoding.h"
+
 namespace sdl {
 
 // Each character the code page has becomes its byte; others (and broken UTF-8) become '?'.
 std::string windows1252FromUtf8(std::string_view utf8);
-// The five bytes the code page leaves undefined become the control characters of the same
-// number, as Windows converts them, so a text goes there and back unchanged.
-std::string utf8FromWindows1252(std::string_view text);
+using base::utf8FromWindows1252;
 
 }  // namespace sdl

@@ -1,24 +1,37 @@
 // Files on Windows: the song file's file system with GetLastError codes.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/file_system.h"
 
 namespace win32 {
 
-// Every handle is opened with read and write access and shares reading, writing and deleting,
-// so SAVE's own handle and the song file's operations live side by side. `replace` is a plain
-// rename, refused while another handle holds the target open; the song file copes with that.
+// Every handle shares reading, writing and deleting, so SAVE's own handle and the song file's
+// operations live side by side. `replace` is a plain rename, refused while another handle holds
+// the target open; the song file copes with that. The writers' lock is LockFileEx on a byte far
+// beyond the records. Names keep symbolic links as they are.
 class FileSystem final : public platform::FileSystem {
  public:
+  std::string fullName(const std::string& name) override;
+  std::string describe(platform::SystemError error) override;
   platform::SystemError openExisting(const std::string& name,
                                      std::unique_ptr<platform::File>& file) override;
-  platform::SystemError create(const std::string& name,
-                               std::unique_ptr<platform::File>& file) override;
+  platform::SystemError openForReading(const std::string& name,
+                                       std::unique_ptr<platform::File>& file) override;
   platform::SystemError openOrCreate(const std::string& name,
                                      std::unique_ptr<platform::File>& file) override;
+  platform::SystemError createNew(const std::string& prefix, std::string& name,
+                                  std::unique_ptr<platform::File>& file) override;
   platform::SystemError replace(const std::string& from, const std::string& to) override;
+  platform::SystemError renameToNew(const std::string& from, const std::string& to) override;
   platform::SystemError remove(const std::string& name) override;
   platform::SystemError exists(const std::string& name, bool& found) override;
+  platform::SystemError namesStartingWith(const std::string& prefix,
+                                          std::vector<std::string>& names) override;
+
+ private:
+  std::uint64_t created_ = 0;
 };
 
 }  // namespace win32

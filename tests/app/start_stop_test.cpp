@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -184,8 +185,9 @@ TEST(SongFileCheck, ASongFileThatCannotBeCreatedGivesTheIoErrorReport) {
   TwoDeckConsole console(setup);
   ASSERT_EQ(console.host().errorReports().size(), 1u);
   EXPECT_EQ(console.host().errorReports()[0].caption, "Corvane");
-  EXPECT_TRUE(console.host().errorReports()[0].message.starts_with("I/O error 21"))
-      << console.host().errorReports()[0].message;
+  EXPECT_EQ(console.host().errorReports()[0].message,
+            "cannot open " + std::filesystem::canonical(console.songFilePath()).string() +
+                ": Is a directory (21)");
   EXPECT_TRUE(console.form().visible());
   EXPECT_EQ(console.trace(), startLines(0x010A0000));
 }

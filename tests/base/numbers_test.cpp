@@ -156,6 +156,29 @@ TEST(NumberTexts, FixedTextsShowTheExactValue) {
   }
 }
 
+// Rounded to nearest in 17 or 18 digits the largest values would show beyond the largest
+// extended value, a text that no longer reads; they are rounded toward zero instead.
+TEST(NumberTexts, TheLargestValuesShowAsTextsThatReadBack) {
+  constexpr long double Largest = std::numeric_limits<long double>::max();
+  const struct {
+    long double value;
+    int precision;
+    const char* text;
+  } cases[] = {
+      {Largest, 18, "1,18973149535723176E+4932"},
+      {-Largest, 18, "-1,18973149535723176E+4932"},
+      {Largest, 17, "1,1897314953572317E+4932"},
+      {Largest, 16, "1,189731495357231E+4932"},
+      {std::nextafter(Largest, 0.0L), 18, "1,18973149535723176E+4932"},
+      {1.18973149535723e4932L, 18, "1,18973149535723E+4932"},
+  };
+  for (const auto& row : cases) {
+    const std::string text = base::formatFixed(row.value, 3, ',', row.precision);
+    EXPECT_EQ(text, row.text);
+    EXPECT_TRUE(std::isfinite(base::parseNumber(text, ','))) << text;
+  }
+}
+
 TEST(NumberTexts, ExtremeMagnitudesFormatExactly) {
   EXPECT_EQ(base::formatGeneral(std::numeric_limits<long double>::max(), ','),
             "1,18973149535723E+4932");

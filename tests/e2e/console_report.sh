@@ -14,8 +14,9 @@ for tries in $(seq 100); do
 done
 # Start-up's report comes first; the status poll's song lookups may report the same later.
 report=$(head -n 1 "$E2E_WORK/reports.txt" 2>/dev/null || true)
-[[ "$report" == "error report: Corvane: I/O error 21: "* ]] ||
-  e2e_fail "no report of the song file's error (21: is a directory): '$report'"
+expected="error report: Corvane: cannot open $(realpath "$E2E_WORK")/Songs.CVN: Is a directory (21)"
+[[ "$report" == "$expected" ]] ||
+  e2e_fail "no report of the song file's error, '$expected': '$report'"
 grep -qxF -- "$report" "$E2E_WORK/stderr.txt" || e2e_fail "the report is not on stderr"
 
 e2e_click 600 276

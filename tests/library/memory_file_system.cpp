@@ -3,13 +3,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace library_test {
 
 class MemoryFile final : public platform::File {
  public:
-  MemoryFile(MemoryFileSystem& files, std::shared_ptr<Bytes> contents)
-      : files_(files), contents_(std::move(contents)) {
+  MemoryFile(MemoryFileSystem& files, std::shared_ptr<Bytes> contents, bool writable)
+      : files_(files), contents_(std::move(contents)), writable_(writable) {
     ++files_.openHandles_;
     ++files_.handlesOn_[contents_.get()];
   }
@@ -45,6 +46,7 @@ class MemoryFile final : public platform::File {
   platform::SystemError write(const void* buffer, std::size_t count) override {
     if (!contents_) return InvalidHandle;
     const platform::SystemError error = files_.begin();
+    if (!writable_) return error ? error : AccessDenied;
     store(buffer, error ? count / 2 : count);
     return error;
   }
@@ -54,6 +56,21 @@ class MemoryFile final : public platform::File {
   platform::SystemError close() override {
     if (const auto error = begin()) return error;
     release();
+    return 0;
+  }
+
+  platform::SystemError lockForWriting(std::uint32_t) override {
+    if (const auto error = begin()) return error;
+    if (files_.whenLocking_) std::exchange(files_.whenLocking_, nullptr)();
+    const auto [holder, taken] = files_.lockHolders_.emplace(contents_.get(), this);
+    return taken || holder->second == this ? 0 : LockViolation;
+  }
+
+  platform::SystemError isNamed(const std::string& name, bool& named) override {
+    named = false;
+    if (const auto error = begin()) return error;
+    const auto found = files_.files_.find(name);
+    named = found != files_.files_.end() && found->second == contents_;
     return 0;
   }
 
@@ -74,11 +91,16 @@ class MemoryFile final : public platform::File {
     if (!contents_) return;
     --files_.openHandles_;
     --files_.handlesOn_[contents_.get()];
+    const auto holder = files_.lockHolders_.find(contents_.get());
+    if (holder != files_.lockHolders_.end() && holder->second == this) {
+      files_.lockHolders_.erase(holder);
+    }
     contents_.reset();
   }
 
   MemoryFileSystem& files_;
   std::shared_ptr<Bytes> contents_;
+  bool writable_ = true;
   std::uint64_t position_ = 0;
 };
 
@@ -123,9 +145,23 @@ platform::SystemError MemoryFileSystem::begin() {
 }
 
 platform::SystemError MemoryFileSystem::openAs(const std::string& name,
-                                               std::unique_ptr<platform::File>& file) {
-  file = std::make_unique<MemoryFile>(*this, files_.at(name));
+                                               std::unique_ptr<platform::File>& file,
+                                               bool writable) {
+  file = std::make_unique<MemoryFile>(*this, files_.at(name), writable);
   return 0;
+}
+
+std::string MemoryFileSystem::describe(platform::SystemError error) {
+  switch (error) {
+    case FileNotFound: return "The file is not there";
+    case AccessDenied: return "Access is denied";
+    case InvalidHandle: return "The handle is closed";
+    case SharingViolation: return "Another handle uses the file";
+    case LockViolation: return "Another handle holds the lock";
+    case EndOfFile: return "The file ends here";
+    case AlreadyExists: return "The file is there already";
+    default: return "Injected failure";
+  }
 }
 
 bool MemoryFileSystem::isOpen(const std::string& name) const {
@@ -137,25 +173,38 @@ platform::SystemError MemoryFileSystem::openExisting(const std::string& name,
                                                      std::unique_ptr<platform::File>& file) {
   if (const auto error = begin()) return error;
   if (!files_.contains(name)) return FileNotFound;
+  if (readOnly_.contains(name)) return AccessDenied;
   return openAs(name, file);
 }
 
-platform::SystemError MemoryFileSystem::create(const std::string& name,
-                                               std::unique_ptr<platform::File>& file) {
+platform::SystemError MemoryFileSystem::openForReading(const std::string& name,
+                                                       std::unique_ptr<platform::File>& file) {
   if (const auto error = begin()) return error;
-  if (files_.contains(name)) {
-    files_[name]->clear();
-  } else {
-    put(name, {});
-  }
-  return openAs(name, file);
+  if (!files_.contains(name)) return FileNotFound;
+  return openAs(name, file, false);
 }
 
 platform::SystemError MemoryFileSystem::openOrCreate(const std::string& name,
                                                      std::unique_ptr<platform::File>& file) {
   if (const auto error = begin()) return error;
+  if (readOnly_.contains(name)) return AccessDenied;
   if (!files_.contains(name)) put(name, {});
   return openAs(name, file);
+}
+
+platform::SystemError MemoryFileSystem::createNew(const std::string& prefix, std::string& name,
+                                                  std::unique_ptr<platform::File>& file) {
+  if (const auto error = begin()) return error;
+  do {
+    name = prefix + std::to_string(created_++);
+  } while (files_.contains(name));
+  put(name, {});
+  return openAs(name, file);
+}
+
+void MemoryFileSystem::move(const std::string& from, const std::string& to) {
+  files_[to] = files_.at(from);
+  files_.erase(from);
 }
 
 // As with MoveFileEx, the file renamed must not be open; the one replaced may be, unless the
@@ -165,8 +214,17 @@ platform::SystemError MemoryFileSystem::replace(const std::string& from, const s
   if (!files_.contains(from)) return FileNotFound;
   if (isOpen(from)) return SharingViolation;
   if (refuseOpenTargets_ && files_.contains(to) && isOpen(to)) return AccessDenied;
-  files_[to] = files_.at(from);
-  files_.erase(from);
+  move(from, to);
+  return 0;
+}
+
+platform::SystemError MemoryFileSystem::renameToNew(const std::string& from,
+                                                    const std::string& to) {
+  if (const auto error = begin()) return error;
+  if (!files_.contains(from)) return FileNotFound;
+  if (isOpen(from)) return SharingViolation;
+  if (files_.contains(to)) return AlreadyExists;
+  move(from, to);
   return 0;
 }
 
@@ -180,6 +238,16 @@ platform::SystemError MemoryFileSystem::remove(const std::string& name) {
 platform::SystemError MemoryFileSystem::exists(const std::string& name, bool& found) {
   if (const auto error = begin()) return error;
   found = files_.contains(name);
+  return 0;
+}
+
+platform::SystemError MemoryFileSystem::namesStartingWith(const std::string& prefix,
+                                                          std::vector<std::string>& names) {
+  names.clear();
+  if (const auto error = begin()) return error;
+  for (const auto& [name, contents] : files_) {
+    if (name.starts_with(prefix)) names.push_back(name);
+  }
   return 0;
 }
 

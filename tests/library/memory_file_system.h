@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,15 +23,25 @@ constexpr platform::SystemError FileNotFound = 2;
 constexpr platform::SystemError AccessDenied = 5;
 constexpr platform::SystemError InvalidHandle = 6;
 constexpr platform::SystemError SharingViolation = 32;
+constexpr platform::SystemError LockViolation = 33;
 constexpr platform::SystemError EndOfFile = 38;
+constexpr platform::SystemError AlreadyExists = 183;
+
+class MemoryFile;
 
 // Files are shared contents: a handle keeps the contents it opened, also after a replace or a
-// remove of the name, as on POSIX (and on Windows with delete sharing).
+// remove of the name, as on POSIX (and on Windows with delete sharing). Names are full names
+// as they stand. A writers' lock is held by one handle at a time and never waited for.
 class MemoryFileSystem final : public platform::FileSystem {
  public:
   // Refuses, as Windows does, to replace a file that another handle holds open (AccessDenied).
   void refuseReplacingOpenFiles() { refuseOpenTargets_ = true; }
   void put(const std::string& name, Bytes contents);
+  // The file can then be opened for reading only; opening it for writing is AccessDenied.
+  void makeReadOnly(const std::string& name) { readOnly_.insert(name); }
+  // Runs `action` once, when a handle next asks for the writers' lock: what another writer
+  // does meanwhile.
+  void whenLocking(std::function<void()> action) { whenLocking_ = std::move(action); }
   std::optional<Bytes> contents(const std::string& name) const;
   std::vector<std::string> names() const;
 
@@ -48,26 +60,39 @@ class MemoryFileSystem final : public platform::FileSystem {
   std::uint64_t bytesWritten() const { return bytesWritten_; }
   int openHandles() const { return openHandles_; }
 
+  std::string fullName(const std::string& name) override { return name; }
+  std::string describe(platform::SystemError error) override;
   platform::SystemError openExisting(const std::string& name,
                                      std::unique_ptr<platform::File>& file) override;
-  platform::SystemError create(const std::string& name,
-                               std::unique_ptr<platform::File>& file) override;
+  platform::SystemError openForReading(const std::string& name,
+                                       std::unique_ptr<platform::File>& file) override;
   platform::SystemError openOrCreate(const std::string& name,
                                      std::unique_ptr<platform::File>& file) override;
+  platform::SystemError createNew(const std::string& prefix, std::string& name,
+                                  std::unique_ptr<platform::File>& file) override;
   platform::SystemError replace(const std::string& from, const std::string& to) override;
+  platform::SystemError renameToNew(const std::string& from, const std::string& to) override;
   platform::SystemError remove(const std::string& name) override;
   platform::SystemError exists(const std::string& name, bool& found) override;
+  platform::SystemError namesStartingWith(const std::string& prefix,
+                                          std::vector<std::string>& names) override;
 
  private:
   friend class MemoryFile;
 
   // Counts an action and answers the injected failure for it, 0 when it goes ahead.
   platform::SystemError begin();
-  platform::SystemError openAs(const std::string& name, std::unique_ptr<platform::File>& file);
+  platform::SystemError openAs(const std::string& name, std::unique_ptr<platform::File>& file,
+                               bool writable = true);
   bool isOpen(const std::string& name) const;
+  void move(const std::string& from, const std::string& to);
 
   std::map<std::string, std::shared_ptr<Bytes>> files_;
   std::map<const Bytes*, int> handlesOn_;
+  std::map<const Bytes*, const MemoryFile*> lockHolders_;
+  std::set<std::string> readOnly_;
+  std::function<void()> whenLocking_;
+  std::size_t created_ = 0;
   std::size_t actions_ = 0;
   std::optional<std::size_t> failAt_;
   platform::SystemError failCode_ = 0;

@@ -21,7 +21,8 @@ using library::SongRecord;
 constexpr const char* Name = "Songs.CVN";
 constexpr platform::SystemError InjectedBase = 5000;
 
-constexpr const char* TempName = "Songs.CVN.tmp";
+// The insertion's copies are named by the file system from this on.
+constexpr const char* CopyPrefix = "Songs.CVN.tmp";
 constexpr const char* JournalName = "Songs.CVN.new";
 
 using Operation = std::function<void(SongFile&)>;
@@ -37,6 +38,11 @@ struct Faults {
 
 bool contains(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool containsCopy(const std::vector<std::string>& names) {
+  return std::any_of(names.begin(), names.end(),
+                     [](const std::string& name) { return name.starts_with(CopyPrefix); });
 }
 
 // Runs `operation` once with every action working, then once for each of its actions made to
@@ -84,7 +90,7 @@ void failEachAction(const std::optional<Bytes>& start, const Operation& operatio
     }
     EXPECT_EQ(files.openHandles(), heldHandles);
     if (!faults.andLater) {
-      EXPECT_FALSE(contains(files.names(), TempName)) << "the temporary file was left behind";
+      EXPECT_FALSE(containsCopy(files.names())) << "the temporary file was left behind";
     }
 
     files.noFailures();
@@ -144,16 +150,19 @@ INSTANTIATE_TEST_SUITE_P(Inserts, InsertFaultTest,
                                   (std::get<2>(testCase.param) ? "WhileSaveHoldsIt" : "");
                          });
 
-TEST(SongFileFaultTest, FailedLookupsLeaveTheFileAsItWas) {
+TEST(SongFileFaultTest, FailedLookupsAndListingsLeaveTheFileAsItWas) {
   SongSamples samples(8);
-  const Bytes before = samples.sortedFile(300);
+  const Bytes before = samples.sortedFile(9000);
   const std::string stored = titleOfBytes(recordsOf(before)[123]);
+  const Check unchanged = [&](const std::optional<Bytes>& contents) {
+    EXPECT_EQ(contents, before);
+  };
   for (const std::string& key : {stored, std::string("missing")}) {
     SCOPED_TRACE(key);
-    failEachAction(
-        before, [&](SongFile& songs) { songs.FindSong(key); },
-        [&](const std::optional<Bytes>& contents) { EXPECT_EQ(contents, before); }, {});
+    failEachAction(before, [&](SongFile& songs) { songs.FindSong(key); }, unchanged, {});
   }
+  failEachAction(before, [](SongFile& songs) { songs.ListSongs([](const SongRecord&) {}); },
+                 unchanged, {});
 }
 
 TEST(SongFileFaultTest, FailedStartUpCheckNeverEmptiesAStoredFile) {
@@ -277,6 +286,7 @@ TEST_F(InterruptedOverwriteTest, TheNextOperationFinishesIt) {
       {"InsertSong", [&](SongFile& songs) { songs.InsertSong(library::decodeRecord(record_)); }},
       {"EnsureExists", [](SongFile& songs) { songs.EnsureExists(); }},
       {"OpenOrCreate", [](SongFile& songs) { EXPECT_EQ(songs.OpenOrCreate()->close(), 0u); }},
+      {"ListSongs", [](SongFile& songs) { songs.ListSongs([](const SongRecord&) {}); }},
   };
   for (std::size_t index = 0; index < states.size(); ++index) {
     MemoryFileSystem counting;
@@ -315,7 +325,7 @@ TEST(SongFileTest, AMissingFileFailsLookupAndInsertionWithFileNotFound) {
       ADD_FAILURE() << "no error reported";
     } catch (const base::IoError& error) {
       EXPECT_EQ(error.code(), FileNotFound);
-      EXPECT_THAT(error.what(), ::testing::HasSubstr("opening Songs.CVN"));
+      EXPECT_EQ(std::string(error.what()), "cannot open Songs.CVN: The file is not there (2)");
     }
     EXPECT_TRUE(files.names().empty());
   }

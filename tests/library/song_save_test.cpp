@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -247,7 +248,7 @@ Bytes withPartialRecord() {
 
 const FailureCase FailureCases[] = {
     {"NeitherOpenedNorCreated", std::nullopt, true, [](TwoDeckConsole&) {},
-     "I/O error 21: opening Songs.CVN"},
+     "Songs.CVN: Is a directory (21)"},
     {"BpmNotANumber", TwoRecords, false,
      [](TwoDeckConsole& c) { c.form().BPM_Counter1.setCaption("100.000"); },
      "'100.000' is not a valid number"},
@@ -255,12 +256,9 @@ const FailureCase FailureCases[] = {
      [](TwoDeckConsole& c) { c.form().BPM_Counter1.setCaption("1E40"); },
      "Invalid floating point operation"},
     {"PartialRecordToMove", withPartialRecord(), false, [](TwoDeckConsole&) {},
-     "I/O error 5: reading Songs.CVN"},
-    {"DiskError", TwoRecords, false,
-     [](TwoDeckConsole& c) {
-       std::filesystem::create_directory(c.songFilePath().string() + ".tmp");
-     },
-     "I/O error 21: creating Songs.CVN.tmp"},
+     "Songs.CVN: it ends in a partial record, 30 of 61 bytes after 2 whole records"},
+    {"DiskError", TwoRecords, false, [](TwoDeckConsole& c) { c.files().refuseNewFiles(ENOSPC); },
+     "No space left on device (28)"},
 };
 
 class SaveFailure : public ::testing::TestWithParam<FailureCase> {};
@@ -285,7 +283,7 @@ TEST_P(SaveFailure, EndsThePressWithTheFileAndTheLampAsTheyWere) {
   EXPECT_EQ(handlesInto(console.songFilePath().parent_path()), 0);
   ASSERT_EQ(console.host().errorReports().size(), reports + 1);
   EXPECT_EQ(console.host().errorReports().back().caption, "Corvane");
-  EXPECT_THAT(console.host().errorReports().back().message, ::testing::StartsWith(failure.message));
+  EXPECT_THAT(console.host().errorReports().back().message, ::testing::HasSubstr(failure.message));
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, SaveFailure, ::testing::ValuesIn(FailureCases), CaseName());

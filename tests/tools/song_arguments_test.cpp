@@ -42,6 +42,15 @@ TEST_P(GoodArguments, GiveTheCommandAndTheRecord) {
 
 const std::string Forty(40, 'x');
 
+std::string repeated(const std::string& text, int times) {
+  std::string result;
+  for (int i = 0; i < times; ++i) result += text;
+  return result;
+}
+
+const std::string FortyInUtf8 = repeated("\xC3\xA9", 40);
+const std::string Forty1252 = repeated("\xE9", 40);
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, GoodArguments, ::testing::Values(
     GoodCase{{"list"}, Action::List, "Songs.CVN", {}},
@@ -56,7 +65,12 @@ INSTANTIATE_TEST_SUITE_P(Table, GoodArguments, ::testing::Values(
     GoodCase{{"add", Forty, "99.9999", "1"},
              Action::Add, "Songs.CVN", song(Forty, 99.9999f, 1, 0)},
     GoodCase{{"add", "1. A - B", "007.50", "00042"},
-             Action::Add, "Songs.CVN", song("1. A - B", 7.5f, 42, 0)}));
+             Action::Add, "Songs.CVN", song("1. A - B", 7.5f, 42, 0)},
+    // UTF-8 in, Windows-1252 stored: one byte per character, the euro sign and quotes of
+    // 0x80 to 0x9F too; forty characters whatever their UTF-8 length.
+    GoodCase{{"add", "Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9CLive\xE2\x80\x9D", "1", "0"},
+             Action::Add, "Songs.CVN", song("Caf\xE9 \x80 \x93Live\x94", 1.0f, 0, 0)},
+    GoodCase{{"add", FortyInUtf8, "1", "0"}, Action::Add, "Songs.CVN", song(Forty1252, 1.0f, 0, 0)}));
 // clang-format on
 
 class BadArguments : public ::testing::TestWithParam<Arguments> {};
@@ -72,6 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
         Arguments{"lst"}, Arguments{"list", "extra"}, Arguments{"list", "--file", "x"},
         Arguments{"add"}, Arguments{"add", "T", "128"}, Arguments{"add", "T", "128", "0", "1", "2"},
         Arguments{"add", Forty + "y", "128", "0"},
+        Arguments{"add", FortyInUtf8 + "\xC3\xA9", "128", "0"},
+        // Titles: UTF-8 only, no control characters, nothing Windows-1252 lacks.
+        Arguments{"add", "Caf\xE9", "128", "0"}, Arguments{"add", "x\xC3", "128", "0"},
+        Arguments{"add", "\xC0\xAF", "128", "0"}, Arguments{"add", "a\tb", "128", "0"},
+        Arguments{"add", "a\nb", "128", "0"}, Arguments{"add", "a\x7F", "128", "0"},
+        Arguments{"add", "\xC2\x81", "128", "0"}, Arguments{"add", "\xE6\x97\xA5", "128", "0"},
+        Arguments{"add", "\xF0\x9F\x8E\xB5", "128", "0"},
         // BPM: '.' only, plain digits, no sign, exponent, blanks, hex or words.
         Arguments{"add", "T", "128,5", "0"}, Arguments{"add", "T", "", "0"},
         Arguments{"add", "T", ".5", "0"}, Arguments{"add", "T", "128.", "0"},
@@ -85,6 +106,35 @@ INSTANTIATE_TEST_SUITE_P(
         Arguments{"add", "T", "128", "2147483648"}, Arguments{"add", "T", "128", "12ms"},
         Arguments{"add", "T", "128", ""}, Arguments{"add", "T", "128", "0", "3.5"},
         Arguments{"add", "T", "128", "0", "-3"}));
+
+TEST(ParseArguments, SaysWhatIsWrongWithATitle) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Caf\xE9", "the title is not UTF-8 text: byte 4 (0xE9) opens no character"},
+      {"a\tb", "the title holds a control character, U+0009, as character 2"},
+      {"ab\xE6\x97\xA5",
+       "the title's character 3, U+65E5, has no Windows-1252 form, which the song file stores"},
+      {"\xF0\x9F\x8E\xB5",
+       "the title's character 1, U+01F3B5, has no Windows-1252 form, which the song file stores"},
+      {FortyInUtf8 + "x", "the title has 41 characters; at most 40 are stored"},
+  };
+  for (const auto& [title, message] : cases) {
+    try {
+      parseArguments({"add", title, "128", "0"});
+      ADD_FAILURE() << title << " was taken";
+    } catch (const UsageError& error) {
+      EXPECT_EQ(std::string(error.what()), message);
+    }
+  }
+}
+
+// Stored titles come from players' windows and may hold anything.
+TEST(FormatSong, ShowsTheTitleInUtf8AndItsControlCharactersAsCodes) {
+  library::SongRecord record;
+  record.setTitle("Caf\xE9 \x80\x93\x81\tx\n");
+  EXPECT_EQ(
+      formatSong(record),
+      "\"Caf\xC3\xA9 \xE2\x82\xAC\xE2\x80\x9C\\x81\\x09x\\x0A\"  BPM 0.000  cue 0 ms  length 0 s");
+}
 
 TEST(FormatSong, ShowsBlanksThreeDecimalsCueAndLength) {
   library::SongRecord record;

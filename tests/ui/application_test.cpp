@@ -81,7 +81,9 @@ TEST_F(Timers, NoTickOverlapsAHandlerOrTheErrorReport) {
   int clicks = 0;
   panel.OnClick = [&](ui::Control&) { ++clicks; };
   ui::Timer failing{app, "Pause_blinken", 300, true};
-  failing.OnTimer = [](ui::Timer&) { throw base::IoError(5, "open Songs.CVN"); };
+  failing.OnTimer = [](ui::Timer&) {
+    throw base::IoError(5, "cannot open C:\\dj\\Songs.CVN: Access is denied (5)");
+  };
   host.whileReportShows = [&] {
     EXPECT_TRUE(app.busy());
     run(250);
@@ -93,7 +95,8 @@ TEST_F(Timers, NoTickOverlapsAHandlerOrTheErrorReport) {
   EXPECT_EQ(clicks, 0);
   ASSERT_EQ(host.errorReports().size(), 1u);
   EXPECT_EQ(host.errorReports()[0],
-            (toolkit_test::ErrorReport{"Corvane", "I/O error 5: open Songs.CVN"}));
+            (toolkit_test::ErrorReport{"Corvane",
+                                       "cannot open C:\\dj\\Songs.CVN: Access is denied (5)"}));
   EXPECT_FALSE(app.busy());
   host.whileReportShows = nullptr;
   // The report held the clock 250 ms: the poll catches up with a single tick.

@@ -4,7 +4,6 @@
 #include <set>
 
 #include "freetype/font_engine.h"
-#include "freetype/windows_1252.h"
 #include "support/toolkit/headless_fonts.h"
 #include "ui/bitmap.h"
 
@@ -81,15 +80,6 @@ TEST(FontEngine, UnderlineRunsUnderTheWholeTextBelowTheBaseline) {
   }
   EXPECT_GE(underlineRow, 13);
   EXPECT_EQ(target.pixel(width, underlineRow), ui::colors::White);
-}
-
-TEST(Windows1252, MapsTheHighControlRangeToItsCharacters) {
-  EXPECT_EQ(freetype::codePointOf(0x80), 0x20ACu);
-  EXPECT_EQ(freetype::codePointOf(0x93), 0x201Cu);
-  EXPECT_EQ(freetype::codePointOf(0x9F), 0x0178u);
-  EXPECT_EQ(freetype::codePointOf(0x81), 0x81u);
-  EXPECT_EQ(freetype::codePointOf('A'), 0x41u);
-  EXPECT_EQ(freetype::codePointOf(0xE9), 0xE9u);
 }
 
 TEST(FontEngine, TheEuroSignIsAGlyphOfItsOwn) {

@@ -1,5 +1,6 @@
-// The Windows program's outside links under Wine: the song file's sharing and replacement, an
-// insertion while SAVE holds the song file open, the card driver through winmm and wow32 (the
+// The Windows program's outside links under Wine: the song file's sharing and replacement, its
+// names of their own, the writers' lock, error messages, an insertion while SAVE holds the song
+// file open, writers in processes of their own, the card driver through winmm and wow32 (the
 // stand-in driver beside this program, its trace in CORVANE_CARD_TRACE), and the players'
 // window system against a stand-in player.
 #include <windows.h>
@@ -15,6 +16,7 @@
 #include "check.h"
 #include "driver/driver_link.h"
 #include "library/song_file.h"
+#include "song_writers.h"
 #include "win32/driver_system.h"
 #include "win32/file_system.h"
 #include "win32/window_system.h"
@@ -44,6 +46,22 @@ std::string readAll(platform::File& file) {
   return text;
 }
 
+// A file of that name made anew, empty.
+std::unique_ptr<platform::File> fresh(win32::FileSystem& files, const std::string& name) {
+  DeleteFileA(name.c_str());
+  std::unique_ptr<platform::File> file;
+  WT_CHECK_EQ(files.openOrCreate(name, file), 0u);
+  return file;
+}
+
+// A new file named from the prefix on; `name` gets its name.
+std::unique_ptr<platform::File> copyOf(win32::FileSystem& files, const std::string& prefix,
+                                       std::string& name) {
+  std::unique_ptr<platform::File> file;
+  WT_CHECK_EQ(files.createNew(prefix, name, file), 0u);
+  return file;
+}
+
 void fileSystemErrors() {
   win32::FileSystem files;
   std::unique_ptr<platform::File> file;
@@ -56,7 +74,7 @@ void fileSystemErrors() {
   WT_CHECK_EQ(created, 0u);
   WT_CHECK_EQ(file->close(), 0u);
   WT_CHECK_EQ(files.remove("missing.bin"), 0u);
-  WT_CHECK_EQ(files.create("songs.bin", file), 0u);
+  file = fresh(files, "songs.bin");
   writeText(*file, "0123456789");
   WT_CHECK_EQ(file->close(), 0u);
 
@@ -82,16 +100,16 @@ std::string contentsOf(win32::FileSystem& files, const std::string& name) {
 // With no other handle open the new file is renamed over the old one.
 void replaceAlone() {
   win32::FileSystem files;
-  std::unique_ptr<platform::File> file;
-  WT_CHECK_EQ(files.create("alone.bin", file), 0u);
+  std::unique_ptr<platform::File> file = fresh(files, "alone.bin");
   writeText(*file, "first");
   WT_CHECK_EQ(file->close(), 0u);
-  WT_CHECK_EQ(files.create("alone.bin.tmp", file), 0u);
+  std::string copy;
+  file = copyOf(files, "alone.bin.tmp.", copy);
   writeText(*file, "second");
   WT_CHECK_EQ(file->close(), 0u);
-  WT_CHECK_EQ(files.replace("alone.bin.tmp", "alone.bin"), 0u);
+  WT_CHECK_EQ(files.replace(copy, "alone.bin"), 0u);
   WT_CHECK_EQ(contentsOf(files, "alone.bin"), std::string("second"));
-  WT_CHECK_EQ(GetFileAttributesA("alone.bin.tmp"), INVALID_FILE_ATTRIBUTES);
+  WT_CHECK_EQ(GetFileAttributesA(copy.c_str()), INVALID_FILE_ATTRIBUTES);
   WT_CHECK_EQ(files.remove("alone.bin"), 0u);
 }
 
@@ -99,27 +117,98 @@ void replaceAlone() {
 // both files left as they were.
 void replaceWhileShared() {
   win32::FileSystem files;
-  std::unique_ptr<platform::File> original;
-  WT_CHECK_EQ(files.create("shared.bin", original), 0u);
+  std::unique_ptr<platform::File> original = fresh(files, "shared.bin");
   writeText(*original, "old contents, longer");
   WT_CHECK_EQ(original->close(), 0u);
 
   std::unique_ptr<platform::File> saveHandle;
   WT_CHECK_EQ(files.openExisting("shared.bin", saveHandle), 0u);
-  std::unique_ptr<platform::File> temp;
-  WT_CHECK_EQ(files.create("shared.bin.tmp", temp), 0u);
+  std::string copy;
+  std::unique_ptr<platform::File> temp = copyOf(files, "shared.bin.tmp.", copy);
   writeText(*temp, "new contents!");
   WT_CHECK_EQ(temp->flush(), 0u);
   WT_CHECK_EQ(temp->close(), 0u);
-  if (files.replace("shared.bin.tmp", "shared.bin") == 0) {
+  if (files.replace(copy, "shared.bin") == 0) {
+    std::printf("a file held open is replaced by a rename\n");
     WT_CHECK_EQ(contentsOf(files, "shared.bin"), std::string("new contents!"));
   } else {
+    std::printf("a file held open is not replaced by a rename: the journal takes over\n");
     WT_CHECK_EQ(contentsOf(files, "shared.bin"), std::string("old contents, longer"));
-    WT_CHECK_EQ(contentsOf(files, "shared.bin.tmp"), std::string("new contents!"));
-    WT_CHECK_EQ(files.remove("shared.bin.tmp"), 0u);
+    WT_CHECK_EQ(contentsOf(files, copy), std::string("new contents!"));
+    WT_CHECK_EQ(files.remove(copy), 0u);
   }
   WT_CHECK_EQ(saveHandle->close(), 0u);
   WT_CHECK_EQ(files.remove("shared.bin"), 0u);
+}
+
+// A new file never takes a name that is there; a rename to a new name never replaces one; the
+// names with a prefix are found.
+void namesOfTheirOwn() {
+  win32::FileSystem files;
+  const std::string taken = "own.bin.tmp." + std::to_string(GetCurrentProcessId()) + "-0";
+  std::unique_ptr<platform::File> file = fresh(files, taken);
+  writeText(*file, "taken");
+  WT_CHECK_EQ(file->close(), 0u);
+  std::string first;
+  std::string second;
+  auto one = copyOf(files, "own.bin.tmp.", first);
+  auto two = copyOf(files, "own.bin.tmp.", second);
+  WT_CHECK(first != taken && second != taken && first != second);
+  WT_CHECK_EQ(contentsOf(files, taken), std::string("taken"));
+  std::vector<std::string> names;
+  WT_CHECK_EQ(files.namesStartingWith("own.bin.tmp", names), 0u);
+  WT_CHECK_EQ(names.size(), 3u);
+  one.reset();
+  two.reset();
+  WT_CHECK_EQ(files.renameToNew(first, taken),
+              static_cast<platform::SystemError>(ERROR_ALREADY_EXISTS));
+  WT_CHECK_EQ(contentsOf(files, taken), std::string("taken"));
+  WT_CHECK_EQ(files.renameToNew(first, "own.bin.new"), 0u);
+  for (const std::string& name : {taken, second, std::string("own.bin.new")}) {
+    WT_CHECK_EQ(files.remove(name), 0u);
+  }
+  WT_CHECK_EQ(files.namesStartingWith("own.bin.tmp", names), 0u);
+  WT_CHECK(names.empty());
+}
+
+// The writers' lock is one handle's at a time, and no byte of the file is locked with it.
+void writersLock() {
+  win32::FileSystem files;
+  std::unique_ptr<platform::File> holder = fresh(files, "locked.bin");
+  writeText(*holder, "records");
+  std::unique_ptr<platform::File> waiter;
+  WT_CHECK_EQ(files.openExisting("locked.bin", waiter), 0u);
+  WT_CHECK_EQ(holder->lockForWriting(0), 0u);
+  const auto asked = Clock::now();
+  WT_CHECK_EQ(waiter->lockForWriting(150),
+              static_cast<platform::SystemError>(ERROR_LOCK_VIOLATION));
+  WT_CHECK(Clock::now() - asked >= std::chrono::milliseconds(140));
+  WT_CHECK_EQ(readAll(*waiter), std::string("records"));
+  WT_CHECK_EQ(waiter->write("!", 1), 0u);
+  bool named = false;
+  WT_CHECK_EQ(waiter->isNamed("locked.bin", named), 0u);
+  WT_CHECK(named);
+  WT_CHECK_EQ(holder->close(), 0u);
+  WT_CHECK_EQ(waiter->lockForWriting(0), 0u);
+  WT_CHECK_EQ(waiter->close(), 0u);
+  WT_CHECK_EQ(files.remove("locked.bin"), 0u);
+}
+
+// The message names the file as a whole path and gives the system's words and code.
+void errorWords() {
+  win32::FileSystem files;
+  DeleteFileA("missing.CVN");
+  const std::string full = files.fullName("missing.CVN");
+  WT_CHECK(full.size() > 3 && full[1] == ':' && full.ends_with("\\missing.CVN"));
+  const std::string words = files.describe(ERROR_FILE_NOT_FOUND);
+  WT_CHECK(!words.empty() && words.back() != '.' && words.back() != '\n');
+  try {
+    library::SongFile(files, "missing.CVN").FindSong("x");
+    winetest::fail(__FILE__, __LINE__, "a missing song file was found");
+  } catch (const base::IoError& error) {
+    WT_CHECK_EQ(std::string(error.what()), "cannot open " + full + ": " + words + " (2)");
+    std::printf("a missing song file: %s\n", error.what());
+  }
 }
 
 // SAVE holds its own handle on the song file while it inserts: the insertion completes, the
@@ -274,6 +363,7 @@ void playerWindows(const std::string& playerProgram) {
 
 // Arguments: the stand-in player program. Runs in a scratch folder beside ewsaudio.drv.
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == SongWriterOption) return runSongWriter(argc, argv);
   if (argc < 2) {
     std::printf("usage: links-test <standin-player.exe>\n");
     return 2;
@@ -282,8 +372,12 @@ int main(int argc, char** argv) {
   fileSystemErrors();
   replaceAlone();
   replaceWhileShared();
+  namesOfTheirOwn();
+  writersLock();
   try {
+    errorWords();
     insertWhileSaveHoldsTheSongFile();
+    songWriterProcesses(argv[0]);
   } catch (const base::IoError& error) {
     winetest::fail(__FILE__, __LINE__, error.what());
   }

@@ -1,11 +1,10 @@
 // corvane-songs: lists the records of the song file or stores one, as the console's SAVE does.
-#include <cstdint>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/errors.h"
+#include "library/checked_file.h"
 #include "library/song_file.h"
 #include "platform/file_system.h"
 #include "posix/file_system.h"
@@ -13,24 +12,13 @@
 
 namespace {
 
-void check(platform::SystemError error, const char* action) {
-  if (error != 0) throw base::IoError(error, action);
-}
-
-// Every whole record from the start of the file; a trailing partial record is not one. A
-// missing file is an error here: listing never creates it.
+// Every whole record from the start of the file, the file opened for reading only; a partial
+// record at the end is then reported. A missing file is an error here: listing never creates
+// it.
 void listSongs(platform::FileSystem& files, const std::string& name) {
-  std::unique_ptr<platform::File> file;
-  check(files.openExisting(name, file), "opening the song file");
-  std::uint64_t bytes = 0;
-  check(file->size(bytes), "reading the size of the song file");
-  for (std::uint64_t index = 0; index < bytes / library::RecordSize; ++index) {
-    library::RecordBytes record{};
-    std::size_t got = 0;
-    check(file->read(record.data(), record.size(), got), "reading the song file");
-    std::cout << songs::formatSong(library::decodeRecord(record)) << '\n';
-  }
-  check(file->close(), "closing the song file");
+  library::SongFile(files, name).ListSongs([](const library::SongRecord& record) {
+    std::cout << songs::formatSong(record) << '\n';
+  });
 }
 
 // As SAVE: the file is made when missing and held open while the record is inserted.
@@ -39,7 +27,7 @@ void addSong(platform::FileSystem& files, const std::string& name,
   library::SongFile songFile(files, name);
   const auto held = songFile.OpenOrCreate();
   songFile.InsertSong(record);
-  check(held->close(), "closing the song file");
+  library::check(files, held->close(), "close", files.fullName(name));
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
+
+#include "base/text_encoding.h"
 
 namespace songs {
 namespace {
@@ -40,17 +43,75 @@ std::int32_t parseWholeNumber(const std::string& text, const std::string& what) 
                    std::to_string(std::numeric_limits<std::int32_t>::max()));
 }
 
-library::SongRecord parseSong(const std::vector<std::string>& operands) {
-  if (operands.size() < 3 || operands.size() > 4) {
-    throw UsageError("add takes TITLE BPM CUE_MS [LENGTH_S]");
+std::string hex(std::uint32_t value, int digits) {
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  std::string text(static_cast<std::size_t>(digits), '0');
+  for (int i = digits - 1; i >= 0; --i, value >>= 4) {
+    text[static_cast<std::size_t>(i)] = Digits[value & 0xF];
   }
-  const std::string& title = operands[0];
+  return text;
+}
+
+std::string characterName(char32_t c) {
+  const auto value = static_cast<std::uint32_t>(c);
+  return "U+" + hex(value, value > 0xFFFF ? 6 : 4);
+}
+
+// C0 and C1 controls and DEL: no title of a player shows them.
+bool isControl(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+
+// The console's Windows-1252 text of a UTF-8 title, one byte per character.
+std::string titleFromUtf8(std::string_view utf8) {
+  std::string title;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t start = at;
+    const std::string where = "character " + std::to_string(title.size() + 1);
+    const std::optional<char32_t> c = base::nextUtf8(utf8, at);
+    if (!c) {
+      throw UsageError("the title is not UTF-8 text: byte " + std::to_string(start + 1) + " (0x" +
+                       hex(static_cast<unsigned char>(utf8[start]), 2) + ") opens no character");
+    }
+    if (isControl(*c)) {
+      throw UsageError("the title holds a control character, " + characterName(*c) + ", as " +
+                       where);
+    }
+    const std::optional<char> byte = base::windows1252Of(*c);
+    if (!byte) {
+      throw UsageError("the title's " + where + ", " + characterName(*c) +
+                       ", has no Windows-1252 form, which the song file stores");
+    }
+    title += *byte;
+  }
   if (title.size() > library::MaxTitleLength) {
     throw UsageError("the title has " + std::to_string(title.size()) + " characters; at most " +
                      std::to_string(library::MaxTitleLength) + " are stored");
   }
+  return title;
+}
+
+// Each character of a stored title in UTF-8; a control character, or a byte Windows-1252
+// leaves undefined, as \xNN, so that every song stays on a line of its own.
+std::string shownTitle(std::string_view title) {
+  std::string shown;
+  for (const char byte : title) {
+    const char32_t c = base::codePointOf(static_cast<unsigned char>(byte));
+    if (isControl(c)) {
+      shown += "\\x" + hex(static_cast<unsigned char>(byte), 2);
+    } else {
+      base::appendUtf8(shown, c);
+    }
+  }
+  return shown;
+}
+
+library::SongRecord parseSong(const std::vector<std::string>& operands) {
+  if (operands.size() < 3 || operands.size() > 4) {
+    throw UsageError("add takes TITLE BPM CUE_MS [LENGTH_S]");
+  }
   library::SongRecord record;
-  record.setTitle(title);
+  record.setTitle(titleFromUtf8(operands[0]));
   record.bpm = parseBpm(operands[1]);
   record.cue = parseWholeNumber(operands[2], "cue point");
   if (operands.size() == 4) record.length = parseWholeNumber(operands[3], "length");
@@ -90,8 +151,9 @@ std::string usage() {
   return "usage: corvane-songs [--file PATH] list\n"
          "       corvane-songs [--file PATH] add TITLE BPM CUE_MS [LENGTH_S]\n"
          "The song file is Songs.CVN in the current directory unless --file names another.\n"
-         "TITLE is the song key exactly as the console shows it, blanks included (at most 40\n"
-         "characters); BPM takes '.' before its decimals; CUE_MS and LENGTH_S are whole numbers.\n";
+         "TITLE is the song key exactly as the console shows it, blanks included: at most 40\n"
+         "characters in UTF-8, each one Windows-1252 has, no control characters. BPM takes '.'\n"
+         "before its decimals; CUE_MS and LENGTH_S are whole numbers. list prints UTF-8.\n";
 }
 
 std::string formatSong(const library::SongRecord& record) {
@@ -100,7 +162,7 @@ std::string formatSong(const library::SongRecord& record) {
       std::to_chars(bpm.data(), bpm.data() + bpm.size(), record.bpm, std::chars_format::fixed, 3);
   // Appended piece by piece: GCC 12 sees a false overlap in a chain that starts with a literal.
   std::string line = "\"";
-  line += record.titleText();
+  line += shownTitle(record.titleText());
   line += "\"  BPM ";
   line.append(bpm.data(), written.ptr);
   line += "  cue " + std::to_string(record.cue);

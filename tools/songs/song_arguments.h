@@ -24,12 +24,16 @@ struct Command {
 };
 
 // The arguments after the program's name: [--file PATH] list | add TITLE BPM CUE_MS [LENGTH_S],
-// or --help. BPM takes '.' as its decimal separator whatever the locale. Throws UsageError.
+// or --help. TITLE comes in UTF-8, the terminal's encoding, and is stored in Windows-1252 as
+// the console stores its texts: at most 40 characters, none a control character or one that
+// Windows-1252 lacks. BPM takes '.' as its decimal separator whatever the locale. Throws
+// UsageError.
 Command parseArguments(const std::vector<std::string>& arguments);
 
 std::string usage();
 
-// "<title>" in quotes so blanks show, then BPM with three decimals ('.'), cue in ms, length in s.
+// "<title>" in UTF-8, in quotes so blanks show, then BPM with three decimals ('.'), cue in ms,
+// length in s.
 std::string formatSong(const library::SongRecord& record);
 
 }  // namespace songs

@@ -49,6 +49,7 @@ class TwoDeckConsole {
   app::TForm1& form() { return console_.form1(); }
   deck::DeckState& state() { return console_.state(); }
   RecordingShell& shell() { return shell_; }
+  FolderFileSystem& files() { return files_; }
   char decimalSeparator() const { return setup_.decimalSeparator; }
   // The faults of the card's driver, switched on and off at any time; none at the start.
   DriverFaults& driverFaults() { return driver_.faults; }

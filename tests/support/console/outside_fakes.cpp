@@ -9,33 +9,6 @@
 
 namespace console_test {
 
-platform::SystemError FolderFileSystem::openExisting(const std::string& name,
-                                                     std::unique_ptr<platform::File>& file) {
-  return files_.openExisting(inFolder(name), file);
-}
-
-platform::SystemError FolderFileSystem::create(const std::string& name,
-                                               std::unique_ptr<platform::File>& file) {
-  return files_.create(inFolder(name), file);
-}
-
-platform::SystemError FolderFileSystem::openOrCreate(const std::string& name,
-                                                     std::unique_ptr<platform::File>& file) {
-  return files_.openOrCreate(inFolder(name), file);
-}
-
-platform::SystemError FolderFileSystem::replace(const std::string& from, const std::string& to) {
-  return files_.replace(inFolder(from), inFolder(to));
-}
-
-platform::SystemError FolderFileSystem::remove(const std::string& name) {
-  return files_.remove(inFolder(name));
-}
-
-platform::SystemError FolderFileSystem::exists(const std::string& name, bool& found) {
-  return files_.exists(inFolder(name), found);
-}
-
 platform::TimeOfDay ClockTimeOfDay::timeOfDay() {
   constexpr std::int64_t DayMs = 24 * 3600 * 1000;
   const std::int64_t ms = (startMs_ + clock_.nowMs()) % DayMs;

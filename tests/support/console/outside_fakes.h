@@ -12,34 +12,34 @@
 #include "platform/desktop_services.h"
 #include "platform/driver_system.h"
 #include "platform/file_system.h"
+#include "support/files/forwarding_file_system.h"
 #include "ui/host.h"
 
 namespace console_test {
 
-// Files by name inside one folder: the console's "current working directory".
-class FolderFileSystem final : public platform::FileSystem {
+// Files by name inside one folder: the console's "current working directory". Absolute names,
+// as the song file makes of its name, stand as they are.
+class FolderFileSystem final : public files_test::ForwardingFileSystem {
  public:
   FolderFileSystem(platform::FileSystem& files, std::filesystem::path folder)
-      : files_(files), folder_(std::move(folder)) {}
+      : ForwardingFileSystem(files), folder_(std::move(folder)) {}
 
   const std::filesystem::path& folder() const { return folder_; }
   std::filesystem::path pathOf(const std::string& name) const { return folder_ / name; }
+  // From now on every new file fails with `error`, as on a full disk.
+  void refuseNewFiles(platform::SystemError error) { refusal_ = error; }
 
-  platform::SystemError openExisting(const std::string& name,
-                                     std::unique_ptr<platform::File>& file) override;
-  platform::SystemError create(const std::string& name,
-                               std::unique_ptr<platform::File>& file) override;
-  platform::SystemError openOrCreate(const std::string& name,
-                                     std::unique_ptr<platform::File>& file) override;
-  platform::SystemError replace(const std::string& from, const std::string& to) override;
-  platform::SystemError remove(const std::string& name) override;
-  platform::SystemError exists(const std::string& name, bool& found) override;
+  platform::SystemError createNew(const std::string& prefix, std::string& name,
+                                  std::unique_ptr<platform::File>& file) override {
+    if (refusal_ != 0) return refusal_;
+    return ForwardingFileSystem::createNew(prefix, name, file);
+  }
 
  private:
-  std::string inFolder(const std::string& name) const { return pathOf(name).string(); }
+  std::string mapped(const std::string& name) override { return pathOf(name).string(); }
 
-  platform::FileSystem& files_;
   std::filesystem::path folder_;
+  platform::SystemError refusal_ = 0;
 };
 
 class FixedLocale final : public platform::Locale {
