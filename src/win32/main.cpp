@@ -7,13 +7,10 @@
 
 #include "app/console.h"
 #include "ui/application.h"
-#include "win32/desktop_services.h"
-#include "win32/driver_system.h"
-#include "win32/file_system.h"
 #include "win32/gdi_font_engine.h"
 #include "win32/system_clock.h"
+#include "win32/system_links.h"
 #include "win32/window_host.h"
-#include "win32/window_system.h"
 
 namespace {
 
@@ -21,13 +18,8 @@ void runConsole(win32::WindowHost& host) {
   win32::SystemClock clock;
   win32::GdiFontEngine fonts;
   ui::Application app(host, clock, fonts);
-  win32::WindowSystem windows;
-  win32::DriverSystem driver;
-  win32::FileSystem files;
-  win32::Shell shell;
-  win32::LocalClock localClock;
-  win32::Locale locale;
-  app::Console console(app, app::Outside{windows, driver, files, shell, localClock, locale});
+  win32::SystemLinks links;
+  app::Console console(app, links.outside());
   console.start();
   host.run(app);
 }
