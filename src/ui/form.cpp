@@ -77,7 +77,6 @@ Form::~Form() {
 void Form::setClientSize(int width, int height) {
   if (width == this->width() && height == this->height()) return;
   setBounds({left(), top(), width, height});
-  surface_ = Bitmap(width, height, color());
   invalid_.assign(1, Rect{0, 0, width, height});
   if (visible()) app_.host().formChanged(*this);
 }

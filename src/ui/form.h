@@ -78,7 +78,8 @@ class Form : public Container {
   void setTabOrder(std::vector<Control*> order) { tabOrder_ = std::move(order); }
   const std::vector<Control*>& tabOrder() const { return tabOrder_; }
 
-  // The framebuffer, client-sized.
+  // The framebuffer, client-sized from the first paint on: a form never painted (a dialog never
+  // shown) holds no pixels, and marks on it are left out, as that paint covers them anyway.
   const Bitmap& surface() const { return surface_; }
   // A pen for marks anywhere on the surface, or only within `area`.
   SurfacePen pen() { return SurfacePen(*this, surface_.bounds()); }

@@ -38,7 +38,7 @@ constexpr std::int64_t LiveAllocationSlack = 48;
 // The last events, for the report of a fault.
 class RecentEvents {
  public:
-  void add(const SoakEvent& event) { events_[count_++ % events_.size()] = event; }
+  void add(const ConsoleEvent& event) { events_[count_++ % events_.size()] = event; }
   std::string report() const {
     std::string lines;
     const std::size_t first = count_ > events_.size() ? count_ - events_.size() : 0;
@@ -49,7 +49,7 @@ class RecentEvents {
   std::size_t count() const { return count_; }
 
  private:
-  std::array<SoakEvent, 24> events_{};
+  std::array<ConsoleEvent, 24> events_{};
   std::size_t count_ = 0;
 };
 
@@ -83,13 +83,13 @@ class ConsoleSoak : public ::testing::Test {
   // broken one.
   void runUntil(std::int64_t endMs) {
     while (console.clock().nowMs() < endMs) {
-      SoakEvent event = input.next();
+      ConsoleEvent event = input.next();
       do {
-        input.apply(event);
+        events.apply(event);
         recent.add(event);
         checkInvariants();
         if (HasFatalFailure()) return;
-      } while (event.kind == SoakEvent::Kind::Wait && event.ms > 0);
+      } while (event.kind == ConsoleEvent::Kind::Wait && event.ms > 0);
     }
   }
   void checkInvariants() {
@@ -103,7 +103,8 @@ class ConsoleSoak : public ::testing::Test {
   }
 
   TwoDeckConsole console{soakSetup()};
-  SoakInput input{console, soakLength.seed};
+  ConsoleEvents events{console};
+  SoakInput input{events, soakLength.seed};
   ConsoleInvariants invariants{reachAround(console.form(), SoakInput::Margin),
                                console.decimalSeparator()};
   RecentEvents recent;

@@ -182,7 +182,11 @@ TEST_F(Forms, CaptionAndSizeChangesReachTheHostWhileShown) {
   form.setClientSize(654, 318);
   form.setClientSize(654, 318);
   EXPECT_EQ(host.changedForms().size(), 2u);
+  // The pixels come with the paint: a form never painted holds none.
+  EXPECT_EQ(form.surface().width(), 0);
+  form.paintInvalid();
   EXPECT_EQ(form.surface().width(), 654);
+  EXPECT_EQ(form.surface().height(), 318);
 }
 
 class Hints : public ui_test::ToolkitFixture, public testing::Test {

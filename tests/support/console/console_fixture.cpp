@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "library/song_record.h"
+#include "support/console/console_events.h"
 #include "support/toolkit/headless_fonts.h"
 #include "ui/form.h"
 
@@ -14,15 +15,6 @@ namespace {
 
 // The time of day when the test clock reads 0: 10:00:00.000.
 constexpr std::int64_t StartTimeOfDayMs = 10LL * 3600 * 1000;
-
-ui::Shift flagOf(ui::MouseButton button) {
-  switch (button) {
-    case ui::MouseButton::Right: return ui::Shift::Right;
-    case ui::MouseButton::Middle: return ui::Shift::Middle;
-    case ui::MouseButton::Left: break;
-  }
-  return ui::Shift::Left;
-}
 
 }  // namespace
 
@@ -82,7 +74,7 @@ void TwoDeckConsole::moveOver(const ui::Control& control, ui::ShiftState held) {
 void TwoDeckConsole::mouseButton(ui::Form& window, bool down, ui::Point at, ui::MouseButton button,
                                  ui::ShiftState keys) {
   if (down)
-    app_.mouseDown(window, button, keys.with(flagOf(button)), at);
+    app_.mouseDown(window, button, keys.with(buttonFlag(button)), at);
   else
     app_.mouseUp(window, button, keys, at);
   present();
@@ -193,12 +185,16 @@ void TwoDeckConsole::tick(int ms) {
 }
 
 void TwoDeckConsole::present() {
+  if (setup_.repaint) paintShownForms();
+}
+
+void TwoDeckConsole::paintShownForms() {
   for (ui::Form* shown : app_.forms())
     if (shown->visible()) shown->paintInvalid();
 }
 
 const ui::Bitmap& TwoDeckConsole::surface() {
-  present();
+  paintShownForms();
   return form().surface();
 }
 

@@ -29,6 +29,10 @@ struct ConsoleSetup {
   // A folder stands where the song file should be, so it can be neither opened nor created.
   bool songFileBlocked = false;
   bool start = true;  // show Form1 (Form_Init runs) at construction
+  // Repaint the invalid regions after each event, as the host does. The fuzzing of the whole
+  // console goes without: a repaint changes no state, and it would make each run several times
+  // slower (and the frames' marks then fall on no pixels); the soak repaints after every event.
+  bool repaint = true;
   // Where the players live instead of the studio's desktop (a desktop of hostile windows); it
   // outlives the console.
   platform::WindowSystem* windows = nullptr;
@@ -96,7 +100,8 @@ class TwoDeckConsole {
 
   // Form1's surface with every invalid region repainted.
   const ui::Bitmap& surface();
-  // Repaints the invalid regions of every shown form, as the host does after each event.
+  // Repaints the invalid regions of every shown form, as the host does after each event;
+  // nothing without the setup's repaint.
   void present();
 
   // The studio's trace: every line, or only the card's.
@@ -112,6 +117,7 @@ class TwoDeckConsole {
  private:
   void mouseButton(ui::Form& window, bool down, ui::Point at, ui::MouseButton button,
                    ui::ShiftState keys);
+  void paintShownForms();
   // The console's window that holds `control`.
   ui::Form& windowOf(const ui::Control& control);
 
