@@ -11,9 +11,9 @@
 // hidden one means Form1), then:
 //   move, press, release: a point, a shift-state byte, and for a press or release a button
 //     byte (left, right, middle modulo 3). A point is a byte naming a control of the window
-//     (modulo their number) and a byte each for x and y inside it (modulo its size), or, when
-//     that byte is 240 or more, two 16-bit words for x and y anywhere, as a host's
-//     coordinates are;
+//     (below 160, modulo their number) or one of Form1's knobs (from 160 on, on Form1) and a
+//     byte each for x and y inside it (modulo its size), or, when that byte is 240 or more,
+//     two 16-bit words for x and y anywhere, as a host's coordinates are;
 //   key: a 16-bit virtual key and a shift-state byte; character: a byte;
 //   wait: a byte of 8 ms steps; playlist: a player byte (modulo 2) and a playlist byte.
 // A press carries its button in its shift state and a release does not, as both hosts report
@@ -43,7 +43,9 @@ using console_test::TwoDeckConsole;
 // Events per input: enough for drags, dialogs and a few poll ticks between them; more would
 // only make each run slower.
 constexpr int MostEvents = 32;
-// Anything from this byte on names a point by its coordinates, not by a control.
+// A point's first byte: below OnAKnob a control of the window, from there on one of Form1's
+// knobs (what most faults of a drag need), from AnyPoint on no control but the coordinates.
+constexpr std::uint8_t OnAKnob = 160;
 constexpr std::uint8_t AnyPoint = 240;
 constexpr int WaitStepMs = 2;
 
@@ -83,7 +85,8 @@ console_test::ConsoleSetup readSetup(fuzz::FuzzInput& input) {
 
 ui::Point readPoint(fuzz::FuzzInput& input, ConsoleEvents& events, int window) {
   const std::uint8_t aim = input.byte();
-  const std::vector<const ui::Control*>& targets = events.targets(window);
+  const std::vector<const ui::Control*>& targets =
+      window == 0 && aim >= OnAKnob ? events.knobs() : events.targets(window);
   if (aim >= AnyPoint || targets.empty()) {
     const auto x = static_cast<std::int16_t>(input.word());
     return {x, static_cast<std::int16_t>(input.word())};
