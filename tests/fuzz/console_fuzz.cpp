@@ -5,17 +5,17 @@
 // words on the card, readable BPM captions, the lamps, the song file).
 //
 // Input: a byte of settings (bit 0 the locale's "." instead of ",", bit 1 a song file holding
-// the first song of each player with a BPM and cue point from the next three bytes), then events to the end, at most MostEvents. An event
-// is a byte whose value modulo 8 gives the kind (move, press, release, leave, key, character,
-// wait, playlist) and whose eighths the window (Form1, the about box, the options dialog; a
-// hidden one means Form1), then:
+// the first song of each player with a BPM and cue point from the next three bytes), then
+// events to the end, at most MostEvents. An event is a byte whose value modulo 8 gives the kind
+// (move, press, release, leave, key, character, wait, playlist) and whose eighths the window
+// (Form1, the about box, the options dialog; a hidden one means Form1), then:
 //   move, press, release: a point, a shift-state byte, and for a press or release a button
 //     byte (left, right, middle modulo 3). A point is a byte naming a control of the window
 //     (below 160, modulo their number) or one of Form1's knobs (from 160 on, on Form1) and a
 //     byte each for x and y inside it (modulo its size), or, when that byte is 240 or more,
 //     two 16-bit words for x and y anywhere, as a host's coordinates are;
 //   key: a 16-bit virtual key and a shift-state byte; character: a byte;
-//   wait: a byte of 8 ms steps; playlist: a player byte (modulo 2) and a playlist byte.
+//   wait: a byte of 2 ms steps; playlist: a player byte (modulo 2) and a playlist byte.
 // A press carries its button in its shift state and a release does not, as both hosts report
 // them; every other flag is as read. A press on EXIT goes beside it, since EXIT ends the
 // console.
