@@ -10,6 +10,7 @@
 #include "library/memory_file_system.h"
 #include "posix/file_system.h"
 #include "support/files/forwarding_file_system.h"
+#include "support/files/whole_file.h"
 
 namespace library_test {
 
@@ -58,7 +59,7 @@ class SongFolder {
   std::string path_;
 };
 
-Bytes readWhole(const std::string& path);
-void writeWhole(const std::string& path, const Bytes& bytes);
+using files_test::readWhole;
+using files_test::writeWhole;
 
 }  // namespace library_test

@@ -16,6 +16,7 @@
 #include "check.h"
 #include "driver/driver_link.h"
 #include "library/song_file.h"
+#include "programs.h"
 #include "song_writers.h"
 #include "win32/driver_system.h"
 #include "win32/file_system.h"
@@ -281,19 +282,6 @@ void cardDriver(const std::string& tracePath) {
   WT_CHECK_EQ(drivers.globalFree16(handle), 0);
 }
 
-HANDLE startPlayer(const std::string& program, const std::string& arguments) {
-  std::string commandLine = "\"" + program + "\" " + arguments;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    return nullptr;
-  }
-  CloseHandle(process.hThread);
-  return process.hProcess;
-}
-
 platform::WindowHandle waitForPlayer(win32::WindowSystem& windows) {
   const auto until = Clock::now() + std::chrono::seconds(10);
   while (Clock::now() < until) {
@@ -310,7 +298,7 @@ long long elapsedMs(Clock::time_point since) {
 
 void playerWindows(const std::string& playerProgram) {
   win32::WindowSystem windows;
-  const HANDLE process = startPlayer(
+  const HANDLE process = startProgram(
       playerProgram, "--number 1 --trace player.trace --hang-after 2000 --hang-for 3000");
   WT_CHECK(process != nullptr);
   const platform::WindowHandle player = waitForPlayer(windows);

@@ -14,6 +14,8 @@
 #include "base/errors.h"
 #include "check.h"
 #include "library/song_file.h"
+#include "programs.h"
+#include "support/files/whole_file.h"
 #include "win32/file_system.h"
 
 namespace {
@@ -62,14 +64,6 @@ void writeRecords(const std::string& path, const std::vector<library::RecordByte
   }
 }
 
-Bytes readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  Bytes bytes(in ? static_cast<std::size_t>(in.tellg()) : 0);
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
-
 void report(const std::string& path, const std::string& line) {
   std::ofstream(path, std::ios::app) << line << "\n";
 }
@@ -98,18 +92,9 @@ void readReport(Writer& writer) {
 }
 
 HANDLE startWriter(const std::string& self, int number, const std::string& reportFile) {
-  std::string commandLine = "\"" + self + "\" " + SongWriterOption + " " + SongFile + " " +
-                            std::to_string(number) + " " + std::to_string(SongsPerWriter) + " " +
-                            reportFile;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    return nullptr;
-  }
-  CloseHandle(process.hThread);
-  return process.hProcess;
+  return startProgram(self, std::string(SongWriterOption) + " " + SongFile + " " +
+                                std::to_string(number) + " " + std::to_string(SongsPerWriter) +
+                                " " + reportFile);
 }
 
 // Until every writer has ended: kills the ones due, reads their reports.
@@ -221,7 +206,7 @@ void writersRound(const std::string& self, int count, bool kills, int round, int
   }
   library::SongFile songs(files, SongFile);
   songs.EnsureExists();
-  lost += expectOldAndStored(readWhole(SongFile), old, writers);
+  lost += expectOldAndStored(files_test::readWhole(SongFile), old, writers);
   library::SongRecord last;
   last.setTitle("Title 99999 last");
   songs.InsertSong(last);
