@@ -326,6 +326,30 @@ EOF
 EOF
 }
 
+# The figures of the parts with peers and servers of their own (the sound server, MIDI, the
+# track analysis, ...): each bench/sections/NAME.sh measures on its own, given the release
+# build's folder and a folder for its files, and prints a Markdown section of the report.
+run_sections() {
+  local section name
+  mkdir -p "$results/sections"
+  for section in "$root"/bench/sections/*.sh; do
+    [[ -e $section ]] || continue
+    name=$(basename "$section" .sh)
+    log "$name"
+    mkdir -p "$results/$name"
+    bash "$section" "$linux_build" "$results/$name" >"$results/sections/$name.md"
+  done
+}
+
+append_sections() {
+  local section
+  for section in "$results"/sections/*.md; do
+    [[ -e $section ]] || continue
+    printf '\n'
+    cat "$section"
+  done
+}
+
 main() {
   build
   rm -rf "$results"
@@ -333,7 +357,8 @@ main() {
   load_at_start=$(load_average)
   run_linux_benchmarks
   run_wine_benchmark
-  write_report >"$report.new"
+  run_sections
+  { write_report && append_sections; } >"$report.new"
   mv "$report.new" "$report"
   log "wrote $report"
 }
