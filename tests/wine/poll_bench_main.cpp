@@ -71,15 +71,15 @@ void measure(std::vector<Figure>& figures) {
 // One entry of Google Benchmark's JSON: a repetition (`repetition` from 0) or, at -1, the
 // median of all.
 void printEntry(const Figure& figure, int repetition, double time, bool last) {
-  const bool median = repetition < 0;
-  const std::string kind = median ? "\"run_type\": \"aggregate\", \"aggregate_name\": \"median\""
-                                  : "\"run_type\": \"iteration\", \"repetition_index\": " +
-                                        std::to_string(repetition);
+  const bool aggregate = repetition < 0;
+  const std::string kind = aggregate ? "\"run_type\": \"aggregate\", \"aggregate_name\": \"median\""
+                                     : "\"run_type\": \"iteration\", \"repetition_index\": " +
+                                           std::to_string(repetition);
   std::printf(
       "{\"name\": \"%s%s\", \"run_name\": \"%s\", %s, \"repetitions\": %d, "
       "\"iterations\": %lld, \"real_time\": %.4f, \"cpu_time\": %.4f, \"time_unit\": \"us\"}%s\n",
-      figure.name.c_str(), median ? "_median" : "", figure.name.c_str(), kind.c_str(), Repetitions,
-      figure.batch, time, time, last ? "" : ",");
+      figure.name.c_str(), aggregate ? "_median" : "", figure.name.c_str(), kind.c_str(),
+      Repetitions, figure.batch, time, time, last ? "" : ",");
 }
 
 // Each repetition as an iteration entry, paired across the figures by its index, then the
