@@ -15,10 +15,10 @@ struct DensityCase {
 };
 
 TEST(WindowScale, FollowsTheScreensDensityInStepsOf96DotsPerInch) {
-  for (const DensityCase& c : {DensityCase{0, 1}, DensityCase{-96, 1}, DensityCase{NAN, 1},
-                               DensityCase{72, 1}, DensityCase{96, 1}, DensityCase{143, 1},
-                               DensityCase{144, 2}, DensityCase{192, 2}, DensityCase{239, 2},
-                               DensityCase{240, 3}, DensityCase{288, 3}, DensityCase{600, 3}}) {
+  for (const DensityCase& c :
+       {DensityCase{0, 1}, DensityCase{-96, 1}, DensityCase{NAN, 1}, DensityCase{72, 1},
+        DensityCase{96, 1}, DensityCase{143, 1}, DensityCase{144, 2}, DensityCase{192, 2},
+        DensityCase{239, 2}, DensityCase{240, 3}, DensityCase{288, 3}, DensityCase{600, 3}}) {
     EXPECT_EQ(scaleForDensity(c.dotsPerInch), c.scale) << c.dotsPerInch << " dpi";
   }
 }
@@ -32,10 +32,10 @@ struct PixelCase {
 // Left of or above the window (a drag held beyond its edge) a pixel still maps to the form's
 // pixel it falls in, not towards 0.
 TEST(WindowScale, MapsAScreenPixelToTheFormsPixelItFallsIn) {
-  for (const PixelCase& c : {PixelCase{0, 1, 0}, PixelCase{7, 1, 7}, PixelCase{-7, 1, -7},
-                             PixelCase{0, 2, 0}, PixelCase{1, 2, 0}, PixelCase{2, 2, 1},
-                             PixelCase{341, 2, 170}, PixelCase{-1, 2, -1}, PixelCase{-2, 2, -1},
-                             PixelCase{-3, 2, -2}, PixelCase{8, 3, 2}, PixelCase{-1, 3, -1}}) {
+  for (const PixelCase& c :
+       {PixelCase{0, 1, 0}, PixelCase{7, 1, 7}, PixelCase{-7, 1, -7}, PixelCase{0, 2, 0},
+        PixelCase{1, 2, 0}, PixelCase{2, 2, 1}, PixelCase{341, 2, 170}, PixelCase{-1, 2, -1},
+        PixelCase{-2, 2, -1}, PixelCase{-3, 2, -2}, PixelCase{8, 3, 2}, PixelCase{-1, 3, -1}}) {
     EXPECT_EQ(unscaled(c.pixels, c.scale), c.formPixel) << c.pixels << " at scale " << c.scale;
   }
 }
