@@ -58,11 +58,9 @@ void PitchFaders::centre(const deck::Deck& deck) {
 
 void PitchFaders::Center(ui::Control& sender, ui::MouseButton, ui::ShiftState shift, int, int) {
   if (!exactly(shift, ui::Shift::Right)) return;
-  if (&sender == &decks_.deck1.pitchKnob) {
-    D1_Center(sender);
-  } else {
-    D2_Center(sender);
-  }
+  if (const deck::Deck* deck = deck::DeckOf(
+          decks_, sender, [](const deck::Deck& d) -> auto& { return d.pitchKnob; }))
+    centre(*deck);
 }
 
 }  // namespace tempo
