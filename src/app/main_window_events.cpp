@@ -83,6 +83,9 @@ void TForm1::bindTempo() {
     bind(*label, Click, to(counter, &tempo::BpmCounter::BPM_Count));
     bind(*label, MouseDown, to(counter, &tempo::BpmCounter::BPM_CounterMouseDown));
   }
+  // Every tap counts: the second press of what the system calls a double click is a tap too.
+  for (ui::Label* counterLabel : {&BPM_Counter1, &BPM_Counter2})
+    bind(*counterLabel, DblClick, to(counter, &tempo::BpmCounter::BPM_Count));
   bind(BPM_Edit, Exit, to(counter, &tempo::BpmCounter::BPM_EditExit));
   bind(BPM_Edit, KeyPress, to(counter, &tempo::BpmCounter::BPM_EditKeyPress));
   for (ui::Panel* lockButton : {&Lock1, &lock2}) {
@@ -110,12 +113,11 @@ void TForm1::bindPitchFaders() {
   mixer::VolumeFaders& volume = mixer_.faders();
   tempo::BpmLock& lock = tempo_.lock();
   bind(D1_Pitch_bg, DblClick, to(pitch, &tempo::PitchFaders::D1_Center));
-  bind(D1_Pitch_Regler, DblClick, to(pitch, &tempo::PitchFaders::D1_Center));
   bind(D1_Pitch_Regler, MouseMove, to(pitch, &tempo::PitchFaders::D1_Pitch_regler1));
-  bind(D2_Pitch_Regler, DblClick, to(pitch, &tempo::PitchFaders::D2_Center));
   bind(D2_Pitch_Regler, MouseMove, to(pitch, &tempo::PitchFaders::D2_Pitch_Regler1));
   // Center, a press on a pitch knob: a right press centres the deck, the mixer anchors the
-  // idle drags, then the BPM follow runs, whatever the button.
+  // idle drags, then the BPM follow runs, whatever the button. The knobs' double click centres
+  // after the follow of its second press, which so runs with the ratio as it was.
   for (ui::Image* knob : {&D1_Pitch_Regler, &D2_Pitch_Regler}) {
     bind(*knob, MouseDown,
          [&pitch, &volume, &lock](ui::Control& sender, ui::MouseButton button, ui::ShiftState shift,
@@ -123,6 +125,7 @@ void TForm1::bindPitchFaders() {
            pitch.Center(sender, button, shift, x, y);
            volume.ReglerMouseDown(sender, button, shift, x, y);
            lock.BPM_anpassen();
+           pitch.CenterDoubleClicked(sender, button, shift);
          });
   }
 }

@@ -119,7 +119,8 @@ const NeitherCase NeitherCases[] = {
      [](app::TForm1& f, ui::Control& s) { f.players().transport().Cue_buttonClick(s); }},
     {"Cue_verstellen",
      [](app::TForm1& f, ui::Control& s) { f.players().transport().Cue_verstellen(s); }},
-    {"Spulen_Click", [](app::TForm1& f, ui::Control& s) { f.players().transport().Spulen_Click(s); }},
+    {"Spulen_Click",
+     [](app::TForm1& f, ui::Control& s) { f.players().transport().Spulen_Click(s); }},
     {"Skip", [](app::TForm1& f, ui::Control& s) { f.players().transport().Skip(s); }},
     {"Goto_Zeit",
      [](app::TForm1& f, ui::Control& s) {
@@ -137,8 +138,7 @@ const NeitherCase NeitherCases[] = {
      }},
 };
 
-class NeitherDeckTest : public ConsoleFixture, public ::testing::WithParamInterface<NeitherCase> {
-};
+class NeitherDeckTest : public ConsoleFixture, public ::testing::WithParamInterface<NeitherCase> {};
 
 // Deck 2 off centre with a BPM of its own, so that a handler taking deck 2 for a stranger shows.
 TEST_P(NeitherDeckTest, AHandlerGivenAControlOfNeitherDeckChangesNothing) {
