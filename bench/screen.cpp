@@ -47,7 +47,7 @@ void BM_ReadoutPresent(benchmark::State& state) {
   try {
     sdl::Host host(clock, sdl::ErrorReporter::recording(""));
     PlayingConsole playing;
-    sdl::FormWindow window(playing.form());
+    sdl::FormWindow window(playing.form(), host.scale());
     window.show();
     window.present();
     const char* driver = SDL_GetCurrentVideoDriver();
