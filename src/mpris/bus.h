@@ -32,6 +32,8 @@ struct BusPlayer {
   std::uint64_t connectionOrder = 0;
   bool present = true;    // false for good once it left the bus
   bool answering = true;  // false from a call it did not answer in time to one it answers
+  // Changed songs out of a pause: a Winamp would play the new song, the player kept its pause.
+  bool playsAsWinamp = false;
   PlayerFacts facts;
   std::unique_ptr<sdbus::IProxy> proxy;  // to its object, by its unique name; none once gone
 };

@@ -15,6 +15,11 @@ void PlayerCard::followDecks(const platform::WindowHandle& deck1,
   sync();
 }
 
+void PlayerCard::setStartMaster(int steps) {
+  startMaster_ = steps;
+  sync();
+}
+
 void PlayerCard::sync() {
   for (int channel = 0; channel < 2; ++channel) syncDeck(channel);
 }
@@ -33,7 +38,8 @@ void PlayerCard::syncDeck(int channel) {
   }
   const auto mix = card_.channelMix(channel);
   if (!mix) return;  // no level sent yet
-  const double volume = playerVolume(mix->level, masterGain(card_.masterVolume()));
+  const double volume =
+      playerVolume(mix->level, masterGain(card_.masterVolume().value_or(startMaster_)));
   if (sent.volume != volume) {
     bus_.assign(*player, "Volume", volume);
     sent.volume = volume;
