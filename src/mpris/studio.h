@@ -1,12 +1,17 @@
 // The MPRIS studio: the real players on the session bus as the console's player windows, and a
-// card whose values they follow, all on the console's thread.
+// card whose values they follow, all on the console's thread; the mix on the sound server,
+// whose link runs on a thread of its own.
 #pragma once
+
+#include <memory>
+#include <vector>
 
 #include "mpris/bus.h"
 #include "mpris/player_card.h"
 #include "mpris/player_windows.h"
 #include "sim/studio_options.h"
 #include "sim/trace.h"
+#include "soundserver/server.h"
 #include "studio/studio_view.h"
 
 namespace mpris {
@@ -16,9 +21,10 @@ std::string rateAndVolumeText(double rate, double volume);
 
 class Studio final : public studio::StudioView {
  public:
-  // Takes the trace options; throws sim::OptionError when the trace file cannot be written and
-  // sdbus::Error when there is no session bus.
-  explicit Studio(const sim::StudioOptions& options);
+  // Takes the trace options and the mix; throws sim::OptionError when the trace file cannot be
+  // written or an output named is not on the sound server, and sdbus::Error when there is no
+  // session bus. Without a sound server the players' Volume mixes, and `say` is told so.
+  Studio(const sim::StudioOptions& options, const std::function<void(const std::string&)>& say);
   Studio(const Studio&) = delete;
   Studio& operator=(const Studio&) = delete;
 
@@ -37,11 +43,18 @@ class Studio final : public studio::StudioView {
   // "closed", with its Rate and Volume as it last told them.
   studio::PlayerLine player(int n) const override;
   const sim::Card& card() const override { return card_.card(); }
+  int routingRows() const override;
+  std::vector<std::string> routingLines() const override;
 
  private:
+  std::string deckRoutingLine(int deck, const soundserver::DeckRouting& routing,
+                              soundserver::MonitorOutput monitor) const;
+
   sim::Trace trace_;
   Bus bus_;
   PlayerWindows windows_;
+  bool playersMix_ = false;  // --mix players
+  std::unique_ptr<soundserver::Server> server_;
   PlayerCard card_;
 };
 

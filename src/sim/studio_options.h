@@ -26,6 +26,10 @@ struct StudioOptions {
   std::string traceFile;  // empty: the trace stays in memory only
   bool traceQueries = false;
   bool mpris = false;  // the players on the session bus instead of the simulated studio
+  // With --mpris: the mix on the sound server, or through the players' own Volume.
+  enum class Mix { Server, Players } mix = Mix::Server;
+  std::string masterOutput;   // a sound server output; empty: the server's default
+  std::string monitorOutput;  // an output, "split", or empty: no monitor paths
   bool help = false;
 
   bool operator==(const StudioOptions&) const = default;
