@@ -256,10 +256,6 @@ void BM_PeakMemoryPlaying(benchmark::State& state) {
     state.SetIterationTime(seconds(PlayingTime));
   }
 }
-BENCHMARK(BM_PeakMemoryPlaying)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(1)
-    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_PeakMemoryPlaying)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

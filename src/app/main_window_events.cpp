@@ -46,18 +46,18 @@ void TForm1::bindEvents() {
   tempo::BpmLock& lock = tempo_.lock();
   tempo::BpmCounter& counter = tempo_.counter();
   D1_Pitch_bg.OnDblClick = to(pitch, &tempo::PitchFaders::D1_Center);
-  D1_Pitch_Regler.OnDblClick = to(pitch, &tempo::PitchFaders::D1_Center);
   D1_Pitch_Regler.OnMouseMove = to(pitch, &tempo::PitchFaders::D1_Pitch_regler1);
-  D2_Pitch_Regler.OnDblClick = to(pitch, &tempo::PitchFaders::D2_Center);
   D2_Pitch_Regler.OnMouseMove = to(pitch, &tempo::PitchFaders::D2_Pitch_Regler1);
   // Center, a press on a pitch knob: a right press centres the deck, the mixer anchors the
-  // idle drags, then the BPM follow runs, whatever the button.
+  // idle drags, then the BPM follow runs, whatever the button. The knobs' double click centres
+  // after the follow of its second press, which so runs with the ratio as it was.
   for (ui::Control* knob : Controls{&D1_Pitch_Regler, &D2_Pitch_Regler}) {
     knob->OnMouseDown = [&pitch, &volume, &lock](ui::Control& sender, ui::MouseButton button,
                                                  ui::ShiftState shift, int x, int y) {
       pitch.Center(sender, button, shift, x, y);
       volume.ReglerMouseDown(sender, button, shift, x, y);
       lock.BPM_anpassen();
+      pitch.CenterDoubleClicked(sender, button, shift);
     };
   }
   // D1_Faster1, the press and the release of a nudge button or the arrow picture over it: the
@@ -78,6 +78,9 @@ void TForm1::bindEvents() {
     label->OnClick = to(counter, &tempo::BpmCounter::BPM_Count);
     label->OnMouseDown = to(counter, &tempo::BpmCounter::BPM_CounterMouseDown);
   }
+  // Every tap counts: the second press of what the system calls a double click is a tap too.
+  for (ui::Control* label : Controls{&BPM_Counter1, &BPM_Counter2})
+    label->OnDblClick = to(counter, &tempo::BpmCounter::BPM_Count);
   BPM_Edit.OnExit = to(counter, &tempo::BpmCounter::BPM_EditExit);
   BPM_Edit.OnKeyPress = to(counter, &tempo::BpmCounter::BPM_EditKeyPress);
   Lock1.OnClick = lock2.OnClick = to(lock, &tempo::BpmLock::LockClick);

@@ -25,8 +25,12 @@ constexpr int BusPlayerRows = 4;
 
 // The host and the console's links that do not depend on the studio.
 struct Desk {
+  explicit Desk(int scale)
+      : host(clock, sdl::ErrorReporter::fromEnvironment(), sdl::InputLog::fromEnvironment(),
+             scale) {}
+
   sdl::Clock clock;
-  sdl::Host host{clock, sdl::ErrorReporter::fromEnvironment(), sdl::InputLog::fromEnvironment()};
+  sdl::Host host;
   freetype::FontEngine fonts;
   ui::Application app{host, clock, fonts};
   posix::FileSystem files;
@@ -40,13 +44,16 @@ struct Desk {
 };
 
 // Places the studio window beside the console on the screen, with the console's borders
-// taken for its own, and shows it without taking the console's place in front.
+// taken for its own, and shows it without taking the console's place in front. Places and
+// sizes here are the screen's pixels.
 void showBeside(sdl::Host& host, ui::Form& console, studio::StudioWindow& window) {
   const ui::Rect frame = host.windowFrame(console);
-  const int borderX = frame.width - console.width();
-  const int borderY = frame.height - console.height();
+  const int scale = host.scale();
+  const int borderX = frame.width - console.width() * scale;
+  const int borderY = frame.height - console.height() * scale;
   const ui::Point at = studio::placeBeside(
-      frame, {window.width() + borderX, window.height() + borderY}, host.screenBounds());
+      frame, {window.width() * scale + borderX, window.height() * scale + borderY},
+      host.screenBounds());
   window.setLeft(at.x + borderX / 2);
   window.setTop(at.y + borderY - borderX / 2);
   window.show();
@@ -64,7 +71,7 @@ void run(Desk& desk, app::Console& console, studio::StudioWindow& studioWindow,
 
 void runSimulated(const sim::StudioOptions& options) {
   sim::Studio simulated(options);
-  Desk desk;
+  Desk desk(options.scale);
   app::Console console(desk.app, desk.outside(simulated.windows(), simulated.driver()));
   const int playerRows = options.players + static_cast<int>(options.playersAtMs.size());
   const studio::SimulatedStudioView view(simulated);
@@ -84,7 +91,7 @@ void runOnBusPlayers(const sim::StudioOptions& options, const std::string& progr
   mpris::Studio bus(options, [programName](const std::string& line) {
     std::cerr << programName << ": " << line << std::endl;
   });
-  Desk desk;
+  Desk desk(options.scale);
   app::Console console(desk.app, desk.outside(bus.windows(), bus.driver()));
   bus.followDecks(console.state().PlayerWindow1, console.state().PlayerWindow2);
   studio::StudioWindow studioWindow(desk.app, bus, BusPlayerRows, true);

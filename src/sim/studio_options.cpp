@@ -40,6 +40,14 @@ int parsePlayers(const std::string& text) {
   return players;
 }
 
+int parseScale(const std::string& text) {
+  int scale = 0;
+  if (!parseWhole(text, scale) || scale < 1 || scale > 3) {
+    throw OptionError("--scale takes 1, 2 or 3, not \"" + text + "\"");
+  }
+  return scale;
+}
+
 long long parseTime(const std::string& text) {
   long long ms = 0;
   if (!parseWhole(text, ms) || ms < 0) {
@@ -140,6 +148,8 @@ StudioOptions parseStudioOptions(const std::vector<std::string>& arguments) {
       options.masterOutput = parseOutput(option, reader.valueOf(option));
     } else if (option == "--monitor-output") {
       options.monitorOutput = parseOutput(option, reader.valueOf(option));
+    } else if (option == "--scale") {
+      options.scale = parseScale(reader.valueOf(option));
     } else if (option == "--help") {
       options.help = true;
       return options;
@@ -183,6 +193,8 @@ std::string studioUsage(const std::string& programName) {
          "  --trace FILE           write the trace of the players' and the card's calls to FILE\n"
          "                         (with --mpris too)\n"
          "  --trace-queries        trace the players' queries too\n"
+         "  --scale N              show every window N times larger, pixel for pixel: 1, 2 or 3\n"
+         "                         (default: after the screen's density, 1 where unknown)\n"
          "  --help                 show this text\n";
 }
 

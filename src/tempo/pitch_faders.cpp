@@ -57,11 +57,19 @@ void PitchFaders::centre(const deck::Deck& deck) {
 }
 
 void PitchFaders::Center(ui::Control& sender, ui::MouseButton, ui::ShiftState shift, int, int) {
-  if (!exactly(shift, ui::Shift::Right)) return;
-  if (&sender == &decks_.deck1.pitchKnob) {
-    D1_Center(sender);
+  if (exactly(shift, ui::Shift::Right)) centreKnobsDeck(sender);
+}
+
+void PitchFaders::CenterDoubleClicked(ui::Control& sender, ui::MouseButton button,
+                                      ui::ShiftState shift) {
+  if (button == ui::MouseButton::Left && shift.has(ui::Shift::Double)) centreKnobsDeck(sender);
+}
+
+void PitchFaders::centreKnobsDeck(ui::Control& knob) {
+  if (&knob == &decks_.deck1.pitchKnob) {
+    D1_Center(knob);
   } else {
-    D2_Center(sender);
+    D2_Center(knob);
   }
 }
 

@@ -27,7 +27,7 @@ std::string shiftBits(ui::ShiftState shift) {
 // also records its keys and typed characters and the close.
 class HostEvents : public testing::Test {
  protected:
-  HostEvents() {
+  explicit HostEvents(int scale = 1) : scale_(scale) {
     setupForm(first_, firstPad_, {100, 100, 200, 100});
     setupForm(second_, secondPad_, {400, 100, 200, 100});
     first_.setKeyPreview(true);
@@ -139,8 +139,9 @@ class HostEvents : public testing::Test {
   }
 
   const char* driver_ = dummyDriver();
+  int scale_;
   Clock clock_;
-  Host host_{clock_, ErrorReporter::recording("")};
+  Host host_{clock_, ErrorReporter::recording(""), InputLog(), scale_};
   ui::Application app_{host_, clock_, toolkit_test::headlessFonts()};
   ui::Form first_{app_, "First"};
   ui::Form second_{app_, "Second"};
@@ -164,6 +165,23 @@ TEST_F(HostEvents, ADragKeepsThePressedWindowWhereverTheEventsComeIn) {
             (std::vector<std::string>{"First down 0 " + L + " 10,10", "First move " + L + " 50,20",
                                       "First move " + L + " 305,5", "First up 0 " + None + " 305,5",
                                       "Second move " + None + " 6,6", "close"}));
+}
+
+// The same two forms with every window twice their size on the screen.
+class ScaledHostEvents : public HostEvents {
+ protected:
+  ScaledHostEvents() : HostEvents(2) {}
+};
+
+TEST_F(ScaledHostEvents, EventsReachTheFormsAtHalfTheirPlacesInTheWindows) {
+  const std::uint32_t a = windowOf("First"), b = windowOf("Second");
+  press(a, SDL_BUTTON_LEFT, 21, 21);
+  motion(b, 5, 5);  // the other window's origin is 300 screen pixels to the right
+  release(b, SDL_BUTTON_LEFT, 5, 5);
+  motion(b, 13, 7);
+  EXPECT_EQ(run(), (std::vector<std::string>{
+                       "First down 0 " + L + " 10,10", "First move " + L + " 152,2",
+                       "First up 0 " + None + " 152,2", "Second move " + None + " 6,3", "close"}));
 }
 
 TEST_F(HostEvents, DoubleClicksAreCountedPerWindow) {
