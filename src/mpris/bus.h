@@ -36,6 +36,8 @@ struct BusPlayer {
   // The process of its connection, as the bus tells it (GetConnectionUnixProcessID); the sound
   // server names a stream's process too.
   std::optional<std::uint32_t> processId;
+  // Changed songs out of a pause: a Winamp would play the new song, the player kept its pause.
+  bool playsAsWinamp = false;
   PlayerFacts facts;
   std::unique_ptr<sdbus::IProxy> proxy;  // to its object, by its unique name; none once gone
 };

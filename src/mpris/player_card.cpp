@@ -16,6 +16,16 @@ void PlayerCard::followDecks(const platform::WindowHandle& deck1,
   sync();
 }
 
+void PlayerCard::setStartMaster(int steps) {
+  startMaster_ = steps;
+  sync();
+}
+
+void PlayerCard::setStartMonitor(int steps) {
+  startMonitor_ = steps;
+  sync();
+}
+
 void PlayerCard::sync() {
   for (int channel = 0; channel < 2; ++channel) syncDeck(channel);
   if (server_ != nullptr) syncServer();
@@ -30,8 +40,9 @@ void PlayerCard::syncServer() {
     if (player != nullptr) wishes[deck].playerProcess = player->processId;
     const auto mix = card_.channelMix(channel);
     if (!mix) continue;  // silent until the console sends the deck's first word
-    wishes[deck].gains = soundserver::pathGains({mix->level, mix->volume}, card_.masterVolume(),
-                                                card_.monitorVolume());
+    wishes[deck].gains = soundserver::pathGains({mix->level, mix->volume},
+                                                card_.masterVolume().value_or(startMaster_),
+                                                card_.monitorVolume().value_or(startMonitor_));
   }
   server_->setDecks(wishes);
 }
@@ -50,7 +61,8 @@ void PlayerCard::syncDeck(int channel) {
   }
   const auto mix = card_.channelMix(channel);
   if (server_ != nullptr || !mix) return;  // the server mixes, or no level sent yet
-  const double volume = playerVolume(mix->level, masterGain(card_.masterVolume()));
+  const double volume =
+      playerVolume(mix->level, masterGain(card_.masterVolume().value_or(startMaster_)));
   if (sent.volume != volume) {
     bus_.assign(*player, "Volume", volume);
     sent.volume = volume;

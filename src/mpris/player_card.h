@@ -31,6 +31,12 @@ class PlayerCard final : public platform::DriverSystem {
   // The console's deck windows: the players the card's channels follow (channel 0 deck 1's).
   // Both outlive the card's use of them; until they are given no player follows.
   void followDecks(const platform::WindowHandle& deck1, const platform::WindowHandle& deck2);
+  // The master's steps the players' Volume takes until the console first sends one: the level
+  // its knob stands at from the start, so that the first touch of the master moves the mix by
+  // no more than the touch. Until it is given, the master counts as at the top.
+  void setStartMaster(int steps);
+  // The same for the monitor volume, which the sound server's monitor paths take.
+  void setStartMonitor(int steps);
   // Brings each deck's player to the card's values: what changed since it was last sent, and
   // everything for a player that has just become a deck's. Every driver message does it too.
   void sync();
@@ -63,6 +69,8 @@ class PlayerCard final : public platform::DriverSystem {
   sim::DriverServices services_;
   std::array<const platform::WindowHandle*, 2> decks_{};
   std::array<Sent, 2> sent_{};
+  int startMaster_ = 14;
+  int startMonitor_ = 20;
 };
 
 }  // namespace mpris

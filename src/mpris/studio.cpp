@@ -1,7 +1,9 @@
 // The MPRIS studio.
 #include "mpris/studio.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/numbers.h"
 #include "mpris/requests.h"
@@ -81,13 +83,39 @@ void Studio::wake() {
   card_.sync();
 }
 
+std::vector<ShownPlayer> shownPlayers(const std::vector<std::unique_ptr<BusPlayer>>& everyPlayer,
+                                      platform::WindowHandle deck1, platform::WindowHandle deck2) {
+  std::vector<ShownPlayer> shown;
+  for (const auto& [window, name] : {std::pair{deck1, "Deck 1"}, std::pair{deck2, "Deck 2"}}) {
+    for (const auto& player : everyPlayer) {
+      if (window != 0 && player->window == window) shown.push_back({player.get(), name});
+    }
+  }
+  std::vector<const BusPlayer*> others;
+  for (const auto& player : everyPlayer) {
+    if (player->present && player->window != deck1 && player->window != deck2)
+      others.push_back(player.get());
+  }
+  std::sort(others.begin(), others.end(), [](const BusPlayer* a, const BusPlayer* b) {
+    return a->connectionOrder > b->connectionOrder;
+  });
+  for (const BusPlayer* player : others)
+    shown.push_back({player, "Player " + std::to_string(player->number)});
+  return shown;
+}
+
 studio::PlayerLine Studio::player(int n) const {
-  const auto& players = bus_.everyPlayer();
-  if (n < 1 || n > static_cast<int>(players.size())) return {};
-  const BusPlayer& player = *players[static_cast<std::size_t>(n - 1)];
+  const platform::WindowHandle deck1 = decks_[0] != nullptr ? *decks_[0] : 0;
+  const platform::WindowHandle deck2 = decks_[1] != nullptr ? *decks_[1] : 0;
+  const std::vector<ShownPlayer> shown = shownPlayers(bus_.everyPlayer(), deck1, deck2);
+  if (n < 1 || n > static_cast<int>(shown.size())) return {};
+  const ShownPlayer& row = shown[static_cast<std::size_t>(n - 1)];
+  const BusPlayer& player = *row.player;
   const PlayerFacts& facts = player.facts;
-  return {windowTitle(trackNumber(facts.tracks, facts.trackId), facts.title), stateText(player),
-          rateAndVolumeText(facts.rate, facts.volume)};
+  return {
+      row.name,
+      windowTitle(trackNumber(facts.tracks, facts.trackId), songTitle(facts.artist, facts.title)),
+      stateText(player), rateAndVolumeText(facts.rate, facts.volume)};
 }
 
 }  // namespace mpris

@@ -6,6 +6,7 @@
 
 #include "app/console.h"
 #include "freetype/font_engine.h"
+#include "mixer/levels.h"
 #include "mpris/studio.h"
 #include "posix/file_system.h"
 #include "posix/local_clock.h"
@@ -20,7 +21,7 @@
 namespace {
 
 constexpr int BadUsage = 2;
-// The rows the studio window lays out for the players on the bus, the first found first.
+// The rows the studio window lays out for the players on the bus, the decks first.
 constexpr int BusPlayerRows = 4;
 
 // The host and the console's links that do not depend on the studio.
@@ -94,6 +95,10 @@ void runOnBusPlayers(const sim::StudioOptions& options, const std::string& progr
   Desk desk(options.scale);
   app::Console console(desk.app, desk.outside(bus.windows(), bus.driver()));
   bus.followDecks(console.state().PlayerWindow1, console.state().PlayerWindow2);
+  bus.setStartMaster(
+      mixer::masterLevel(mixer::TrackBottom - console.form1().Master_Volume_Regler.top()));
+  bus.setStartMonitor(
+      mixer::monitorLevel(mixer::TrackBottom - console.form1().Monitor_Volume_Regler.top()));
   studio::StudioWindow studioWindow(desk.app, bus, BusPlayerRows, true);
   run(desk, console, studioWindow, [&] { bus.wake(); });
 }

@@ -8,7 +8,6 @@ namespace soundserver {
 namespace {
 
 constexpr int FullLevel = 64;
-constexpr int StartSteps = -1;  // both knobs start there
 constexpr double DecibelsPerStep = 0.5;
 
 struct StepRange {
@@ -18,8 +17,8 @@ struct StepRange {
 constexpr StepRange MasterSteps{-92, 14};
 constexpr StepRange MonitorSteps{-86, 20};
 
-double stepGain(std::optional<int> steps, StepRange range) {
-  const int step = std::min(steps.value_or(StartSteps), range.top);
+double stepGain(int steps, StepRange range) {
+  const int step = std::min(steps, range.top);
   if (step <= range.bottom) return 0;
   return std::pow(10.0, (step - range.top) * DecibelsPerStep / 20);
 }
@@ -31,16 +30,15 @@ double levelGain(int level) {
   return share * share;
 }
 
-double masterGain(std::optional<int> steps) {
+double masterGain(int steps) {
   return stepGain(steps, MasterSteps);
 }
 
-double monitorGain(std::optional<int> steps) {
+double monitorGain(int steps) {
   return stepGain(steps, MonitorSteps);
 }
 
-PathGains pathGains(const DeckMix& mix, std::optional<int> masterSteps,
-                    std::optional<int> monitorSteps) {
+PathGains pathGains(const DeckMix& mix, int masterSteps, int monitorSteps) {
   PathGains gains;
   gains.master = levelGain(mix.level) * masterGain(masterSteps);
   if (mix.monitoredVolume)

@@ -13,10 +13,9 @@ double levelGain(int level);
 
 // The master's steps (-92 at the bottom to 14 at the top) and the monitor's (-86 to 20) as an
 // amplitude: the top is unity, each step below it half a decibel less, the bottom step silence.
-// Nothing is amplified, so no path clips in the server. Before the console sets one, the
-// fader's start place counts: step -1 for both knobs.
-double masterGain(std::optional<int> steps);
-double monitorGain(std::optional<int> steps);
+// Nothing is amplified, so no path clips in the server.
+double masterGain(int steps);
+double monitorGain(int steps);
 
 // What a channel word carries for the two paths: the level after the crossfader, and with
 // monitoring on the deck's volume, which its monitor path plays before the crossfader so that
@@ -33,7 +32,6 @@ struct PathGains {
   bool operator==(const PathGains&) const = default;
 };
 
-PathGains pathGains(const DeckMix& mix, std::optional<int> masterSteps,
-                    std::optional<int> monitorSteps);
+PathGains pathGains(const DeckMix& mix, int masterSteps, int monitorSteps);
 
 }  // namespace soundserver

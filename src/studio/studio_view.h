@@ -12,6 +12,7 @@ class Card;
 namespace studio {
 
 struct PlayerLine {
+  std::string name;    // the row's label: "Player 1", "Deck 2", ...
   std::string title;   // the window title the console reads
   std::string state;   // "playing", "paused", "stopped", "not answering", "closed", ...
   std::string detail;  // a simulated player's time; a real player's rate and volume
@@ -22,7 +23,7 @@ class StudioView {
   virtual ~StudioView() = default;
   // The window's caption: which studio it is.
   virtual std::string caption() const = 0;
-  // Player n, 1-based in the studio's numbering; an empty title for a row without a player.
+  // Row n, 1-based; an empty title for a row without a player.
   virtual PlayerLine player(int n) const = 0;
   // The channel words, rates, master and monitor volume the console sent.
   virtual const sim::Card& card() const = 0;

@@ -105,9 +105,10 @@ ui::Point placeBeside(const ui::Rect& console, ui::Point size, const ui::Rect& s
 }
 
 studio::PlayerLine SimulatedStudioView::player(int n) const {
-  if (n > studio_.playerCount()) return {"", "not started", ""};
+  const std::string name = "Player " + std::to_string(n);
+  if (n > studio_.playerCount()) return {name, "", "not started", ""};
   const sim::Player& player = studio_.player(n);
-  return {player.title(), playerStateText(player), playerTimeText(player)};
+  return {name, player.title(), playerStateText(player), playerTimeText(player)};
 }
 
 const sim::Card& SimulatedStudioView::card() const {
@@ -140,6 +141,7 @@ void StudioWindow::refresh() {
   noPlayers_->setVisible(players_.empty());
   for (std::size_t i = 0; i < players_.size(); ++i) {
     const studio::PlayerLine line = view_.player(static_cast<int>(i) + 1);
+    players_[i].name->setCaption(line.name);
     players_[i].title->setCaption(line.title);
     players_[i].state->setCaption(line.state);
     players_[i].time->setCaption(line.detail);
@@ -189,7 +191,6 @@ void StudioWindow::addPlayerRow(int n) {
   const std::string id = std::to_string(n);
   PlayerRow row;
   row.name = &addLabel("PlayerName" + id, {NameX, top, NameWidth, RowHeight}, true);
-  row.name->setCaption("Player " + id);
   row.title = &addLabel("PlayerTitle" + id, {TitleX, top, TitleWidth, RowHeight});
   row.state = &addLabel("PlayerState" + id, {StateX, top, StateWidth, RowHeight});
   row.time =

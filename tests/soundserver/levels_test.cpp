@@ -30,25 +30,22 @@ TEST(LevelGain, IsTheSquareOfTheLevelsShare) {
 
 TEST(StepGains, AreHalfDecibelsBelowTheTopAndSilentAtTheBottom) {
   const struct {
-    std::optional<int> steps;
+    int steps;
     double masterDb;  // NaN: silent
     double monitorDb;
   } cases[] = {
-      {14, 0, -3},                  // the master's top
-      {20, 0, 0},                   // the monitor's top, beyond the master's
-      {-1, -7.5, -10.5},            // where both knobs start
-      {std::nullopt, -7.5, -10.5},  // before the console sends one: the knobs' start
-      {-85, -49.5, -52.5},          // the monitor's lowest that sounds
-      {-91, -52.5, NAN},            // the master's lowest that sounds
+      {14, 0, -3},          // the master's top
+      {20, 0, 0},           // the monitor's top, beyond the master's
+      {-1, -7.5, -10.5},    // where both knobs start
+      {-85, -49.5, -52.5},  // the monitor's lowest that sounds
+      {-91, -52.5, NAN},    // the master's lowest that sounds
   };
   for (const auto& c : cases) {
-    EXPECT_NEAR(decibels(soundserver::masterGain(c.steps)), c.masterDb, 1e-9)
-        << c.steps.value_or(999);
+    EXPECT_NEAR(decibels(soundserver::masterGain(c.steps)), c.masterDb, 1e-9) << c.steps;
     if (std::isnan(c.monitorDb)) {
-      EXPECT_EQ(soundserver::monitorGain(c.steps), 0) << c.steps.value_or(999);
+      EXPECT_EQ(soundserver::monitorGain(c.steps), 0) << c.steps;
     } else {
-      EXPECT_NEAR(decibels(soundserver::monitorGain(c.steps)), c.monitorDb, 1e-9)
-          << c.steps.value_or(999);
+      EXPECT_NEAR(decibels(soundserver::monitorGain(c.steps)), c.monitorDb, 1e-9) << c.steps;
     }
   }
   for (const int bottom : {-92, -100}) EXPECT_EQ(soundserver::masterGain(bottom), 0) << bottom;
@@ -62,8 +59,8 @@ TEST(PathGains, TakeTheLevelToTheMasterAndTheMonitoredVolumeToTheMonitor) {
   const struct {
     const char* name;
     DeckMix mix;
-    std::optional<int> master;
-    std::optional<int> monitor;
+    int master;
+    int monitor;
     PathGains gains;
   } cases[] = {
       {"UnmonitoredAtTheTops", {64, std::nullopt}, 14, 20, {top, 0}},
