@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sdl/clock.h"
+#include "sdl/tooltip_window.h"
 #include "support/toolkit/headless_fonts.h"
 #include "ui/application.h"
 #include "ui/controls.h"
@@ -182,6 +183,22 @@ TEST_F(ScaledHostEvents, EventsReachTheFormsAtHalfTheirPlacesInTheWindows) {
   EXPECT_EQ(run(), (std::vector<std::string>{
                        "First down 0 " + L + " 10,10", "First move " + L + " 152,2",
                        "First up 0 " + None + " 152,2", "Second move " + None + " 6,3", "close"}));
+}
+
+TEST_F(ScaledHostEvents, AHintIsShownTwiceAsLargeBelowTheScaledPointer) {
+  host_.showHint(first_, {10, 10}, "Hint");
+  const ui::Bitmap painted = paintTooltip(app_.fonts(), first_.font(), "Hint");
+  SDL_Window* tooltip = SDL_GetWindowFromID(windowOf(""));
+  ASSERT_NE(tooltip, nullptr);
+  ui::Point size, at, origin;
+  SDL_GetWindowSize(tooltip, &size.x, &size.y);
+  SDL_GetWindowPosition(tooltip, &at.x, &at.y);
+  SDL_GetWindowPosition(SDL_GetWindowFromID(windowOf("First")), &origin.x, &origin.y);
+  EXPECT_EQ(size.x, 2 * painted.width());
+  EXPECT_EQ(size.y, 2 * painted.height());
+  EXPECT_EQ(at.x, origin.x + 20);
+  EXPECT_EQ(at.y, origin.y + 20 + 20) << "20 pixels below the pointer's tip";
+  host_.hideHint();
 }
 
 TEST_F(HostEvents, DoubleClicksAreCountedPerWindow) {
