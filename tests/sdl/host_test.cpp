@@ -187,10 +187,10 @@ TEST_F(HostEvents, AllWaitingInputIsHandledBeforeADueTimer) {
   release(a, SDL_BUTTON_LEFT, 10, 30);
   SDL_Delay(5);  // the timer is due before the loop starts
   host_.run(app_, [] {});
-  EXPECT_EQ(events_, (std::vector<std::string>{
-                         "First down 0 " + L + " 10,10", "First move " + L + " 10,20",
-                         "First move " + L + " 10,30", "First up 0 " + None + " 10,30", "tick",
-                         "close"}));
+  EXPECT_EQ(events_,
+            (std::vector<std::string>{"First down 0 " + L + " 10,10", "First move " + L + " 10,20",
+                                      "First move " + L + " 10,30", "First up 0 " + None + " 10,30",
+                                      "tick", "close"}));
 }
 
 // The same two forms with every window twice their size on the screen.
