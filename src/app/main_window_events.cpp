@@ -100,9 +100,11 @@ void TForm1::bindEvents() {
   Scan.OnClick = to(players_.search(), &player::PlayerSearch::ScanClick);
   // Each tick first sends again what found no 16-bit block since, so that the card catches up
   // with the console within a tick once blocks can be had again.
-  Play_Anzeige.OnTimer = [this](ui::Timer& sender) {
+  // Then a tempo detected from a deck's track shows, as typed, with the follow.
+  Play_Anzeige.OnTimer = [this, &counter](ui::Timer& sender) {
     card_.SendOwed();
     players_.poll().Play_Zeit(sender);
+    if (outside_.trackTempo != nullptr) counter.ShowDetected(*outside_.trackTempo);
   };
   Pause_blinken.OnTimer = to(transport, &player::Transport::Blinken);
   PlayButton1.OnClick = PlayButton2.OnClick = to(transport, &player::Transport::Play);

@@ -39,9 +39,11 @@ void take(const Properties& properties, const char* name, Value& into) {
 
 void takeMetadata(PlayerFacts& facts, const Properties& metadata) {
   facts.title.clear();
+  facts.url.clear();
   facts.trackId.clear();
   facts.lengthUs = 0;
   take(metadata, "xesam:title", facts.title);
+  take(metadata, "xesam:url", facts.url);
   if (const auto it = metadata.find("mpris:trackid"); it != metadata.end())
     facts.trackId = trackIdOf(it->second).value_or("");
   if (const auto it = metadata.find("mpris:length"); it != metadata.end())

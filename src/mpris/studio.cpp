@@ -38,6 +38,11 @@ void Studio::wake() {
   card_.sync();
 }
 
+std::string Studio::trackUrl(platform::WindowHandle window) const {
+  const BusPlayer* player = bus_.find(window);
+  return player != nullptr ? player->facts.url : "";
+}
+
 studio::PlayerLine Studio::player(int n) const {
   const auto& players = bus_.everyPlayer();
   if (n < 1 || n > static_cast<int>(players.size())) return {};

@@ -28,6 +28,8 @@ class Studio final : public studio::StudioView {
   void followDecks(const platform::WindowHandle& deck1, const platform::WindowHandle& deck2) {
     card_.followDecks(deck1, deck2);
   }
+  // The track the player in `window` plays, as its xesam:url; empty for none.
+  std::string trackUrl(platform::WindowHandle window) const;
   // Takes in what arrived on the bus, then brings the decks' players to the card's values;
   // the host's loop calls it each time it wakes.
   void wake();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <iostream>
 
+#include "analysis/tempo_finder.h"
 #include "app/console.h"
 #include "freetype/font_engine.h"
 #include "mpris/studio.h"
@@ -34,8 +35,9 @@ struct Desk {
   posix::Locale locale;
   posix::Shell shell;
 
-  app::Outside outside(platform::WindowSystem& windows, platform::DriverSystem& driver) {
-    return app::Outside{windows, driver, files, shell, localClock, locale};
+  app::Outside outside(platform::WindowSystem& windows, platform::DriverSystem& driver,
+                       platform::TrackTempo* trackTempo = nullptr) {
+    return app::Outside{windows, driver, files, shell, localClock, locale, trackTempo};
   }
 };
 
@@ -78,11 +80,17 @@ void runSimulated(const sim::StudioOptions& options) {
   });
 }
 
-// The card follows the console's decks: whichever players its search and swap put there.
+// The card follows the console's decks: whichever players its search and swap put there. A
+// song not in the song file has its tempo detected from its track file, kept in the user's
+// cache folder.
 void runOnBusPlayers(const sim::StudioOptions& options) {
   mpris::Studio bus(options);
   Desk desk;
-  app::Console console(desk.app, desk.outside(bus.windows(), bus.driver()));
+  analysis::TempoFinder tempoFinder(
+      [&bus](platform::WindowHandle window) { return bus.trackUrl(window); },
+      {options.lowestBpm, options.highestBpm},
+      analysis::TempoCache(analysis::TempoCache::DefaultFile(), std::cerr), std::cerr);
+  app::Console console(desk.app, desk.outside(bus.windows(), bus.driver(), &tempoFinder));
   bus.followDecks(console.state().PlayerWindow1, console.state().PlayerWindow2);
   studio::StudioWindow studioWindow(desk.app, bus, BusPlayerRows, true);
   run(desk, console, studioWindow, [&] { bus.wake(); });

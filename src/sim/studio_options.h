@@ -26,6 +26,9 @@ struct StudioOptions {
   std::string traceFile;  // empty: the trace stays in memory only
   bool traceQueries = false;
   bool mpris = false;  // the players on the session bus instead of the simulated studio
+  // With --mpris, a tempo detected from a track is halved or doubled into this range, in BPM.
+  double lowestBpm = 70;
+  double highestBpm = 180;
   bool help = false;
 
   bool operator==(const StudioOptions&) const = default;
