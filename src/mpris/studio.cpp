@@ -43,6 +43,12 @@ std::string Studio::trackUrl(platform::WindowHandle window) const {
   return player != nullptr ? player->facts.url : "";
 }
 
+void Studio::traceTempo(platform::WindowHandle window, double bpm) {
+  const BusPlayer* player = bus_.find(window);
+  if (player == nullptr) return;
+  trace_.write({{"player", player->number}, {"tempo", base::formatFixed(bpm, 3, '.')}});
+}
+
 studio::PlayerLine Studio::player(int n) const {
   const auto& players = bus_.everyPlayer();
   if (n < 1 || n > static_cast<int>(players.size())) return {};

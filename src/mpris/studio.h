@@ -30,6 +30,9 @@ class Studio final : public studio::StudioView {
   }
   // The track the player in `window` plays, as its xesam:url; empty for none.
   std::string trackUrl(platform::WindowHandle window) const;
+  // Traces the tempo detected from that track as the console takes it:
+  // {"player":2,"tempo":"128.000"}.
+  void traceTempo(platform::WindowHandle window, double bpm);
   // Takes in what arrived on the bus, then brings the decks' players to the card's values;
   // the host's loop calls it each time it wakes.
   void wake();

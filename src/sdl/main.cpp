@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 #include <iostream>
+#include <optional>
 
 #include "analysis/tempo_finder.h"
 #include "app/console.h"
@@ -80,6 +81,24 @@ void runSimulated(const sim::StudioOptions& options) {
   });
 }
 
+// The tempos the console takes from the finder, in the studio's trace.
+class TracedTempo final : public platform::TrackTempo {
+ public:
+  TracedTempo(platform::TrackTempo& finder, mpris::Studio& bus) : finder_(finder), bus_(bus) {}
+
+  void analyse(int deck, platform::WindowHandle window) override { finder_.analyse(deck, window); }
+  void cancel(int deck) override { finder_.cancel(deck); }
+  std::optional<double> found(int deck, platform::WindowHandle window) override {
+    const std::optional<double> bpm = finder_.found(deck, window);
+    if (bpm) bus_.traceTempo(window, *bpm);
+    return bpm;
+  }
+
+ private:
+  platform::TrackTempo& finder_;
+  mpris::Studio& bus_;
+};
+
 // The card follows the console's decks: whichever players its search and swap put there. A
 // song not in the song file has its tempo detected from its track file, kept in the user's
 // cache folder.
@@ -90,7 +109,8 @@ void runOnBusPlayers(const sim::StudioOptions& options) {
       [&bus](platform::WindowHandle window) { return bus.trackUrl(window); },
       {options.lowestBpm, options.highestBpm},
       analysis::TempoCache(analysis::TempoCache::DefaultFile(), std::cerr), std::cerr);
-  app::Console console(desk.app, desk.outside(bus.windows(), bus.driver(), &tempoFinder));
+  TracedTempo trackTempo(tempoFinder, bus);
+  app::Console console(desk.app, desk.outside(bus.windows(), bus.driver(), &trackTempo));
   bus.followDecks(console.state().PlayerWindow1, console.state().PlayerWindow2);
   studio::StudioWindow studioWindow(desk.app, bus, BusPlayerRows, true);
   run(desk, console, studioWindow, [&] { bus.wake(); });
