@@ -223,7 +223,7 @@ when the benchmarks began, $(load_average) when they ended" "" "" "" ""
 }
 
 hand_to_card_rows() {
-  local move figure goal program name time messages
+  local move figure goal program name time messages plural
   for move in "${hand_to_card_moves[@]}"; do
     IFS='|' read -r figure goal program name <<<"$move"
     time=$(field "$program" "$name" time)
@@ -234,8 +234,9 @@ hand_to_card_rows() {
       row "Hand to card: $figure" "≤ $goal µs" \
         "not built yet: no card message (the dispatch alone $(time_text "$time"))" "" "" "" "—"
     else
+      plural=$(awk -v n="$messages" 'BEGIN { if (n != 1) print "s" }')
       timed_row "Hand to card: $figure" "≤ $goal µs" le "$goal" "$program" "$name" \
-        "$(number_text "$messages") card messages"
+        "$(number_text "$messages") card message$plural"
     fi
   done
 }
@@ -244,8 +245,12 @@ screen_rows() {
   timed_row "Screen: full repaint of the main window" "< 1 ms" lt 1000 screen_bench BM_FullRepaint
   timed_row "Screen: repaint of what one poll tick changed" "< 200 µs" lt 200 \
     screen_bench BM_TickRepaint
-  timed_row "Screen: an invalid time readout presented (Linux host, Xvfb)" "—" - 0 \
-    screen_bench BM_ReadoutPresent "$(field screen_bench BM_ReadoutPresent label)"
+  local scale
+  for scale in 1 2; do
+    timed_row "Screen: an invalid time readout presented at scale $scale (Linux host, Xvfb)" \
+      "—" - 0 screen_bench "BM_ReadoutPresent/scale:$scale" \
+      "$(field screen_bench "BM_ReadoutPresent/scale:$scale" label)"
+  done
 }
 
 # The tick beside what it makes: its eight requests and two title reads, made bare in the same
@@ -342,7 +347,8 @@ EOF
   benchmark counts them, and a move that reaches no card message reads "not built yet".
 - **Screen**: \`bench/screen.cpp\`, the real main window with both decks playing. The present
   path is the Linux host's own \`FormWindow::present\` (repaint, the invalid regions copied to
-  the window's surface in its pixel format, those regions shown) of one changed time readout,
+  the window's surface in its pixel format, magnified at \`--scale 2\`, those regions shown) of
+  one changed time readout,
   in an SDL window on Xvfb, SDL started by the program's own host (\`sdl::Host\`) with its
   settings: no renderer and no OpenGL, the window's surface in memory shared with the X server.
 - **Status poll**: \`bench/player_poll.cpp\` on the simulated studio (Play_Zeit alone, nothing
