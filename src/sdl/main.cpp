@@ -87,13 +87,18 @@ void runSimulated(const sim::StudioOptions& options) {
 }
 
 // The card follows the console's decks: whichever players its search and swap put there.
-void runOnBusPlayers(const sim::StudioOptions& options) {
-  mpris::Studio bus(options);
+// What the sound server's link has to say goes to the standard error stream.
+void runOnBusPlayers(const sim::StudioOptions& options, const std::string& programName) {
+  mpris::Studio bus(options, [programName](const std::string& line) {
+    std::cerr << programName << ": " << line << std::endl;
+  });
   Desk desk(options.scale);
   app::Console console(desk.app, desk.outside(bus.windows(), bus.driver()));
   bus.followDecks(console.state().PlayerWindow1, console.state().PlayerWindow2);
   bus.setStartMaster(
       mixer::masterLevel(mixer::TrackBottom - console.form1().Master_Volume_Regler.top()));
+  bus.setStartMonitor(
+      mixer::monitorLevel(mixer::TrackBottom - console.form1().Monitor_Volume_Regler.top()));
   studio::StudioWindow studioWindow(desk.app, bus, BusPlayerRows, true);
   run(desk, console, studioWindow, [&] { bus.wake(); });
 }
@@ -108,7 +113,7 @@ int main(int argc, char* argv[]) {
       return 0;
     }
     if (options.mpris) {
-      runOnBusPlayers(options);
+      runOnBusPlayers(options, argv[0]);
     } else {
       runSimulated(options);
     }

@@ -66,11 +66,9 @@ void PitchFaders::CenterDoubleClicked(ui::Control& sender, ui::MouseButton butto
 }
 
 void PitchFaders::centreKnobsDeck(ui::Control& knob) {
-  if (&knob == &decks_.deck1.pitchKnob) {
-    D1_Center(knob);
-  } else {
-    D2_Center(knob);
-  }
+  if (const deck::Deck* deck = deck::DeckOf(
+          decks_, knob, [](const deck::Deck& d) -> auto& { return d.pitchKnob; }))
+    centre(*deck);
 }
 
 }  // namespace tempo

@@ -89,6 +89,23 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"BusPlayersWithTheDefaultPlayerCount",
                  {"--players", "2", "--mpris"},
                  with([](StudioOptions& o) { o.mpris = true; })},
+        GoodCase{"TheMixOnTheSoundServer",
+                 {"--mpris", "--master-output", "speakers", "--monitor-output", "headphones"},
+                 with([](StudioOptions& o) {
+                   o.mpris = true;
+                   o.masterOutput = "speakers";
+                   o.monitorOutput = "headphones";
+                 })},
+        GoodCase{"TheSplitCue",
+                 {"--monitor-output", "split", "--mpris", "--mix", "server"},
+                 with([](StudioOptions& o) {
+                   o.mpris = true;
+                   o.monitorOutput = "split";
+                 })},
+        GoodCase{"ThePlayersMix", {"--mpris", "--mix", "players"}, with([](StudioOptions& o) {
+                   o.mpris = true;
+                   o.mix = StudioOptions::Mix::Players;
+                 })},
         GoodCase{"Scale", {"--scale", "3"}, with([](StudioOptions& o) { o.scale = 3; })},
         GoodCase{"ScaleOnBusPlayers", {"--mpris", "--scale", "2"}, with([](StudioOptions& o) {
                    o.mpris = true;
@@ -153,6 +170,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BusPlayersCardVersion",
                 {"--mpris", "--card-version", "0x020E0000"},
                 "--mpris drives the players"},
+        BadCase{"MixUnknown", {"--mpris", "--mix", "card"}, "--mix takes server or players"},
+        BadCase{"MixWithoutBusPlayers", {"--mix", "players"}, "--mix is for --mpris"},
+        BadCase{"OutputsWithoutBusPlayers",
+                {"--master-output", "speakers"},
+                "--master-output and --monitor-output are for --mpris"},
+        BadCase{"OutputsWithThePlayersMix",
+                {"--mpris", "--mix", "players", "--monitor-output", "split"},
+                "need the sound server's mix"},
+        BadCase{"OutputEmpty", {"--mpris", "--master-output", ""}, "--master-output needs an"},
+        BadCase{"OutputMissing",
+                {"--mpris", "--monitor-output"},
+                "option --monitor-output needs a value"},
         BadCase{"PlaylistUnreadable",
                 {"--playlist", "/nonexistent/list.txt"},
                 "cannot read the playlist file \"/nonexistent/list.txt\""},
@@ -174,7 +203,8 @@ TEST(StudioOptionsUsage, NamesEveryOption) {
   EXPECT_THAT(usage, ::testing::StartsWith("Usage: corvane [options]\n"));
   for (const char* option : {"--players N", "--player-at MS", "--playlist FILE", "--no-card",
                              "--card-version 0xMMmm0000", "--trace FILE", "--trace-queries",
-                             "--mpris", "--scale N", "--help"}) {
+                             "--mpris", "--mix server|players", "--master-output SINK",
+                             "--monitor-output SINK", "--scale N", "--help"}) {
     EXPECT_THAT(usage, ::testing::HasSubstr(option));
   }
 }
