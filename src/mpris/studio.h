@@ -1,5 +1,6 @@
 // The MPRIS studio: the real players on the session bus as the console's player windows, and a
-// card whose values they follow, all on the console's thread.
+// card whose values they follow, all on the console's thread; the mix on the sound server,
+// whose link runs on a thread of its own.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 #include "mpris/player_windows.h"
 #include "sim/studio_options.h"
 #include "sim/trace.h"
+#include "soundserver/server.h"
 #include "studio/studio_view.h"
 
 namespace mpris {
@@ -33,9 +35,10 @@ std::vector<ShownPlayer> shownPlayers(const std::vector<std::unique_ptr<BusPlaye
 
 class Studio final : public studio::StudioView {
  public:
-  // Takes the trace options; throws sim::OptionError when the trace file cannot be written and
-  // sdbus::Error when there is no session bus.
-  explicit Studio(const sim::StudioOptions& options);
+  // Takes the trace options and the mix; throws sim::OptionError when the trace file cannot be
+  // written or an output named is not on the sound server, and sdbus::Error when there is no
+  // session bus. Without a sound server the players' Volume mixes, and `say` is told so.
+  Studio(const sim::StudioOptions& options, const std::function<void(const std::string&)>& say);
   Studio(const Studio&) = delete;
   Studio& operator=(const Studio&) = delete;
 
@@ -46,8 +49,14 @@ class Studio final : public studio::StudioView {
     card_.followDecks(deck1, deck2);
     decks_ = {&deck1, &deck2};
   }
+  // The track the player in `window` plays, as its xesam:url; empty for none.
+  std::string trackUrl(platform::WindowHandle window) const;
+  // Traces the tempo detected from that track as the console takes it:
+  // {"player":2,"tempo":"128.000"}.
+  void traceTempo(platform::WindowHandle window, double bpm);
   // The master's level before the console first moves it: its knob's start place.
   void setStartMaster(int steps) { card_.setStartMaster(steps); }
+  void setStartMonitor(int steps) { card_.setStartMonitor(steps); }
   // Takes in what arrived on the bus, then brings the decks' players to the card's values;
   // the host's loop calls it each time it wakes.
   void wake();
@@ -57,11 +66,18 @@ class Studio final : public studio::StudioView {
   // answering" or "closed", with its Rate and Volume as it last told them.
   studio::PlayerLine player(int n) const override;
   const sim::Card& card() const override { return card_.card(); }
+  int routingRows() const override;
+  std::vector<std::string> routingLines() const override;
 
  private:
+  std::string deckRoutingLine(int deck, const soundserver::DeckRouting& routing,
+                              soundserver::MonitorOutput monitor) const;
+
   sim::Trace trace_;
   Bus bus_;
   PlayerWindows windows_;
+  bool playersMix_ = false;  // --mix players
+  std::unique_ptr<soundserver::Server> server_;
   PlayerCard card_;
   std::array<const platform::WindowHandle*, 2> decks_{};
 };

@@ -79,6 +79,54 @@ Playlist readPlaylist(const std::string& path) {
   }
 }
 
+// "LOW-HIGH": a range of at least a factor of two, so that every tempo folds into it.
+void parseTempoRange(const std::string& text, StudioOptions& options) {
+  const std::size_t dash = text.find('-');
+  double lowest = 0;
+  double highest = 0;
+  const auto number = [](std::string_view part, double& value) {
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+    return !part.empty() && error == std::errc{} && end == part.data() + part.size();
+  };
+  if (dash == std::string::npos || !number(std::string_view(text).substr(0, dash), lowest) ||
+      !number(std::string_view(text).substr(dash + 1), highest) || lowest < 1 ||
+      highest < 2 * lowest || highest > 999) {
+    throw OptionError(
+        "--tempo-range takes LOW-HIGH in BPM, HIGH at least twice LOW and at most "
+        "999, like 70-180, not \"" +
+        text + "\"");
+  }
+  options.lowestBpm = lowest;
+  options.highestBpm = highest;
+}
+
+StudioOptions::Mix parseMix(const std::string& text) {
+  if (text == "server") return StudioOptions::Mix::Server;
+  if (text == "players") return StudioOptions::Mix::Players;
+  throw OptionError("--mix takes server or players, not \"" + text + "\"");
+}
+
+const std::string& parseOutput(const std::string& option, const std::string& text) {
+  if (text.empty()) throw OptionError(option + " needs an output's name");
+  return text;
+}
+
+// The sound server's outputs are the card of real players only, and only when it mixes.
+void refuseOutputsWithoutServer(const StudioOptions& options) {
+  const bool outputs = !options.masterOutput.empty() || !options.monitorOutput.empty();
+  if (outputs && !options.mpris) {
+    throw OptionError("--master-output and --monitor-output are for --mpris");
+  }
+  if (outputs && options.mix == StudioOptions::Mix::Players) {
+    throw OptionError(
+        "--master-output and --monitor-output need the sound server's mix, not "
+        "--mix players");
+  }
+  if (options.mix == StudioOptions::Mix::Players && !options.mpris) {
+    throw OptionError("--mix is for --mpris");
+  }
+}
+
 // Real players have their own songs, and their card is no simulation.
 void refuseSimulatedStudio(const StudioOptions& options) {
   const StudioOptions simulated;
@@ -115,6 +163,14 @@ StudioOptions parseStudioOptions(const std::vector<std::string>& arguments) {
       options.traceQueries = true;
     } else if (option == "--mpris") {
       options.mpris = true;
+    } else if (option == "--tempo-range") {
+      parseTempoRange(reader.valueOf(option), options);
+    } else if (option == "--mix") {
+      options.mix = parseMix(reader.valueOf(option));
+    } else if (option == "--master-output") {
+      options.masterOutput = parseOutput(option, reader.valueOf(option));
+    } else if (option == "--monitor-output") {
+      options.monitorOutput = parseOutput(option, reader.valueOf(option));
     } else if (option == "--scale") {
       options.scale = parseScale(reader.valueOf(option));
     } else if (option == "--help") {
@@ -125,6 +181,7 @@ StudioOptions parseStudioOptions(const std::vector<std::string>& arguments) {
     }
   }
   if (options.mpris) refuseSimulatedStudio(options);
+  refuseOutputsWithoutServer(options);
   return options;
 }
 
@@ -139,7 +196,18 @@ std::string studioUsage(const std::string& programName) {
          "--mpris on the media players of the session bus.\n"
          "\n"
          "  --mpris                the players on the session bus (MPRIS), newest as deck 1,\n"
+         "                         mixed on the sound server, their rate through their Rate\n"
+         "  --mix server|players   with --mpris: each deck on an output of its own on the sound\n"
+         "                         server with paths to the master and the monitor output\n"
+         "                         (server, the default), or through the players' Volume\n"
+         "  --master-output SINK   the sound server's output for the master (default: its\n"
+         "                         default output)\n"
+         "  --monitor-output SINK  the output for the monitor (headphones); \"split\": the\n"
+         "                         monitor on the master output's left, the master on its\n"
+         "                         right; none given: no monitor\n"
          "                         mixed through their Rate and Volume\n"
+         "  --tempo-range LOW-HIGH with --mpris, the tempo detected from a track is halved or\n"
+         "                         doubled into LOW..HIGH BPM (default 70-180)\n"
          "  --players N            players started with the console: 0, 1 or 2 (default 2)\n"
          "  --player-at MS         one more player appears MS milliseconds after start, above\n"
          "                         the others (repeatable)\n"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace sim {
 class Card;
@@ -26,6 +27,10 @@ class StudioView {
   virtual PlayerLine player(int n) const = 0;
   // The channel words, rates, master and monitor volume the console sent.
   virtual const sim::Card& card() const = 0;
+  // How a studio whose mix is not the card's own routes the decks: routingRows() lines, the
+  // same number all the time; none for the simulated studio.
+  virtual int routingRows() const { return 0; }
+  virtual std::vector<std::string> routingLines() const { return {}; }
 };
 
 }  // namespace studio

@@ -129,7 +129,8 @@ StudioWindow::StudioWindow(ui::Application& app, const studio::StudioView& view,
   noPlayers_->setCaption("no players");
   for (int n = 1; n <= playerRows; ++n) addPlayerRow(n);
   const int rows = std::max(1, playerRows);
-  setClientSize(ClientWidth, addCardBlock(PlayerRowsTop + rows * RowHeight + CardBlockGap));
+  const int cardEnd = addCardBlock(PlayerRowsTop + rows * RowHeight + CardBlockGap);
+  setClientSize(ClientWidth, addRoutingBlock(cardEnd));
   refreshTimer_.OnTimer = [this](ui::Timer&) { refresh(); };
   refresh();
 }
@@ -156,6 +157,10 @@ void StudioWindow::refresh() {
   driver_->setCaption("Driver: " + driverText(card, cardPresent_));
   master_->setCaption("Master volume: " + mixerVolumeText(card.masterVolume()));
   monitor_->setCaption("Monitor volume: " + mixerVolumeText(card.monitorVolume()));
+  const std::vector<std::string> lines = view_.routingLines();
+  for (std::size_t i = 0; i < routing_.size(); ++i) {
+    routing_[i]->setCaption(i < lines.size() ? lines[i] : "");
+  }
 }
 
 const ui::Label& StudioWindow::playerTitle(int n) const {
@@ -226,6 +231,18 @@ int StudioWindow::addCardBlock(int top) {
   master_ = &addLabel("MasterVolume", {ChannelX, volumesTop, VolumeX - ChannelX, RowHeight});
   monitor_ = &addLabel("MonitorVolume", {VolumeX, volumesTop, 220, RowHeight});
   return volumesTop + RowHeight + Margin;
+}
+
+int StudioWindow::addRoutingBlock(int top) {
+  const int rows = view_.routingRows();
+  if (rows == 0) return top;
+  addLabel("RoutingHeading", {Margin, top, 200, RowHeight}, true).setCaption("Routing");
+  for (int row = 0; row < rows; ++row) {
+    const int rowTop = top + (row + 1) * RowHeight;
+    routing_.push_back(&addLabel("Routing" + std::to_string(row + 1),
+                                 {Margin, rowTop, ClientWidth - 2 * Margin, RowHeight}));
+  }
+  return top + (rows + 1) * RowHeight + Margin;
 }
 
 }  // namespace studio

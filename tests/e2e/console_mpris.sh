@@ -50,7 +50,8 @@ line_of() {
   grep -nE -- "$1" "$trace" | tail -n 1 | cut -d: -f1
 }
 
-e2e_start_program --mpris --trace-queries
+# The players' own Volume mixes here, whatever sound server the machine has.
+e2e_start_program --mpris --mix players --trace-queries
 # The studio numbers the players as it found them, the older first; the newer is on top, so it
 # is deck 1 (player 2) and the older deck 2 (player 1).
 e2e_expect_lines "the players found" "{\"player\":1,\"joined\":\"$older\"}
