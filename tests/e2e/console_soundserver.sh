@@ -6,8 +6,11 @@
 # click reaching both outputs together; nothing of the console's left on the server after EXIT,
 # after SIGTERM, and after a kill -9 once the next console has started; the split cue.
 # Usage: console_soundserver.sh PROGRAM TONE_LEVELS ARTIFACTS_DIR
+# shellcheck source=tests/e2e/xvfb_session.sh
 source "$(dirname "$0")/xvfb_session.sh"
+# shellcheck source=tests/e2e/mpris_session.sh
 source "$(dirname "$0")/mpris_session.sh"
+# shellcheck source=tests/e2e/sound_session.sh
 source "$(dirname "$0")/sound_session.sh"
 
 e2e_begin soundserver "$1" "$3"
@@ -146,6 +149,27 @@ sound_expect "the split cue: deck 1 alone on the left, both on the right" \
   "$L:440=$start_monitor~$tolerance" "$L:660<$absent" \
   "$R:440=$start_master~$tolerance" "$R:660=$start_master~$tolerance" \
   "$H:440<$absent" "$H:660<$absent"
+
+# The server goes away and comes back: the console runs on, says so once each time, and builds
+# its routing again.
+said() {
+  grep -c "$1" "$E2E_WORK/stderr.txt" || true
+}
+sound_end
+for _ in $(seq 100); do
+  (($(said "the sound server went away") == 1)) && break
+  sleep 0.1
+done
+(($(said "the sound server went away") == 1)) || e2e_fail "the console did not say the server went away"
+kill -0 "$E2E_PROGRAM_PID" || e2e_fail "the console ended with the sound server"
+sound_start_pulseaudio
+expect_modules 8
+for _ in $(seq 100); do
+  (($(said "the sound server is back") == 1)) && break
+  sleep 0.1
+done
+(($(said "the sound server is back") == 1)) || e2e_fail "the console did not say the server is back"
+(($(said "the sound server went away") == 1)) || e2e_fail "the console said more than once that the server went away"
 
 # SIGTERM: the console closes as through its close box and leaves nothing.
 kill -TERM "$E2E_PROGRAM_PID"

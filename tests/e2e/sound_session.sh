@@ -46,8 +46,10 @@ sound_wait_for_server() {
   e2e_fail "the sound server did not answer"
 }
 
+# The server; once more after sound_end, on the same folder, as a server that comes back.
 sound_start_pulseaudio() {
-  sound_private_runtime
+  [[ -n "${XDG_RUNTIME_DIR:-}" && "$XDG_RUNTIME_DIR" == "$E2E_WORK/runtime" ]] ||
+    sound_private_runtime
   local script="$E2E_WORK/pulse.pa"
   cat >"$script" <<EOF
 load-module module-native-protocol-unix auth-anonymous=1
@@ -57,7 +59,7 @@ load-module module-remap-sink sink_name=headphones master=$SOUND_CARD channels=2
 set-default-sink speakers
 EOF
   HOME="$E2E_WORK/home" pulseaudio -n -F "$script" --exit-idle-time=-1 --daemonize=no \
-    --log-target=stderr >"$E2E_WORK/pulseaudio.txt" 2>&1 &
+    --log-target=stderr >>"$E2E_WORK/pulseaudio.txt" 2>&1 &
   SOUND_SERVER_PID=$!
   sound_wait_for_server "$E2E_WORK/pulseaudio.txt"
 }
