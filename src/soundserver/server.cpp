@@ -3,6 +3,7 @@
 #include "soundserver/server.h"
 
 #include <pulse/pulseaudio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -105,6 +106,7 @@ class Server::Link {
   std::string monitorPathSink() const;
 
   Outputs outputs_;
+  ConsoleModules modules_{static_cast<std::uint32_t>(getpid())};
   std::function<void(const std::string&)> say_;
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
@@ -305,7 +307,7 @@ void Server::Link::build() {
   for (int deck = 0; deck < 2; ++deck) buildDeckSink(group, deck);
   if (outputs_.monitor == MonitorOutput::Split) {
     for (const bool monitorSide : {true, false}) {
-      load(group, splitSink(masterSink(), monitorSide), [this](std::uint32_t module) {
+      load(group, modules_.splitSink(masterSink(), monitorSide), [this](std::uint32_t module) {
         if (module != PA_INVALID_INDEX) splitModules_.push_back(module);
       });
     }
@@ -336,7 +338,7 @@ void Server::Link::load(const GroupHold& group, const ModuleLoad& module,
 // The deck's output, and its index once it is there: the players' streams move onto it by it.
 void Server::Link::buildDeckSink(const GroupHold& group, int deck) {
   DeckState& state = decks_[static_cast<std::size_t>(deck)];
-  load(group, deckSink(deck), [this, deck, &state, group](std::uint32_t module) {
+  load(group, modules_.deckSink(deck), [this, deck, &state, group](std::uint32_t module) {
     state.module = module;
     if (module == PA_INVALID_INDEX) return;
     replies_.ignore(pa_context_get_sink_info_by_name(
@@ -349,7 +351,7 @@ void Server::Link::buildDeckSink(const GroupHold& group, int deck) {
 void Server::Link::buildPath(const GroupHold& group, int deck, std::size_t path,
                              const std::string& sink) {
   PathState& state = decks_[static_cast<std::size_t>(deck)].paths[path];
-  load(group, deckPath(deck, path == MasterPath ? Path::Master : Path::Monitor, sink),
+  load(group, modules_.deckPath(deck, path == MasterPath ? Path::Master : Path::Monitor, sink),
        [&state](std::uint32_t module) {
          state.module = module;
          state.built = true;
