@@ -76,7 +76,12 @@ std::string songTitle(std::string_view utf8Artist, std::string_view utf8Title) {
     for (const char c : text) song += c == '-' ? std::string(EnDash) : std::string(1, c);
   };
   append(utf8Artist);
-  if (!utf8Artist.empty()) song += " " + std::string(EnDash) + " ";
+  if (!utf8Artist.empty()) {
+    // Appended piece by piece: GCC 12 at -O3 takes a concatenation here for an overlapping copy.
+    song += ' ';
+    song += EnDash;
+    song += ' ';
+  }
   append(utf8Title);
   return song;
 }
