@@ -392,6 +392,8 @@ void Server::Link::inputEvent(pa_subscription_event_type_t type, std::uint32_t i
 void Server::Link::takeInput(const pa_sink_input_info& info) {
   if (phase_ == Phase::Closed || phase_ == Phase::Lost) return;
   if (takePathInput(info) || isConsoleModule(info.owner_module)) return;
+  // A module's own stream (another loopback, a combined output) is the user's plumbing.
+  if (info.client == PA_INVALID_INDEX) return;
   Stream& stream = streams_[info.index];
   stream.process = processOf(info.proplist);
   stream.sink = info.sink;
@@ -460,8 +462,9 @@ void Server::Link::routeAll() {
   for (auto& [index, stream] : streams_) route(index, stream);
 }
 
-// A deck's player's streams go onto the deck's output; a stream no deck wants any more goes
-// back to where it came from.
+// A deck's player's streams go onto the deck's output; an application's stream no deck wants
+// (a player no deck has any more, one the server put there by itself) goes back to where it
+// came from, or to the default output.
 void Server::Link::route(std::uint32_t index, Stream& stream) {
   for (std::size_t deck = 0; deck < decks_.size(); ++deck) {
     if (!stream.process || wishes_[deck].playerProcess != stream.process) continue;
