@@ -6,6 +6,7 @@
 
 #include "driver/driver_link.h"
 #include "platform/driver_system.h"
+#include "ui/application.h"
 
 namespace app {
 namespace {
@@ -33,8 +34,17 @@ Console::Console(ui::Application& app, const Outside& outside)
   form1_.setDialogs(info_, optionen_);
 }
 
+void Console::useMidi(platform::MidiPorts* ports, const std::string& mappingFile) {
+  form1_.useMidi(ports, mappingFile);
+}
+
 void Console::start() {
   form1_.show();
+  form1_.application().guarded([this] { form1_.startMidi(); });
+}
+
+void Console::midiArrived() {
+  if (!form1_.application().busy()) form1_.midiArrived();
 }
 
 // OnShow of Form1. The driver's answers are used as they come: without a card the handle, the

@@ -97,17 +97,24 @@ void TForm1::bindEvents() {
   Scan.OnClick = to(players_.search(), &player::PlayerSearch::ScanClick);
   // Each tick first sends again what found no 16-bit block since, so that the card catches up
   // with the console within a tick once blocks can be had again.
+  // The controller's lamps follow the console's at each tick and blink.
   Play_Anzeige.OnTimer = [this](ui::Timer& sender) {
     card_.SendOwed();
     players_.poll().Play_Zeit(sender);
+    midi_.showLamps();
   };
-  Pause_blinken.OnTimer = to(transport, &player::Transport::Blinken);
+  Pause_blinken.OnTimer = [this, &transport](ui::Timer& sender) {
+    transport.Blinken(sender);
+    midi_.showLamps();
+  };
   PlayButton1.OnClick = PlayButton2.OnClick = to(transport, &player::Transport::Play);
   Pause_button1.OnClick = to(transport, &player::Transport::Pause);
   Pause_button2.OnClick = to(transport, &player::Transport::Pause_button2Click);
   // FKeyDown, Form1's key preview: tempo's switch and steps by the key increment; a step's
   // right press on a nudge button takes the hover rule, and Space pauses the keyboard's deck.
+  // Ctrl+L, which no handler of the console looks at, starts and ends MIDI learn mode.
   OnKeyDown = [this, &transport](ui::Control& sender, std::uint16_t& key, ui::ShiftState shift) {
+    if (key == 'L' && shift == ui::ShiftState(ui::Shift::Ctrl)) setMidiLearning(!midiLearning());
     const tempo::KeyOutcome outcome = tempo_.keys().FKeyDown(sender, key, shift, stepIncrement());
     if (outcome.steppedButton != nullptr) frames_.SetHover(outcome.steppedButton);
     if (outcome.deckToPause == 1) transport.Pause(sender);
