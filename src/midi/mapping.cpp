@@ -24,6 +24,14 @@ constexpr std::array<MeaningWord, 5> MeaningNames{{
     {Meaning::JogSigned, "jog-signed"},
 }};
 
+// A word of the line in quotes, for the problem's text.
+std::string quoted(const std::string& word) {
+  std::string text = "\"";
+  text += word;
+  text += '"';
+  return text;
+}
+
 std::vector<std::string> wordsOf(std::string_view line) {
   std::istringstream in{std::string(line)};
   std::vector<std::string> words;
@@ -83,11 +91,11 @@ LineReading readLine(const std::vector<std::string>& words) {
   if (words.size() < 4 || words.size() > 5)
     return refused("expected: note|cc, channel, number, control and a meaning if any");
   const std::optional<Kind> kind = kindNamed(words[0]);
-  if (!kind) return refused("\"" + words[0] + "\" is neither note nor cc");
+  if (!kind) return refused(quoted(words[0]) + " is neither note nor cc");
   const std::optional<int> channel = numberIn(words[1], 1, 16);
-  if (!channel) return refused("the channel \"" + words[1] + "\" is not 1 to 16");
+  if (!channel) return refused("the channel " + quoted(words[1]) + " is not 1 to 16");
   const std::optional<int> number = numberIn(words[2], 0, 127);
-  if (!number) return refused("the number \"" + words[2] + "\" is not 0 to 127");
+  if (!number) return refused("the number " + quoted(words[2]) + " is not 0 to 127");
   Binding binding;
   binding.kind = *kind;
   binding.channel = *channel;
@@ -101,7 +109,7 @@ LineReading readLine(const std::vector<std::string>& words) {
   binding.meaning = usualMeaning(*kind);
   if (words.size() == 5) {
     const std::optional<Meaning> meaning = meaningNamed(words[4]);
-    if (!meaning) return refused("\"" + words[4] + "\" is no meaning");
+    if (!meaning) return refused(quoted(words[4]) + " is no meaning");
     binding.meaning = *meaning;
   }
   return holding(binding);
@@ -159,10 +167,12 @@ Mapping ParseMapping(std::string_view text) {
 std::string BindingLine(const Binding& binding) {
   std::string line = binding.kind == Kind::Note ? "note " : "cc ";
   line += std::to_string(binding.channel) + " " + std::to_string(binding.number) + " ";
-  if (binding.meaning == Meaning::Modifier) return line + std::string(ModifierName);
+  if (binding.meaning == Meaning::Modifier) return line.append(ModifierName);
   line += binding.control;
-  if (binding.meaning != usualMeaning(binding.kind))
-    line += " " + std::string(MeaningName(binding.meaning));
+  if (binding.meaning != usualMeaning(binding.kind)) {
+    line += ' ';
+    line += MeaningName(binding.meaning);
+  }
   return line;
 }
 
