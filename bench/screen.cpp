@@ -40,14 +40,16 @@ void BM_TickRepaint(benchmark::State& state) {
 BENCHMARK(BM_TickRepaint);
 
 // The main window in an SDL window of the Linux host, SDL started by the host as the program
-// starts it: deck 1's time readout changes, then the window repaints it, copies it to the
-// window's surface and shows it. Needs a display; the label names SDL's video driver.
+// starts it, at the scale of the argument: deck 1's time readout changes, then the window
+// repaints it, copies it to the window's surface (magnified at scale 2) and shows it. Needs a
+// display; the label names SDL's video driver.
 void BM_ReadoutPresent(benchmark::State& state) {
   sdl::Clock clock;
   try {
-    sdl::Host host(clock, sdl::ErrorReporter::recording(""));
+    sdl::Host host(clock, sdl::ErrorReporter::recording(""), sdl::InputLog(),
+                   static_cast<int>(state.range(0)));
     PlayingConsole playing;
-    sdl::FormWindow window(playing.form());
+    sdl::FormWindow window(playing.form(), host.scale());
     window.show();
     window.present();
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -63,6 +65,6 @@ void BM_ReadoutPresent(benchmark::State& state) {
     state.SkipWithError(error.what());
   }
 }
-BENCHMARK(BM_ReadoutPresent);
+BENCHMARK(BM_ReadoutPresent)->ArgName("scale")->Arg(1)->Arg(2);
 
 }  // namespace

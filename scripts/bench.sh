@@ -223,7 +223,7 @@ when the benchmarks began, $(load_average) when they ended" "" "" "" ""
 }
 
 hand_to_card_rows() {
-  local move figure goal program name time messages
+  local move figure goal program name time messages plural
   for move in "${hand_to_card_moves[@]}"; do
     IFS='|' read -r figure goal program name <<<"$move"
     time=$(field "$program" "$name" time)
@@ -234,8 +234,9 @@ hand_to_card_rows() {
       row "Hand to card: $figure" "≤ $goal µs" \
         "not built yet: no card message (the dispatch alone $(time_text "$time"))" "" "" "" "—"
     else
+      plural=$(awk -v n="$messages" 'BEGIN { if (n != 1) print "s" }')
       timed_row "Hand to card: $figure" "≤ $goal µs" le "$goal" "$program" "$name" \
-        "$(number_text "$messages") card messages"
+        "$(number_text "$messages") card message$plural"
     fi
   done
 }
@@ -244,8 +245,12 @@ screen_rows() {
   timed_row "Screen: full repaint of the main window" "< 1 ms" lt 1000 screen_bench BM_FullRepaint
   timed_row "Screen: repaint of what one poll tick changed" "< 200 µs" lt 200 \
     screen_bench BM_TickRepaint
-  timed_row "Screen: an invalid time readout presented (Linux host, Xvfb)" "—" - 0 \
-    screen_bench BM_ReadoutPresent "$(field screen_bench BM_ReadoutPresent label)"
+  local scale
+  for scale in 1 2; do
+    timed_row "Screen: an invalid time readout presented at scale $scale (Linux host, Xvfb)" \
+      "—" - 0 screen_bench "BM_ReadoutPresent/scale:$scale" \
+      "$(field screen_bench "BM_ReadoutPresent/scale:$scale" label)"
+  done
 }
 
 # The tick beside what it makes: its eight requests and two title reads, made bare in the same
@@ -305,6 +310,30 @@ start_rows() {
     "≤ 30 MB" "$measured" "" "" "" "$(met "$peak" le 30000000)"
 }
 
+# What the resident memory is made of at the peak's reading, medians of the runs.
+memory_limits() {
+  local resident files own shared graphics
+  resident=$(field program_start_bench BM_PeakMemoryPlaying VmRSS)
+  files=$(field program_start_bench BM_PeakMemoryPlaying RssFile)
+  own=$(field program_start_bench BM_PeakMemoryPlaying RssAnon)
+  shared=$(field program_start_bench BM_PeakMemoryPlaying RssShmem)
+  graphics=$(field program_start_bench BM_PeakMemoryPlaying graphics_libraries)
+  if [[ -z $resident ]]; then
+    echo "- **Memory**: not measured."
+    return
+  fi
+  [[ $graphics != 0 ]] || graphics="no"
+  cat <<EOF
+- **Memory**: when the peak is read, $(megabytes "$resident") are resident (medians of the runs):
+  $(megabytes "$files") pages of files, the shared libraries in use and the program itself,
+  which every other program using those libraries shares; $(megabytes "$own") the program's
+  own memory (heap and stacks); $(megabytes "$shared") the pictures of its windows, shared with
+  the X server (MIT-SHM). The program has $graphics files of OpenGL, EGL or Mesa's drivers
+  mapped: the host shows its windows' pictures without a renderer.
+  \`scripts/measure-memory.sh\` prints which mappings hold the most, for one run.
+EOF
+}
+
 write_report() {
   local commit wine_repetitions sqlite
   commit=$(git rev-parse --short HEAD)
@@ -342,7 +371,8 @@ EOF
   benchmark counts them, and a move that reaches no card message reads "not built yet".
 - **Screen**: \`bench/screen.cpp\`, the real main window with both decks playing. The present
   path is the Linux host's own \`FormWindow::present\` (repaint, the invalid regions copied to
-  the window's surface in its pixel format, those regions shown) of one changed time readout,
+  the window's surface in its pixel format, magnified at \`--scale 2\`, those regions shown) of
+  one changed time readout,
   in an SDL window on Xvfb, SDL started by the program's own host (\`sdl::Host\`) with its
   settings: no renderer and no OpenGL, the window's surface in memory shared with the X server.
 - **Status poll**: \`bench/player_poll.cpp\` on the simulated studio (Play_Zeit alone, nothing
@@ -376,12 +406,7 @@ EOF
   records from memory: a mapping of the file kept from one lookup to the next, renewed when one
   stat shows another file or another size under the name. That keeps the file's format and the
   records-read bound, but changes the rule that each operation opens and closes the file.
-- **Memory**: no OpenGL, EGL or Mesa library is loaded: the host shows its windows' pictures
-  without a renderer. Of the peak, about three quarters are the pages of the shared libraries
-  in use (libstdc++, SDL2, the C library, Xlib, FreeType, D-Bus, ALSA, each up to about
-  1.5 MB), which every other program using them shares; the program's own heap and anonymous
-  memory are about 3 MB, and the pictures of its windows shared with the X server (MIT-SHM)
-  about 1.2 MB. \`scripts/measure-memory.sh\` prints that split for one run.
+$(memory_limits)
 EOF
 }
 

@@ -314,7 +314,6 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
       midiFile_(outside.files, "") {
   setUpWindow();
   bindEvents();
-  bindFrames();
 }
 
 void TForm1::setUpWindow() {
