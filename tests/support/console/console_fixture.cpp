@@ -32,7 +32,8 @@ TwoDeckConsole::TwoDeckConsole(ConsoleSetup setup)
                          .files = files_,
                          .shell = shell_,
                          .localClock = timeOfDay_,
-                         .locale = locale_}) {
+                         .locale = locale_,
+                         .trackTempo = setup_.trackTempo}) {
   console_.useMidi(&midiPorts_, MidiMappingName);
   if (setup_.midiMapping) std::ofstream(midiMappingPath(), std::ios::binary) << *setup_.midiMapping;
   if (setup_.songFile) {

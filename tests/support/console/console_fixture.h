@@ -38,6 +38,8 @@ struct ConsoleSetup {
   platform::WindowSystem* windows = nullptr;
   // The MIDI mapping file's text before the start; none: no file, the default mapping.
   std::optional<std::string> midiMapping;
+  // The tempo of the players' tracks; none, as on the simulated studio. It outlives the console.
+  platform::TrackTempo* trackTempo = nullptr;
 };
 
 // The mapping file's name in the console's folder.
