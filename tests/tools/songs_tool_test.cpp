@@ -1,6 +1,6 @@
-// corvane-songs as a program on real files: eight adds at once lose nothing, list finishes an
-// interrupted overwrite, lists a read-only file, prints UTF-8 and reports a partial record,
-// and errors name the file in the system's words.
+// corvane-songs as a program on real files: eight adds at once lose nothing, list reads an
+// interrupted overwrite from its journal, lists a read-only file, prints UTF-8 and reports a
+// partial record, and errors name the file in the system's words.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -187,7 +187,8 @@ TEST_F(SongsTool, EightAddsAtOnceLoseNothing) {
   }
 }
 
-TEST_F(SongsTool, ListFinishesAnInterruptedOverwriteFirst) {
+// A reader writes nothing: the next writer finishes the overwrite.
+TEST_F(SongsTool, ListReadsAnInterruptedOverwriteFromItsJournal) {
   const Bytes committed = fileOf({"a", "b", "c"});
   Bytes torn = committed;
   torn.resize(library::RecordSize + 7);
@@ -199,7 +200,10 @@ TEST_F(SongsTool, ListFinishesAnInterruptedOverwriteFirst) {
             "\"a\"  BPM 120.000  cue 0 ms  length 0 s\n"
             "\"b\"  BPM 120.000  cue 0 ms  length 0 s\n"
             "\"c\"  BPM 120.000  cue 0 ms  length 0 s\n");
-  EXPECT_TRUE(contents(path_) == committed);
+  EXPECT_TRUE(contents(path_) == torn);
+  const Ran added = run({"--file", path_, "add", "d", "120", "0"});
+  EXPECT_EQ(added.exitCode, 0) << added.err;
+  EXPECT_TRUE(contents(path_) == fileOf({"a", "b", "c", "d"}));
   EXPECT_EQ(names(), std::vector<std::string>{"Songs.CVN"});
 }
 
