@@ -18,26 +18,16 @@ namespace library {
 namespace {
 
 // The journal beside the file the name leads to: a name that is a link leads elsewhere.
-std::string journalPathOf(platform::FileSystem& files, const std::string& name) {
-  bool link = false;
-  check(files, files.isLink(name, link), "look at", name);
+std::string journalPathOf(platform::FileSystem& files, const std::string& name, bool link) {
   return journalOf(link ? files.fullName(name) : name);
 }
 
-// The journal opened for reading, or nothing when there is none. It is opened without a look
-// first, which costs a lookup as much: only a failed open asks whether it is there.
+// The journal opened for reading, or nothing when there is none.
 std::optional<CheckedFile> openJournal(platform::FileSystem& files, const std::string& path) {
-  std::unique_ptr<platform::File> file;
-  const platform::SystemError error = files.openForReading(path, file);
-  if (error != 0) {
-    bool found = false;
-    check(files, files.exists(path, found), "look for", path);
-    if (!found) return std::nullopt;
-    check(files, error, "open", path);
-  }
-  CheckedFile journal(files, std::move(file), path);
-  journal.regularFacts();
-  return journal;
+  bool found = false;
+  check(files, files.exists(path, found), "look for", path);
+  if (!found) return std::nullopt;
+  return openChecked(files, &platform::FileSystem::openForReading, path);
 }
 
 }  // namespace
@@ -48,7 +38,7 @@ ReadView openForReading(platform::FileSystem& files, const std::string& name, Op
                         std::uint32_t waitMs) {
   std::unique_ptr<platform::File> opened;
   if (const platform::SystemError error = (files.*open)(name, opened)) {
-    if (std::optional<CheckedFile> journal = openJournal(files, journalPathOf(files, name))) {
+    if (std::optional<CheckedFile> journal = openJournal(files, journalPathOf(files, name, true))) {
       const std::uint64_t journalLength = journal->size();
       return {std::move(*journal), journalLength};
     }
@@ -57,11 +47,13 @@ ReadView openForReading(platform::FileSystem& files, const std::string& name, Op
   CheckedFile song(files, std::move(opened), name);
   const platform::SystemError lockError = song.takeRecordsLock(false, waitMs);
   // The kind first: an odd file is refused for what it is, whatever its lock answered.
-  const std::uint64_t length = song.regularFacts().size;
+  const platform::FileFacts facts = song.regularFacts();
+  const std::uint64_t length = facts.size;
   if (lockError != 0 && !files.isHeldElsewhere(lockError)) {
     song.raiseLockFailure(lockError, false, waitMs);
   }
-  if (std::optional<CheckedFile> journal = openJournal(files, journalPathOf(files, name))) {
+  if (std::optional<CheckedFile> journal =
+          openJournal(files, journalPathOf(files, name, facts.throughLink))) {
     const std::uint64_t journalLength = journal->size();
     if (journalPending(journalLength, length)) {
       song.close();

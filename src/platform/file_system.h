@@ -20,6 +20,9 @@ struct FileFacts {
   std::uint64_t size = 0;
   // The names the file has: more than one when it is hard-linked.
   std::uint32_t links = 1;
+  // Whether the name it was opened by is a symbolic link: a file named beside that name then
+  // lies elsewhere than one beside the file itself.
+  bool throughLink = false;
 };
 
 class File {
@@ -63,9 +66,6 @@ class FileSystem {
   // that messages say which file failed and a file behind a link is replaced where it lies.
   // A name that names no file is made absolute as it stands.
   virtual std::string fullName(const std::string& name) = 0;
-  // Whether the name's last part is a symbolic link (false where the system keeps links as
-  // they are): a file named beside it then lies elsewhere than one beside its target.
-  virtual SystemError isLink(const std::string& name, bool& link) = 0;
   // The system's words for an error code, as its own messages give them.
   virtual std::string describe(SystemError error) = 0;
   // Whether a lock's failure is its code for a lock held elsewhere, which File's locks give when

@@ -67,7 +67,7 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 
 class File final : public platform::File {
  public:
-  explicit File(int descriptor) : descriptor_(descriptor) {}
+  File(int descriptor, bool throughLink) : descriptor_(descriptor), throughLink_(throughLink) {}
   File(const File&) = delete;
   File& operator=(const File&) = delete;
   ~File() override {
@@ -87,6 +87,7 @@ class File final : public platform::File {
     facts.kind = kindOf(status.st_mode);
     facts.size = static_cast<std::uint64_t>(status.st_size);
     facts.links = static_cast<std::uint32_t>(status.st_nlink);
+    facts.throughLink = throughLink_;
     return 0;
   }
 
@@ -180,18 +181,28 @@ class File final : public platform::File {
 
  private:
   int descriptor_ = -1;
+  bool throughLink_ = false;
 };
 
-// O_NONBLOCK keeps a FIFO's open from waiting for a writer; it changes nothing for a regular
-// file.
-platform::SystemError openFile(const std::string& name, int flags,
-                               std::unique_ptr<platform::File>& file, mode_t mode = 0666) {
+int openOnce(const std::string& name, int flags, mode_t mode) {
   int descriptor = -1;
   do {
-    descriptor = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
+    descriptor = ::open(name.c_str(), flags, mode);
   } while (descriptor < 0 && errno == EINTR);
+  return descriptor;
+}
+
+// O_NONBLOCK keeps a FIFO's open from waiting for a writer; it changes nothing for a regular
+// file. The name is first opened without following a final symbolic link, which tells in the
+// same call whether it is one.
+platform::SystemError openFile(const std::string& name, int flags,
+                               std::unique_ptr<platform::File>& file, mode_t mode = 0666) {
+  flags |= O_CLOEXEC | O_NONBLOCK;
+  int descriptor = openOnce(name, flags | O_NOFOLLOW, mode);
+  const bool throughLink = descriptor < 0 && errno == ELOOP;
+  if (throughLink) descriptor = openOnce(name, flags, mode);
   if (descriptor < 0) return lastError();
-  file = std::make_unique<File>(descriptor);
+  file = std::make_unique<File>(descriptor, throughLink);
   return 0;
 }
 
@@ -253,14 +264,6 @@ mode_t permissionsOf(const std::string& name) {
 // cleans up after, instead of the signal killing the process part way.
 FileSystem::FileSystem() {
   std::signal(SIGXFSZ, SIG_IGN);
-}
-
-platform::SystemError FileSystem::isLink(const std::string& name, bool& link) {
-  struct stat status {};
-  link = false;
-  if (::lstat(name.c_str(), &status) != 0) return errno == ENOENT ? 0 : lastError();
-  link = S_ISLNK(status.st_mode);
-  return 0;
 }
 
 std::string FileSystem::fullName(const std::string& name) {

@@ -17,7 +17,6 @@ class FileSystem final : public platform::FileSystem {
   FileSystem();
   // realpath(3); a name that names no file gets its folder's real path.
   std::string fullName(const std::string& name) override;
-  platform::SystemError isLink(const std::string& name, bool& link) override;
   std::string describe(platform::SystemError error) override;
   bool isHeldElsewhere(platform::SystemError error) override;
   platform::SystemError openExisting(const std::string& name,

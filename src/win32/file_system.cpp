@@ -207,12 +207,6 @@ std::string FileSystem::fullName(const std::string& name) {
   }
 }
 
-// Windows keeps links as they are: a name is where it lies.
-platform::SystemError FileSystem::isLink(const std::string&, bool& link) {
-  link = false;
-  return 0;
-}
-
 // The system's message without the line end and full stop it closes with.
 std::string FileSystem::describe(platform::SystemError error) {
   char text[512] = {};

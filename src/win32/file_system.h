@@ -15,7 +15,6 @@ namespace win32 {
 class FileSystem final : public platform::FileSystem {
  public:
   std::string fullName(const std::string& name) override;
-  platform::SystemError isLink(const std::string& name, bool& link) override;
   std::string describe(platform::SystemError error) override;
   bool isHeldElsewhere(platform::SystemError error) override;
   platform::SystemError openExisting(const std::string& name,

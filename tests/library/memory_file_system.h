@@ -62,10 +62,6 @@ class MemoryFileSystem final : public platform::FileSystem {
   int openHandles() const { return openHandles_; }
 
   std::string fullName(const std::string& name) override { return name; }
-  platform::SystemError isLink(const std::string&, bool& link) override {
-    link = false;
-    return 0;
-  }
   std::string describe(platform::SystemError error) override;
   bool isHeldElsewhere(platform::SystemError error) override { return error == LockViolation; }
   platform::SystemError openExisting(const std::string& name,

@@ -77,10 +77,6 @@ std::string ForwardingFileSystem::fullName(const std::string& name) {
   return next_.fullName(mapped(name));
 }
 
-platform::SystemError ForwardingFileSystem::isLink(const std::string& name, bool& link) {
-  return next_.isLink(mapped(name), link);
-}
-
 std::string ForwardingFileSystem::describe(platform::SystemError error) {
   return next_.describe(error);
 }

@@ -16,7 +16,6 @@ class ForwardingFileSystem : public platform::FileSystem {
   explicit ForwardingFileSystem(platform::FileSystem& next) : next_(next) {}
 
   std::string fullName(const std::string& name) override;
-  platform::SystemError isLink(const std::string& name, bool& link) override;
   std::string describe(platform::SystemError error) override;
   bool isHeldElsewhere(platform::SystemError error) override;
   platform::SystemError openExisting(const std::string& name,
