@@ -57,7 +57,15 @@ class BusConsole {
   deck::DeckState& state() { return console_.state(); }
 
  private:
-  mpris::Studio studio_{sim::StudioOptions{}};
+  static sim::StudioOptions playersMix() {
+    sim::StudioOptions options;
+    options.mpris = true;
+    options.mix = sim::StudioOptions::Mix::Players;
+    return options;
+  }
+
+  // The poll is measured on its own, without the sound server's mix.
+  mpris::Studio studio_{playersMix(), [](const std::string&) {}};
   std::filesystem::path folder_;
   toolkit_test::ManualClock clock_;
   toolkit_test::RecordingHost host_;

@@ -1,13 +1,16 @@
 // The screen: a full repaint of the main window, the repaint of what one status-poll tick
-// changed, and the Linux host's present path of one changed time readout through SDL.
+// changed, and the Linux host's present path of one changed time readout.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <exception>
 #include <string>
 
 #include "playing_console.h"
+#include "sdl/clock.h"
 #include "sdl/form_window.h"
+#include "sdl/host.h"
 #include "ui/form.h"
 
 namespace {
@@ -36,22 +39,21 @@ void BM_TickRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_TickRepaint);
 
-// The main window in an SDL window of the Linux host: deck 1's time readout changes, then the
-// window repaints it, uploads it to its texture and presents. Needs a display; the label names
-// SDL's renderer.
+// The main window in an SDL window of the Linux host, SDL started by the host as the program
+// starts it, at the scale of the argument: deck 1's time readout changes, then the window
+// repaints it, copies it to the window's surface (magnified at scale 2) and shows it. Needs a
+// display; the label names SDL's video driver.
 void BM_ReadoutPresent(benchmark::State& state) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError(SDL_GetError());
-    return;
-  }
-  {
+  sdl::Clock clock;
+  try {
+    sdl::Host host(clock, sdl::ErrorReporter::recording(""), sdl::InputLog(),
+                   static_cast<int>(state.range(0)));
     PlayingConsole playing;
-    sdl::FormWindow window(playing.form());
+    sdl::FormWindow window(playing.form(), host.scale());
     window.show();
     window.present();
-    SDL_RendererInfo renderer{};
-    SDL_GetRendererInfo(SDL_GetRenderer(window.window()), &renderer);
-    state.SetLabel(renderer.name);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    state.SetLabel(std::string(driver ? driver : "no video driver") + " window surface");
     const std::array<std::string, 2> times = {"0:01,23", "0:01,24"};
     std::size_t shown = 0;
     for (auto _ : state) {
@@ -59,9 +61,10 @@ void BM_ReadoutPresent(benchmark::State& state) {
       playing.form().Zeit_1.setCaption(times[shown]);
       window.present();
     }
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
   }
-  SDL_Quit();
 }
-BENCHMARK(BM_ReadoutPresent);
+BENCHMARK(BM_ReadoutPresent)->ArgName("scale")->Arg(1)->Arg(2);
 
 }  // namespace

@@ -13,7 +13,8 @@ cd "$root"
 
 # Google Benchmark runs each benchmark this many times, randomly interleaved with the others of
 # its program, each time for at least min_time seconds; the table gives the medians of real
-# time, which hold up on a machine busy with other work.
+# time, which hold up on a machine busy with other work, and beside them the lowest and highest
+# repetition.
 repetitions=5
 min_time=0.1
 # The builds share the machine with others.
@@ -76,7 +77,7 @@ run_linux_benchmarks() {
     name=$(basename "$program")
     log "$name"
     (cd "$results/work" && "$program" --benchmark_repetitions="$repetitions" \
-      --benchmark_report_aggregates_only=true --benchmark_enable_random_interleaving=true \
+      --benchmark_display_aggregates_only=true --benchmark_enable_random_interleaving=true \
       --benchmark_min_time="$min_time" --benchmark_out="$results/$name.json" \
       --benchmark_out_format=json >"$results/$name.txt" 2>&1) ||
       log "$name failed: see $results/$name.txt"
@@ -107,19 +108,48 @@ run_wine_benchmark() {
   stop_servers
 }
 
+# What the figures read from a program's JSON: a benchmark's runs without errors (its
+# repetitions and their aggregates), and a field of one run, "time" being its real time in µs.
+# shellcheck disable=SC2016 # the $names are jq's own
+jq_runs='
+  def micros: .real_time * {"ns": 0.001, "us": 1, "ms": 1000, "s": 1000000}[.time_unit];
+  def value($field): if $field == "time" then micros else .[$field] // empty end;
+  def runs($name): .benchmarks[]
+    | select((.run_name == $name or (.run_name | startswith($name + "/")))
+             and (.error_occurred | not));
+  def repetitions($name): [runs($name) | select(.run_type != "aggregate")];'
+
 # field <program> <benchmark> <field>: the median of a benchmark's field over its repetitions
-# (its only run when it has none), "time" being its real time in µs; nothing when the program
-# or the benchmark did not run.
+# (its only run when it has none); nothing when the program or the benchmark did not run.
 field() {
   local file="$results/$1.json"
   [[ -s $file ]] || return 0
-  jq -r --arg name "$2" --arg field "$3" '
-    def micros: .real_time * {"ns": 0.001, "us": 1, "ms": 1000, "s": 1000000}[.time_unit];
-    [.benchmarks[]
-     | select((.run_name == $name or (.run_name | startswith($name + "/")))
-              and (.aggregate_name // "median") == "median" and (.error_occurred | not))]
-    | first // empty
-    | if $field == "time" then micros else .[$field] // empty end' "$file" 2>/dev/null || true
+  jq -r --arg name "$2" --arg field "$3" "$jq_runs"'
+    ([runs($name) | select(.aggregate_name == "median")] + repetitions($name))
+    | first // empty | value($field)' "$file" 2>/dev/null || true
+}
+
+# spread <program> <benchmark> <field>: "lowest highest" of the field over the repetitions;
+# nothing when there were fewer than two.
+spread() {
+  local file="$results/$1.json"
+  [[ -s $file ]] || return 0
+  jq -r --arg name "$2" --arg field "$3" "$jq_runs"'
+    [repetitions($name)[] | value($field)] | select(length > 1)
+    | "\(min) \(max)"' "$file" 2>/dev/null || true
+}
+
+# paired_ratio_spread <program> <benchmark> <peer benchmark>: "lowest highest" of the ratio of
+# the two real times within each repetition, for a program that runs them in turn.
+paired_ratio_spread() {
+  local file="$results/$1.json"
+  [[ -s $file ]] || return 0
+  jq -r --arg name "$2" --arg peer "$3" "$jq_runs"'
+    (repetitions($peer) | map({key: (.repetition_index | tostring), value: micros})
+     | from_entries) as $peers
+    | [repetitions($name)[] | ($peers[.repetition_index | tostring]) as $p
+       | select($p != null and $p > 0) | micros / $p] | select(length > 1)
+    | "\(min) \(max)"' "$file" 2>/dev/null || true
 }
 
 # A time in µs with three significant digits in the unit that fits it.
@@ -129,6 +159,7 @@ time_text() {
     while (value >= 999.5 && i < 4) { value /= 1000; i++ }
     printf "%.3g %s", value, unit[i] }'
 }
+megabytes() { awk -v b="$1" 'BEGIN { printf "%.1f MB", b / 1e6 }'; }
 number_text() { awk -v n="$1" 'BEGIN { printf "%.3g", n }'; }
 ratio_of() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4g", a / b }'; }
 ratio_text() { awk -v r="$1" 'BEGIN { printf "%.2fx", r }'; }
@@ -147,6 +178,21 @@ met() {
 
 row() { printf '| %s | %s | %s | %s | %s | %s | %s |\n' "$@"; }
 
+# time_range <program> <benchmark>: "lowest–highest" of its repetitions' real times.
+time_range() {
+  local low high
+  read -r low high <<<"$(spread "$1" "$2" time)"
+  [[ -z $high ]] || echo "$(time_text "$low")–$(time_text "$high")"
+}
+
+# timed_row <figure> <goal text> <le|lt|-> <goal µs> <program> <benchmark> [note]: the median
+# and the range of the repetitions.
+timed_row() {
+  local range
+  range=$(time_range "$5" "$6")
+  single_row "$1" "$2" "$3" "$4" "$(field "$5" "$6" time)" "${range}${7:+${range:+; }$7}"
+}
+
 # single_row <figure> <goal text> <le|lt|-> <goal µs> <measured µs> [note]
 single_row() {
   local measured="not measured"
@@ -155,13 +201,14 @@ single_row() {
 }
 
 # peer_row <figure> <goal text> <le|lt|-> <ratio goal> <measured µs> <note> <peer> <peer µs>
+#   [ratio range]
 peer_row() {
   local measured="not measured" peer_value="not measured" ratio="" ratio_cell=""
   [[ -z $5 ]] || measured="$(time_text "$5")${6:+ ($6)}"
   [[ -z $8 ]] || peer_value=$(time_text "$8")
   if [[ -n $5 && -n $8 ]]; then
     ratio=$(ratio_of "$5" "$8")
-    ratio_cell=$(ratio_text "$ratio")
+    ratio_cell=$(ratio_text "$ratio")${9:+ ($9)}
   fi
   row "$1" "$2" "$measured" "$7" "$peer_value" "$ratio_cell" "$(met "$ratio" "$3" "$4")"
 }
@@ -176,7 +223,7 @@ when the benchmarks began, $(load_average) when they ended" "" "" "" ""
 }
 
 hand_to_card_rows() {
-  local move figure goal program name time messages
+  local move figure goal program name time messages plural
   for move in "${hand_to_card_moves[@]}"; do
     IFS='|' read -r figure goal program name <<<"$move"
     time=$(field "$program" "$name" time)
@@ -187,33 +234,41 @@ hand_to_card_rows() {
       row "Hand to card: $figure" "≤ $goal µs" \
         "not built yet: no card message (the dispatch alone $(time_text "$time"))" "" "" "" "—"
     else
-      single_row "Hand to card: $figure" "≤ $goal µs" le "$goal" "$time" \
-        "$(number_text "$messages") card messages"
+      plural=$(awk -v n="$messages" 'BEGIN { if (n != 1) print "s" }')
+      timed_row "Hand to card: $figure" "≤ $goal µs" le "$goal" "$program" "$name" \
+        "$(number_text "$messages") card message$plural"
     fi
   done
 }
 
 screen_rows() {
-  local renderer
-  renderer=$(field screen_bench BM_ReadoutPresent label)
-  single_row "Screen: full repaint of the main window" "< 1 ms" lt 1000 \
-    "$(field screen_bench BM_FullRepaint time)"
-  single_row "Screen: repaint of what one poll tick changed" "< 200 µs" lt 200 \
-    "$(field screen_bench BM_TickRepaint time)"
-  single_row "Screen: an invalid time readout presented through SDL (Linux host, Xvfb)" "—" - 0 \
-    "$(field screen_bench BM_ReadoutPresent time)" "${renderer:+SDL renderer $renderer}"
+  timed_row "Screen: full repaint of the main window" "< 1 ms" lt 1000 screen_bench BM_FullRepaint
+  timed_row "Screen: repaint of what one poll tick changed" "< 200 µs" lt 200 \
+    screen_bench BM_TickRepaint
+  local scale
+  for scale in 1 2; do
+    timed_row "Screen: an invalid time readout presented at scale $scale (Linux host, Xvfb)" \
+      "—" - 0 screen_bench "BM_ReadoutPresent/scale:$scale" \
+      "$(field screen_bench "BM_ReadoutPresent/scale:$scale" label)"
+  done
 }
 
+# The tick beside what it makes: its eight requests and two title reads, made bare in the same
+# repetition, so the ratio's range pairs each repetition's two.
 poll_rows() {
-  local trip tick
-  single_row "Status poll: one tick on the simulated studio" "≤ 10 µs" le 10 \
-    "$(field player_poll_bench BM_PollTick time)"
-  trip=$(field poll-bench BM_RequestRoundTrip time)
-  tick=$(field poll-bench BM_PollTick time)
-  single_row "Status poll under Wine: one request's round trip to a stand-in player" "—" - 0 \
-    "$trip"
+  local low high
+  timed_row "Status poll: one tick on the simulated studio" "≤ 10 µs" le 10 \
+    player_poll_bench BM_PollTick
+  timed_row "Status poll under Wine: one request's round trip to a stand-in player" "—" - 0 \
+    poll-bench BM_RequestRoundTrip
+  timed_row "Status poll under Wine: one title read of a stand-in player's window" "—" - 0 \
+    poll-bench BM_TitleRead
+  read -r low high <<<"$(paired_ratio_spread poll-bench BM_PollTick BM_TickRequests)"
   peer_row "Status poll under Wine: one tick, two stand-in players" "tick ≤ 1.2x the peer" le 1.2 \
-    "$tick" "" "ten round trips" "$(awk -v t="$trip" 'BEGIN { if (t != "") print t * 10 }')"
+    "$(field poll-bench BM_PollTick time)" "$(time_range poll-bench BM_PollTick)" \
+    "the tick's eight requests and two title reads, bare" \
+    "$(field poll-bench BM_TickRequests time)" \
+    "${high:+$(ratio_text "$low")–$(ratio_text "$high")}"
 }
 
 song_file_rows() {
@@ -243,13 +298,40 @@ song_file_rows() {
 }
 
 start_rows() {
-  local peak measured="not measured"
-  single_row "Start: exec to the first frame presented (Linux program, Xvfb)" "≤ 100 ms" le 100000 \
-    "$(field program_start_bench BM_FirstFrame time)"
+  local peak low high measured="not measured"
+  timed_row "Start: exec to the first frame presented (Linux program, Xvfb)" "≤ 100 ms" le 100000 \
+    program_start_bench BM_FirstFrame
   peak=$(field program_start_bench BM_PeakMemoryPlaying peak_resident_bytes)
-  [[ -z $peak ]] || measured="$(awk -v b="$peak" 'BEGIN { printf "%.1f MB", b / 1e6 }')"
+  read -r low high <<<"$(spread program_start_bench BM_PeakMemoryPlaying peak_resident_bytes)"
+  if [[ -n $peak ]]; then
+    measured="$(megabytes "$peak")${high:+ ($(megabytes "$low")–$(megabytes "$high"))}"
+  fi
   row "Memory: peak resident, two playing decks after ten seconds (Linux program, Xvfb)" \
     "≤ 30 MB" "$measured" "" "" "" "$(met "$peak" le 30000000)"
+}
+
+# What the resident memory is made of at the peak's reading, medians of the runs.
+memory_limits() {
+  local resident files own shared graphics
+  resident=$(field program_start_bench BM_PeakMemoryPlaying VmRSS)
+  files=$(field program_start_bench BM_PeakMemoryPlaying RssFile)
+  own=$(field program_start_bench BM_PeakMemoryPlaying RssAnon)
+  shared=$(field program_start_bench BM_PeakMemoryPlaying RssShmem)
+  graphics=$(field program_start_bench BM_PeakMemoryPlaying graphics_libraries)
+  if [[ -z $resident ]]; then
+    echo "- **Memory**: not measured."
+    return
+  fi
+  [[ $graphics != 0 ]] || graphics="no"
+  cat <<EOF
+- **Memory**: when the peak is read, $(megabytes "$resident") are resident (medians of the runs):
+  $(megabytes "$files") pages of files, the shared libraries in use and the program itself,
+  which every other program using those libraries shares; $(megabytes "$own") the program's
+  own memory (heap and stacks); $(megabytes "$shared") the pictures of its windows, shared with
+  the X server (MIT-SHM). The program has $graphics files of OpenGL, EGL or Mesa's drivers
+  mapped: the host shows its windows' pictures without a renderer.
+  \`scripts/measure-memory.sh\` prints which mappings hold the most, for one run.
+EOF
 }
 
 write_report() {
@@ -265,8 +347,9 @@ Written by \`scripts/bench.sh\` from one run at commit $commit; every value in t
 from that run. Each is the median of $repetitions repetitions (Google Benchmark, real time;
 the repetitions of one program's benchmarks randomly interleaved, each at least $min_time s),
 except under Wine, where \`poll-bench.exe\` times ${wine_repetitions:-its own} repetitions
-itself, the round trip and the tick in turn. A ratio is the measured value over the peer's,
-both from the same run.
+itself, its figures in turn within each. In brackets beside a median: the lowest and the
+highest repetition. A ratio is the measured median over the peer's, both from the same run; its
+range, where given, is the lowest and highest ratio of the two within one repetition.
 
 | Figure | Goal | Measured | Peer | Peer's value | Ratio | Goal met |
 |---|---|---|---|---|---|---|
@@ -287,15 +370,19 @@ EOF
   handler returns, the repaint left out. The simulated card traces each message it gets; the
   benchmark counts them, and a move that reaches no card message reads "not built yet".
 - **Screen**: \`bench/screen.cpp\`, the real main window with both decks playing. The present
-  path is the Linux host's own \`FormWindow::present\` (repaint, texture upload, copy,
-  present) of one changed time readout, in an SDL window on Xvfb with the renderer SDL picks
-  there.
+  path is the Linux host's own \`FormWindow::present\` (repaint, the invalid regions copied to
+  the window's surface in its pixel format, magnified at \`--scale 2\`, those regions shown) of
+  one changed time readout,
+  in an SDL window on Xvfb, SDL started by the program's own host (\`sdl::Host\`) with its
+  settings: no renderer and no OpenGL, the window's surface in memory shared with the X server.
 - **Status poll**: \`bench/player_poll.cpp\` on the simulated studio (Play_Zeit alone, nothing
   repainted). Under Wine, \`tests/wine/poll_bench_main.cpp\` builds the Windows console on its
   real links with the two stand-in players in processes of their own: a round trip is one
-  position query to player 1; a tick is Play_Zeit, eight requests and two title reads. A title
-  read is no message to the player but a call of the system, so a tick can come in below ten
-  round trips.
+  position query to player 1; a title read is one read of player 1's window title, a call of
+  the system that sends the player no message; a tick is Play_Zeit, which makes eight requests
+  (a length and a position query per deck, four play-state queries) and two title reads. Its
+  peer makes those same ten calls in the same order on one handler run, without the console
+  around them, so the ratio is what the console adds to what it asks.
 - **Song file**: \`bench/song_file.cpp\`, SQLite $sqlite beside it. The same random titles of
   10 to 40 characters in both stores; lookups of stored titles spread over the file, inserts of
   new ones, each store on a fresh copy for the inserts. SQLite keeps its connection and its
@@ -305,11 +392,11 @@ EOF
   syncs the folder.
 - **Start and memory**: \`bench/program_start.cpp\` starts \`corvane\` with its simulated
   studio under Xvfb and times from the exec to the line "presented Form1" its input log
-  (\`CORVANE_INPUT_LOG\`) gets once its first frame is presented. For the memory it clicks both
-  Play buttons, waits ten seconds and reads the kernel's peak resident size (VmHWM); 1 MB is
-  10^6 bytes.
+  (\`CORVANE_INPUT_LOG\`) gets once its first frame is presented. For the memory it starts the
+  program anew for each repetition, clicks both Play buttons, waits ten seconds and reads the
+  kernel's peak resident size (VmHWM); 1 MB is 10^6 bytes.
 
-## What limits FindSong, the start and the memory
+## What limits FindSong and the memory
 
 - **FindSong beside SQLite**: each record the search reads costs two system calls, a seek and
   a read, besides the journal's check, the open, the size and the close of every lookup;
@@ -319,10 +406,7 @@ EOF
   records from memory: a mapping of the file kept from one lookup to the next, renewed when one
   stat shows another file or another size under the name. That keeps the file's format and the
   records-read bound, but changes the rule that each operation opens and closes the file.
-- **Start and memory**: under Xvfb SDL presents through OpenGL on Mesa's software driver, which
-  loads LLVM and compiles its shaders at the start: most of the resident memory and a good part
-  of the start are that driver's. Presenting without OpenGL (SDL's software renderer, with its
-  framebuffer acceleration off) leaves it unloaded.
+$(memory_limits)
 EOF
 }
 

@@ -22,6 +22,14 @@ grep -E '^(VmHWM|VmRSS|RssAnon|RssFile|RssShmem):' "/proc/$E2E_PROGRAM_PID/statu
 # The graphics stack the host does without: OpenGL, EGL and Mesa's drivers.
 echo "GL libraries mapped: $(grep -oE '/[^/ ]*(libGL|libEGL|libgallium|libLLVM|_dri)[^/ ]*$' \
   "/proc/$E2E_PROGRAM_PID/maps" | sort -u | wc -l)"
+# Where the resident memory is: the mappings holding the most, in kB (the unnamed ones are
+# anonymous memory besides the heap; /SYSV... is the windows' pictures shared with the X
+# server).
+echo "Resident by mapping (kB):"
+awk '/^[0-9a-f]+-[0-9a-f]+ / { name = ($6 == "" ? "(anonymous)" : $6) }
+  /^Rss:/ { rss[name] += $2 }
+  END { for (name in rss) print rss[name], name }' "/proc/$E2E_PROGRAM_PID/smaps" |
+  sort -rn | head -n 12
 e2e_click 600 276  # EXIT
 e2e_wait_for_exit
 rm -rf "$E2E_ARTIFACTS"

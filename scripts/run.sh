@@ -20,9 +20,10 @@ if [[ " $* " == *" --mpris "* ]]; then
     cat >&2 <<HINT
 Found $players MPRIS player(s) on the session bus; the console waits until there are two.
 Start two, for example mpv (the mpv-mpris package makes every mpv an MPRIS player):
-  mpv --idle=yes --pause --loop-playlist=inf first.mp3 second.mp3 &
-  mpv --idle=yes --pause --loop-playlist=inf third.mp3 fourth.mp3 &
-The one started last is deck 1.
+  mpv --idle=yes --pause --loop-playlist=inf --audio-pitch-correction=no first.mp3 second.mp3 &
+  mpv --idle=yes --pause --loop-playlist=inf --audio-pitch-correction=no third.mp3 fourth.mp3 &
+The one started last is deck 1. --audio-pitch-correction=no lets the pitch follow the speed, as
+on a record player; without a sound device add --ao=null.
 HINT
   fi
 fi

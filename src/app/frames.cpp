@@ -6,7 +6,6 @@
 
 #include "app/main_window.h"
 #include "base/numbers.h"
-#include "player/player_link.h"
 #include "ui/form.h"
 
 namespace app {
@@ -79,15 +78,10 @@ void TForm1::Rahmen1(ui::Control& sender, ui::ShiftState shift, int, int) {
   frames_.frame(sender, exactly(shift, ui::Shift::Left) ? PressedFrame : HoverFrame);
 }
 
-// A button goes down on a framed panel, whichever it is; exactly the right button also swaps
-// the players on Options_Panel and sets the cue point on a Cue button.
-void TForm1::Rahmen2(ui::Control& sender, ui::MouseButton, ui::ShiftState shift, int, int) {
+// A button goes down on a framed panel, whichever it is.
+void TForm1::Rahmen2(ui::Control& sender, ui::MouseButton, ui::ShiftState, int, int) {
   frames_.SetHover(&sender);
   frames_.frame(sender, PressedFrame);
-  if (&sender == &Options_Panel && exactly(shift, ui::Shift::Right))
-    player::SwapPlayers(state_.PlayerWindow1, state_.PlayerWindow2);
-  if ((&sender == &Cue_button1 || &sender == &Cue_button2) && exactly(shift, ui::Shift::Right))
-    players_.transport().Set_Cue(sender);
 }
 
 void TForm1::nudgeFrame(ui::Control& sender, ui::ShiftState shift) {

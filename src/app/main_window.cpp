@@ -304,7 +304,6 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
       songSave_(decks_, players_.link(), songs_, separator_) {
   setUpWindow();
   bindEvents();
-  bindFrames();
 }
 
 void TForm1::setUpWindow() {

@@ -198,8 +198,17 @@ class TForm1 final : public ui::Form {
 
  private:
   void setUpWindow();
+  // The event table, one subsystem at a time.
   void bindEvents();
-  void bindFrames();
+  void bindWindow();
+  void bindMixer();
+  void bindTempo();
+  void bindPitchFaders();
+  void bindNudges();
+  void bindSongSave();
+  void bindPlayers();
+  // A framed panel's move and press: Rahmen1 and Rahmen2.
+  void bindFramed(ui::Panel& panel);
   deck::Deck deckTable(int number);
   // The options dialog's key increment, read at every step.
   int stepIncrement() const;

@@ -2,6 +2,7 @@
 // window, the one table every subsystem and test fixture reads. Built by the main window.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 
 #include "platform/window_system.h"
@@ -11,6 +12,7 @@ struct SongRecord;
 }  // namespace library
 
 namespace ui {
+class Control;
 class Image;
 class Label;
 class Panel;
@@ -80,5 +82,19 @@ struct Decks {
   Deck deck1;
   Deck deck2;
 };
+
+// A part of a deck's table that a handler's sender is looked up by, as a function of the table:
+// `[](const deck::Deck& deck) -> auto& { return deck.saveButton; }`.
+template <typename Part>
+concept DeckPart = std::invocable<Part, const Deck&>;
+
+// The deck whose `part` the control is, or none for any other control (the window's own, or
+// another part of a deck): the one answer every handler gives a sender that is neither deck's.
+template <DeckPart Part>
+const Deck* DeckOf(const Decks& decks, const ui::Control& control, Part part) {
+  for (const Deck* deck : {&decks.deck1, &decks.deck2})
+    if (&control == &part(*deck)) return deck;
+  return nullptr;
+}
 
 }  // namespace deck

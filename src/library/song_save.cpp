@@ -30,12 +30,6 @@ SongSave::SongSave(const deck::Decks& decks, player::PlayerLink& players, SongFi
                    char decimalSeparator)
     : decks_(decks), players_(players), songs_(songs), separator_(decimalSeparator) {}
 
-const deck::Deck* SongSave::deckOf(const ui::Control& sender) const {
-  if (&sender == &decks_.deck2.saveButton) return &decks_.deck2;
-  if (&sender == &decks_.deck1.saveButton) return &decks_.deck1;
-  return nullptr;
-}
-
 SongRecord SongSave::recordOf(const deck::Deck& deck) const {
   SongRecord record;
   record.setTitle(deck.songName.caption());
@@ -48,7 +42,8 @@ SongRecord SongSave::recordOf(const deck::Deck& deck) const {
 }
 
 void SongSave::SaveClick(ui::Control& sender) {
-  const deck::Deck* deck = deckOf(sender);
+  const deck::Deck* deck = deck::DeckOf(
+      decks_, sender, [](const deck::Deck& d) -> auto& { return d.saveButton; });
   if (deck == nullptr) return;
   // The song file is made sure of and held open to the end; the handle is released on every
   // path, an error's included.

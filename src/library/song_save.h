@@ -27,7 +27,6 @@ class SongSave {
   void SaveClick(ui::Control& sender);
 
  private:
-  const deck::Deck* deckOf(const ui::Control& sender) const;
   // Reads only the deck's own controls and player, in the order title, length, BPM, cue.
   SongRecord recordOf(const deck::Deck& deck) const;
 

@@ -61,15 +61,10 @@ void Crossfader::Cross_Center2(ui::Control& sender, ui::MouseButton, ui::ShiftSt
   if (shift == ui::ShiftState(ui::Shift::Right)) Cross_Center(sender);
 }
 
-const deck::Deck* Crossfader::monitorDeckOf(const ui::Control& sender) const {
-  if (&sender == &decks_.deck1.monitorPanel) return &decks_.deck1;
-  if (&sender == &decks_.deck2.monitorPanel) return &decks_.deck2;
-  return nullptr;
-}
-
 // The other deck's word is neither rebuilt nor sent.
 void Crossfader::Monitor(ui::Control& sender) {
-  const deck::Deck* deck = monitorDeckOf(sender);
+  const deck::Deck* deck = deck::DeckOf(
+      decks_, sender, [](const deck::Deck& d) -> auto& { return d.monitorPanel; });
   if (deck == nullptr) return;
   decks_.deck1.xfadeLevel = static_cast<std::uint8_t>(knob_.tag() & 0xFF);
   decks_.deck2.xfadeLevel = static_cast<std::uint8_t>((knob_.tag() >> 8) & 0xFF);

@@ -43,7 +43,6 @@ class Crossfader {
  private:
   // The deck's word from its level, its volume and its switch, kept and sent.
   void sendChannelWord(const deck::Deck& deck);
-  const deck::Deck* monitorDeckOf(const ui::Control& sender) const;
 
   std::int32_t& dragAnchor_;  // DragAnchorXfade: the mouse X inside the knob, -1 = no drag
   deck::Decks decks_;

@@ -160,6 +160,7 @@ void Bus::join(const std::string& name, const std::string& owner) {
   trace_.write({{"player", player->number}, {"joined", name}});
   askAll(*player, PlayerInterface);
   askAll(*player, RootInterface);
+  askProcess(*player);
   players_.push_back(std::move(player));
 }
 
@@ -183,6 +184,16 @@ void Bus::askAll(BusPlayer& player, const std::string& interface) {
             if (interface == RootInterface && player.facts.hasTrackList)
               askAll(player, TrackListInterface);
           });
+}
+
+void Bus::askProcess(BusPlayer& player) {
+  daemon_->callMethodAsync("GetConnectionUnixProcessID")
+      .onInterface(DaemonName)
+      .withArguments(player.owner)
+      .withTimeout(JoinQuestionWait)
+      .uponReplyInvoke([&player](const sdbus::Error* error, std::uint32_t process) {
+        if (error == nullptr) player.processId = process;
+      });
 }
 
 std::vector<BusPlayer*> Bus::present() const {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ struct BusPlayer {
   std::uint64_t connectionOrder = 0;
   bool present = true;    // false for good once it left the bus
   bool answering = true;  // false from a call it did not answer in time to one it answers
+  // The process of its connection, as the bus tells it (GetConnectionUnixProcessID); the sound
+  // server names a stream's process too.
+  std::optional<std::uint32_t> processId;
+  // Changed songs out of a pause: a Winamp would play the new song, the player kept its pause.
+  bool playsAsWinamp = false;
   PlayerFacts facts;
   std::unique_ptr<sdbus::IProxy> proxy;  // to its object, by its unique name; none once gone
 };
@@ -89,6 +95,7 @@ class Bus {
   void leave(const std::string& name, const std::string& owner);
   // Asks the player for every property of an interface, answered in process().
   void askAll(BusPlayer& player, const std::string& interface);
+  void askProcess(BusPlayer& player);
   BusPlayer* byOwner(const std::string& owner) const;
 
   sim::Trace& trace_;

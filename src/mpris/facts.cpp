@@ -37,11 +37,27 @@ void take(const Properties& properties, const char* name, Value& into) {
   if (auto value = valueOf<Value>(it->second)) into = *value;
 }
 
+// xesam:artist is a list of names; a few players send one name as a string.
+std::string artistOf(const sdbus::Variant& variant) {
+  if (auto name = valueOf<std::string>(variant)) return *name;
+  std::string joined;
+  for (const std::string& name :
+       valueOf<std::vector<std::string>>(variant).value_or(std::vector<std::string>{})) {
+    if (name.empty()) continue;
+    if (!joined.empty()) joined += ", ";
+    joined += name;
+  }
+  return joined;
+}
+
 void takeMetadata(PlayerFacts& facts, const Properties& metadata) {
+  facts.artist.clear();
   facts.title.clear();
   facts.trackId.clear();
   facts.lengthUs = 0;
   take(metadata, "xesam:title", facts.title);
+  if (const auto it = metadata.find("xesam:artist"); it != metadata.end())
+    facts.artist = artistOf(it->second);
   if (const auto it = metadata.find("mpris:trackid"); it != metadata.end())
     facts.trackId = trackIdOf(it->second).value_or("");
   if (const auto it = metadata.find("mpris:length"); it != metadata.end())

@@ -17,8 +17,8 @@ double playerRate(std::int32_t ratio, RateRange range) {
   return std::clamp(ratio / NormalRatio, range.minimum, std::max(range.minimum, range.maximum));
 }
 
-double masterGain(std::optional<int> steps) {
-  const int step = std::clamp(steps.value_or(MasterTop), MasterBottom, MasterTop);
+double masterGain(int steps) {
+  const int step = std::clamp(steps, MasterBottom, MasterTop);
   return static_cast<double>(step - MasterBottom) / (MasterTop - MasterBottom);
 }
 

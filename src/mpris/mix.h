@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 namespace mpris {
 
@@ -21,9 +20,8 @@ double playerRate(std::int32_t ratio, RateRange range);
 // The master volume's steps (-92 at the bottom to 14 at the top) as a gain from 0 to 1,
 // linear in the fader's steps. MPRIS leaves the curve of Volume to the player, and players
 // such as mpv already give it a perceptual (cubic) one: a decibel curve here would stack a
-// second curve on it and put most of the fader's travel into near silence. Before the console
-// sets the master the card's master is at the top: gain 1.
-double masterGain(std::optional<int> steps);
+// second curve on it and put most of the fader's travel into near silence.
+double masterGain(int steps);
 
 // A deck's level after the crossfader (0 to 64) at a master gain, as its player's Volume.
 double playerVolume(int level, double gain);

@@ -3,11 +3,12 @@
 
 #include "mpris/bus.h"
 #include "mpris/mix.h"
+#include "soundserver/server.h"
 
 namespace mpris {
 
-PlayerCard::PlayerCard(Bus& bus, sim::Trace& trace)
-    : bus_(bus), card_(trace), services_(card_, true) {}
+PlayerCard::PlayerCard(Bus& bus, sim::Trace& trace, soundserver::Server* server)
+    : bus_(bus), server_(server), card_(trace), services_(card_, true) {}
 
 void PlayerCard::followDecks(const platform::WindowHandle& deck1,
                              const platform::WindowHandle& deck2) {
@@ -15,8 +16,35 @@ void PlayerCard::followDecks(const platform::WindowHandle& deck1,
   sync();
 }
 
+void PlayerCard::setStartMaster(int steps) {
+  startMaster_ = steps;
+  sync();
+}
+
+void PlayerCard::setStartMonitor(int steps) {
+  startMonitor_ = steps;
+  sync();
+}
+
 void PlayerCard::sync() {
   for (int channel = 0; channel < 2; ++channel) syncDeck(channel);
+  if (server_ != nullptr) syncServer();
+}
+
+// The server follows a new player on a deck as soon as the bus has told its process.
+void PlayerCard::syncServer() {
+  std::array<soundserver::DeckWish, 2> wishes;
+  for (std::size_t deck = 0; deck < wishes.size(); ++deck) {
+    const int channel = static_cast<int>(deck);
+    const BusPlayer* player = bus_.find(decks_[deck] != nullptr ? *decks_[deck] : 0);
+    if (player != nullptr) wishes[deck].playerProcess = player->processId;
+    const auto mix = card_.channelMix(channel);
+    if (!mix) continue;  // silent until the console sends the deck's first word
+    wishes[deck].gains = soundserver::pathGains({mix->level, mix->volume},
+                                                card_.masterVolume().value_or(startMaster_),
+                                                card_.monitorVolume().value_or(startMonitor_));
+  }
+  server_->setDecks(wishes);
 }
 
 void PlayerCard::syncDeck(int channel) {
@@ -32,8 +60,9 @@ void PlayerCard::syncDeck(int channel) {
     sent.rate = rate;
   }
   const auto mix = card_.channelMix(channel);
-  if (!mix) return;  // no level sent yet
-  const double volume = playerVolume(mix->level, masterGain(card_.masterVolume()));
+  if (server_ != nullptr || !mix) return;  // the server mixes, or no level sent yet
+  const double volume =
+      playerVolume(mix->level, masterGain(card_.masterVolume().value_or(startMaster_)));
   if (sent.volume != volume) {
     bus_.assign(*player, "Volume", volume);
     sent.volume = volume;

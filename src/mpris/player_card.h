@@ -1,7 +1,9 @@
 // The card of the MPRIS studio: the card's driver as the simulated card has it, whose values
-// the players follow. A deck's rate becomes its player's Rate; its level after the crossfader
-// times the master volume its player's Volume. The monitor switches and the monitor volume
-// have no counterpart on a player: the card keeps them and sends nothing for them.
+// the players follow. A deck's rate becomes its player's Rate. With the sound server, each
+// deck's player plays into the deck's output there and the card's levels, monitor switches and
+// volumes become the gains of its paths to the master and the monitor output. Without it a
+// deck's level after the crossfader times the master volume is its player's Volume, and the
+// monitor switches and the monitor volume have no counterpart.
 #pragma once
 
 #include <array>
@@ -13,17 +15,28 @@
 #include "sim/card.h"
 #include "sim/driver_services.h"
 
+namespace soundserver {
+class Server;
+}  // namespace soundserver
+
 namespace mpris {
 
 class Bus;
 
 class PlayerCard final : public platform::DriverSystem {
  public:
-  PlayerCard(Bus& bus, sim::Trace& trace);
+  // `server` (none: the players' Volume mixes) outlives the card.
+  PlayerCard(Bus& bus, sim::Trace& trace, soundserver::Server* server);
 
   // The console's deck windows: the players the card's channels follow (channel 0 deck 1's).
   // Both outlive the card's use of them; until they are given no player follows.
   void followDecks(const platform::WindowHandle& deck1, const platform::WindowHandle& deck2);
+  // The master's steps the players' Volume takes until the console first sends one: the level
+  // its knob stands at from the start, so that the first touch of the master moves the mix by
+  // no more than the touch. Until it is given, the master counts as at the top.
+  void setStartMaster(int steps);
+  // The same for the monitor volume, which the sound server's monitor paths take.
+  void setStartMonitor(int steps);
   // Brings each deck's player to the card's values: what changed since it was last sent, and
   // everything for a player that has just become a deck's. Every driver message does it too.
   void sync();
@@ -48,12 +61,16 @@ class PlayerCard final : public platform::DriverSystem {
   };
 
   void syncDeck(int channel);
+  void syncServer();
 
   Bus& bus_;
+  soundserver::Server* server_ = nullptr;
   sim::Card card_;
   sim::DriverServices services_;
   std::array<const platform::WindowHandle*, 2> decks_{};
   std::array<Sent, 2> sent_{};
+  int startMaster_ = 14;
+  int startMonitor_ = 20;
 };
 
 }  // namespace mpris

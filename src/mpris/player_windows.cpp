@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "sim/ascii.h"
 #include "sim/player.h"
@@ -63,7 +64,9 @@ int PlayerWindows::windowText(platform::WindowHandle window, char* buffer, int s
   const BusPlayer* player = bus_.find(window);
   if (player == nullptr) return copyText("", buffer, size);
   const PlayerFacts& facts = player->facts;
-  return copyText(windowTitle(trackNumber(facts.tracks, facts.trackId), facts.title), buffer, size);
+  return copyText(
+      windowTitle(trackNumber(facts.tracks, facts.trackId), songTitle(facts.artist, facts.title)),
+      buffer, size);
 }
 
 std::optional<std::int32_t> PlayerWindows::sendMessage(platform::WindowHandle window,
@@ -95,13 +98,14 @@ std::optional<std::int32_t> PlayerWindows::answer(BusPlayer& player, const Playe
                    [](const PlayerFacts& facts) { return playStateAnswer(facts.playbackStatus); });
     case Request::Jump: return commandAnswer(setPosition(player, request.targetMs, deadline));
     case Request::Play: {
+      player.playsAsWinamp = false;
       const Outcome restart = setPosition(player, 0, deadline);
       if (restart == Outcome::Unanswered) return std::nullopt;
       return commandAnswer(bus_.invoke(player, "Play", deadline));
     }
-    case Request::PauseToggle: return commandAnswer(bus_.invoke(player, "PlayPause", deadline));
-    case Request::Previous: return commandAnswer(bus_.invoke(player, "Previous", deadline));
-    case Request::Next: return commandAnswer(bus_.invoke(player, "Next", deadline));
+    case Request::PauseToggle: return commandAnswer(togglePause(player, deadline));
+    case Request::Previous: return commandAnswer(changeSong(player, "Previous", deadline));
+    case Request::Next: return commandAnswer(changeSong(player, "Next", deadline));
     case Request::Forward: return commandAnswer(bus_.invoke(player, "Seek", deadline, StepUs));
     case Request::Back: return commandAnswer(bus_.invoke(player, "Seek", deadline, -StepUs));
   }
@@ -117,6 +121,22 @@ std::optional<std::int32_t> PlayerWindows::query(BusPlayer& player, const char* 
     case Outcome::Answered: break;
   }
   return answerOf(player.facts);
+}
+
+// A Winamp plays the song it changes to, also out of a pause, while an MPRIS player keeps its
+// pause. The player is not started here, where the new song would be heard before the pause
+// toggle that a skip sends next: it counts as playing for that toggle instead, which so leaves
+// it paused, as a skipped Winamp is.
+Outcome PlayerWindows::changeSong(BusPlayer& player, const char* method, Deadline deadline) {
+  const bool paused = player.playsAsWinamp || player.facts.playbackStatus == "Paused";
+  const Outcome outcome = bus_.invoke(player, method, deadline);
+  player.playsAsWinamp = paused && outcome == Outcome::Answered;
+  return outcome;
+}
+
+Outcome PlayerWindows::togglePause(BusPlayer& player, Deadline deadline) {
+  if (std::exchange(player.playsAsWinamp, false)) return bus_.invoke(player, "Pause", deadline);
+  return bus_.invoke(player, "PlayPause", deadline);
 }
 
 // MPRIS has a player ignore a SetPosition on a track that is no longer its current one, and a

@@ -25,7 +25,7 @@ class PlayerWindows final : public platform::WindowSystem {
   platform::WindowHandle findWindow(const char* className) override;
   platform::WindowHandle nextWindow(platform::WindowHandle window) override;
   int className(platform::WindowHandle window, char* buffer, int size) override;
-  // "N. <xesam:title> - Winamp" from what the player last told, never asked for.
+  // "N. <artist> – <title> - Winamp" from what the player last told, never asked for.
   int windowText(platform::WindowHandle window, char* buffer, int size) override;
   std::optional<std::int32_t> sendMessage(platform::WindowHandle window, std::uint32_t message,
                                           std::uint32_t wParam, std::int32_t lParam,
@@ -38,6 +38,9 @@ class PlayerWindows final : public platform::WindowSystem {
   template <typename Answer>
   std::optional<std::int32_t> query(BusPlayer& player, const char* property, Deadline deadline,
                                     Answer answerOf);
+  // Previous or Next, and the pause toggle, as a Winamp takes them.
+  Outcome changeSong(BusPlayer& player, const char* method, Deadline deadline);
+  Outcome togglePause(BusPlayer& player, Deadline deadline);
   // A jump, or the current song to its start: SetPosition on the current track.
   Outcome setPosition(BusPlayer& player, std::int64_t targetMs, Deadline deadline);
   void trace(const BusPlayer& player, std::uint32_t message, std::uint32_t wParam,

@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::int64_t UsPerMs = 1000;
 constexpr std::int64_t UsPerSecond = 1'000'000;
+constexpr std::string_view EnDash = "\u2013";
 
 std::int32_t within32Bits(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(
@@ -67,6 +68,22 @@ std::int32_t playStateAnswer(std::string_view playbackStatus) {
 int trackNumber(const std::vector<std::string>& tracks, std::string_view trackId) {
   const auto it = std::find(tracks.begin(), tracks.end(), trackId);
   return it == tracks.end() ? 1 : static_cast<int>(it - tracks.begin()) + 1;
+}
+
+std::string songTitle(std::string_view utf8Artist, std::string_view utf8Title) {
+  std::string song;
+  const auto append = [&song](std::string_view text) {
+    for (const char c : text) song += c == '-' ? std::string(EnDash) : std::string(1, c);
+  };
+  append(utf8Artist);
+  if (!utf8Artist.empty()) {
+    // Appended piece by piece: GCC 12 at -O3 takes a concatenation here for an overlapping copy.
+    song += ' ';
+    song += EnDash;
+    song += ' ';
+  }
+  append(utf8Title);
+  return song;
 }
 
 std::string windowTitle(int number, std::string_view utf8Title) {

@@ -47,6 +47,11 @@ std::int32_t playStateAnswer(std::string_view playbackStatus);
 // The current track's 1-based place in the player's track list; 1 when the list does not
 // hold it (or the player has none).
 int trackNumber(const std::vector<std::string>& tracks, std::string_view trackId);
+// The song as a player window's title names it, in UTF-8: "<artist> – <title>" with an en dash
+// between, or the title alone for a song without an artist. The song key ends at the title's
+// first '-', so a '-' inside either becomes an en dash too (Windows-1252 has it): two songs of
+// one artist get keys of their own, and the deck shows both names.
+std::string songTitle(std::string_view utf8Artist, std::string_view utf8Title);
 // A player window's title: "N. <title> - Winamp", in the console's 8-bit Windows-1252 (the
 // title comes as UTF-8; characters the code page lacks become '?').
 std::string windowTitle(int trackNumber, std::string_view utf8Title);

@@ -1,6 +1,10 @@
 // The MPRIS studio.
 #include "mpris/studio.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "base/numbers.h"
 #include "mpris/requests.h"
 
@@ -24,27 +28,143 @@ std::string stateText(const BusPlayer& player) {
   return "stopped";
 }
 
+soundserver::Outputs outputsOf(const sim::StudioOptions& options) {
+  soundserver::Outputs outputs;
+  outputs.master = options.masterOutput;
+  if (options.monitorOutput == "split") {
+    outputs.monitor = soundserver::MonitorOutput::Split;
+  } else if (!options.monitorOutput.empty()) {
+    outputs.monitor = soundserver::MonitorOutput::Sink;
+    outputs.monitorSink = options.monitorOutput;
+  }
+  return outputs;
+}
+
+// The mix on the sound server when one answers; without one the players' Volume mixes,
+// unless an output was named, which only the server has.
+std::unique_ptr<soundserver::Server> serverFor(const sim::StudioOptions& options,
+                                               const std::function<void(const std::string&)>& say) {
+  if (options.mix == sim::StudioOptions::Mix::Players) return nullptr;
+  try {
+    return std::make_unique<soundserver::Server>(outputsOf(options), say);
+  } catch (const soundserver::NoServerError& error) {
+    if (!options.masterOutput.empty() || !options.monitorOutput.empty()) {
+      throw sim::OptionError(std::string(error.what()) + ": no outputs to name");
+    }
+    say(std::string(error.what()) + ": the decks are mixed through the players' Volume");
+    return nullptr;
+  } catch (const soundserver::ServerError& error) {
+    throw sim::OptionError(error.what());
+  }
+}
+
+// A path's gain as the studio window shows it: "-7.5 dB", "silent".
+std::string gainText(double gain) {
+  if (gain <= 0) return "silent";
+  return base::formatFixed(20 * std::log10(gain), 1, '.') + " dB";
+}
+
 }  // namespace
 
 std::string rateAndVolumeText(double rate, double volume) {
   return "rate " + base::formatFixed(rate, 2, '.') + " vol " + base::formatFixed(volume, 2, '.');
 }
 
-Studio::Studio(const sim::StudioOptions& options)
-    : bus_(opened(trace_, options)), windows_(bus_, trace_), card_(bus_, trace_) {}
+Studio::Studio(const sim::StudioOptions& options,
+               const std::function<void(const std::string&)>& say)
+    : bus_(opened(trace_, options)),
+      windows_(bus_, trace_),
+      playersMix_(options.mix == sim::StudioOptions::Mix::Players),
+      server_(serverFor(options, say)),
+      card_(bus_, trace_, server_.get()) {}
 
 void Studio::wake() {
   bus_.process();
   card_.sync();
 }
 
+std::vector<ShownPlayer> shownPlayers(const std::vector<std::unique_ptr<BusPlayer>>& everyPlayer,
+                                      platform::WindowHandle deck1, platform::WindowHandle deck2) {
+  std::vector<ShownPlayer> shown;
+  for (const auto& [window, name] : {std::pair{deck1, "Deck 1"}, std::pair{deck2, "Deck 2"}}) {
+    for (const auto& player : everyPlayer) {
+      if (window != 0 && player->window == window) shown.push_back({player.get(), name});
+    }
+  }
+  std::vector<const BusPlayer*> others;
+  for (const auto& player : everyPlayer) {
+    if (player->present && player->window != deck1 && player->window != deck2)
+      others.push_back(player.get());
+  }
+  std::sort(others.begin(), others.end(), [](const BusPlayer* a, const BusPlayer* b) {
+    return a->connectionOrder > b->connectionOrder;
+  });
+  for (const BusPlayer* player : others)
+    shown.push_back({player, "Player " + std::to_string(player->number)});
+  return shown;
+}
+
 studio::PlayerLine Studio::player(int n) const {
-  const auto& players = bus_.everyPlayer();
-  if (n < 1 || n > static_cast<int>(players.size())) return {};
-  const BusPlayer& player = *players[static_cast<std::size_t>(n - 1)];
+  const platform::WindowHandle deck1 = decks_[0] != nullptr ? *decks_[0] : 0;
+  const platform::WindowHandle deck2 = decks_[1] != nullptr ? *decks_[1] : 0;
+  const std::vector<ShownPlayer> shown = shownPlayers(bus_.everyPlayer(), deck1, deck2);
+  if (n < 1 || n > static_cast<int>(shown.size())) return {};
+  const ShownPlayer& row = shown[static_cast<std::size_t>(n - 1)];
+  const BusPlayer& player = *row.player;
   const PlayerFacts& facts = player.facts;
-  return {windowTitle(trackNumber(facts.tracks, facts.trackId), facts.title), stateText(player),
-          rateAndVolumeText(facts.rate, facts.volume)};
+  return {
+      row.name,
+      windowTitle(trackNumber(facts.tracks, facts.trackId), songTitle(facts.artist, facts.title)),
+      stateText(player), rateAndVolumeText(facts.rate, facts.volume)};
+}
+
+}  // namespace mpris
+
+namespace mpris {
+
+// The sound server's state, its outputs, and a line per deck.
+int Studio::routingRows() const {
+  return server_ ? 4 : 1;
+}
+
+std::vector<std::string> Studio::routingLines() const {
+  if (!server_) {
+    return {playersMix_ ? "Mix: the players' Volume (--mix players)"
+                        : "Mix: the players' Volume (no sound server answered)"};
+  }
+  const soundserver::Routing routing = server_->routing();
+  std::string outputs = "Outputs: master " + routing.masterOutput;
+  switch (routing.monitor) {
+    case soundserver::MonitorOutput::None: outputs += ", no monitor (no --monitor-output)"; break;
+    case soundserver::MonitorOutput::Sink: outputs += ", monitor " + routing.monitorOutput; break;
+    case soundserver::MonitorOutput::Split:
+      outputs += " split: monitor on the left, master on the right";
+      break;
+  }
+  return {std::string("Sound server: ") +
+              (routing.connected ? "mixing" : "gone, reconnecting when it returns"),
+          outputs, deckRoutingLine(1, routing.decks[0], routing.monitor),
+          deckRoutingLine(2, routing.decks[1], routing.monitor)};
+}
+
+// "Deck 1: player 2, 1 stream on corvane_deck1; master -9.5 dB, monitor silent".
+std::string Studio::deckRoutingLine(int deck, const soundserver::DeckRouting& routing,
+                                    soundserver::MonitorOutput monitor) const {
+  std::string player = "no player";
+  for (const auto& candidate : bus_.everyPlayer()) {
+    if (candidate->present && routing.playerProcess &&
+        candidate->processId == routing.playerProcess) {
+      player = "player " + std::to_string(candidate->number);
+    }
+  }
+  std::string line = "Deck " + std::to_string(deck) + ": " + player + ", " +
+                     std::to_string(routing.streams) +
+                     (routing.streams == 1 ? " stream on " : " streams on ") + routing.sink +
+                     "; master " + gainText(routing.gains.master);
+  if (monitor != soundserver::MonitorOutput::None) {
+    line += ", monitor " + gainText(routing.gains.monitor);
+  }
+  return line;
 }
 
 }  // namespace mpris

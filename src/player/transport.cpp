@@ -26,19 +26,14 @@ void light(ui::Label& lamp) {
 }  // namespace
 
 Transport::Transport(PlayerLink& link, const PlayerControls& controls)
-    : link_(link), controls_(controls) {}
-
-const deck::Deck* Transport::deckOf(const ui::Control& sender, const ui::Control& ofDeck1,
-                                    const ui::Control& ofDeck2) const {
-  if (&sender == &ofDeck1) return &controls_.deck1;
-  if (&sender == &ofDeck2) return &controls_.deck2;
-  return nullptr;
-}
+    : link_(link), controls_(controls), decks_{controls.deck1, controls.deck2} {}
 
 const deck::Deck* Transport::barDeckOf(const ui::Control& sender) const {
-  if (const deck::Deck* deck = deckOf(sender, controls_.deck1.bar, controls_.deck2.bar))
+  if (const deck::Deck* deck = deck::DeckOf(
+          decks_, sender, [](const deck::Deck& d) -> auto& { return d.bar; }))
     return deck;
-  return deckOf(sender, controls_.deck1.barFill, controls_.deck2.barFill);
+  return deck::DeckOf(
+      decks_, sender, [](const deck::Deck& d) -> auto& { return d.barFill; });
 }
 
 bool Transport::anyPaused() const {
@@ -61,7 +56,8 @@ std::int32_t Transport::timeAt(PlayerLink::Run& run, const deck::Deck& deck, int
 }
 
 void Transport::Play(ui::Control& sender) {
-  const deck::Deck* deck = deckOf(sender, controls_.deck1.playButton, controls_.deck2.playButton);
+  const deck::Deck* deck = deck::DeckOf(
+      decks_, sender, [](const deck::Deck& d) -> auto& { return d.playButton; });
   if (deck == nullptr) return;
   PlayerLink::Run run(link_);
   light(deck->playLamp);
@@ -98,7 +94,8 @@ void Transport::Blinken(ui::Timer&) {
 }
 
 void Transport::Set_Cue(ui::Control& sender) {
-  const deck::Deck* deck = deckOf(sender, controls_.deck1.cueButton, controls_.deck2.cueButton);
+  const deck::Deck* deck = deck::DeckOf(
+      decks_, sender, [](const deck::Deck& d) -> auto& { return d.cueButton; });
   if (deck == nullptr) return;
   PlayerLink::Run run(link_);
   const std::int32_t position = run.positionQuery(deck->window);
@@ -106,7 +103,8 @@ void Transport::Set_Cue(ui::Control& sender) {
 }
 
 void Transport::Cue_buttonClick(ui::Control& sender) {
-  const deck::Deck* deck = deckOf(sender, controls_.deck1.cueButton, controls_.deck2.cueButton);
+  const deck::Deck* deck = deck::DeckOf(
+      decks_, sender, [](const deck::Deck& d) -> auto& { return d.cueButton; });
   if (deck == nullptr) return;
   PlayerLink::Run run(link_);
   run.jump(deck->window, deck->cuePoint.tag());
@@ -114,12 +112,12 @@ void Transport::Cue_buttonClick(ui::Control& sender) {
 
 // Only the controls change; the player hears of the cue point at the next jump to it.
 void Transport::Cue_verstellen(ui::Control& sender) {
-  if (const deck::Deck* deck =
-          deckOf(sender, controls_.deck1.cueForward, controls_.deck2.cueForward)) {
+  if (const deck::Deck* deck = deck::DeckOf(
+          decks_, sender, [](const deck::Deck& d) -> auto& { return d.cueForward; })) {
     // No upper limit: past the song's length too, wrapping as 32-bit arithmetic does.
     setCuePoint(*deck, static_cast<std::int32_t>(std::int64_t{deck->cuePoint.tag()} + CueStepMs));
-  } else if (const deck::Deck* back =
-                 deckOf(sender, controls_.deck1.cueBack, controls_.deck2.cueBack)) {
+  } else if (const deck::Deck* back = deck::DeckOf(
+                 decks_, sender, [](const deck::Deck& d) -> auto& { return d.cueBack; })) {
     const std::int32_t cue = back->cuePoint.tag();
     setCuePoint(*back, cue >= CueStepMs ? cue - CueStepMs : cue);
   }
@@ -127,20 +125,24 @@ void Transport::Cue_verstellen(ui::Control& sender) {
 
 void Transport::Spulen_Click(ui::Control& sender) {
   PlayerLink::Run run(link_);
-  if (const deck::Deck* deck = deckOf(sender, controls_.deck1.rewind, controls_.deck2.rewind)) {
+  if (const deck::Deck* deck = deck::DeckOf(
+          decks_, sender, [](const deck::Deck& d) -> auto& { return d.rewind; })) {
     run.back5s(deck->window);
-  } else if (const deck::Deck* ahead =
-                 deckOf(sender, controls_.deck1.forward, controls_.deck2.forward)) {
+  } else if (const deck::Deck* ahead = deck::DeckOf(
+                 decks_, sender, [](const deck::Deck& d) -> auto& { return d.forward; })) {
     run.forward5s(ahead->window);
   }
 }
 
 // Leaves a playing deck paused at the start of the new song, cue point 0, its lamp blinking.
 void Transport::Skip(ui::Control& sender) {
-  const deck::Deck* back = deckOf(sender, controls_.deck1.skipBack, controls_.deck2.skipBack);
+  const deck::Deck* back = deck::DeckOf(
+      decks_, sender, [](const deck::Deck& d) -> auto& { return d.skipBack; });
   const deck::Deck* deck =
-      back != nullptr ? back
-                      : deckOf(sender, controls_.deck1.skipForward, controls_.deck2.skipForward);
+      back != nullptr
+          ? back
+          : deck::DeckOf(
+                decks_, sender, [](const deck::Deck& d) -> auto& { return d.skipForward; });
   if (deck == nullptr) return;
   PlayerLink::Run run(link_);
   setCuePoint(*deck, 0);

@@ -42,9 +42,6 @@ class Transport {
   void Goto_Zeit(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x, int y);
 
  private:
-  // The deck whose control the sender is: deck 1 for `ofDeck1`, deck 2 for `ofDeck2`, else none.
-  const deck::Deck* deckOf(const ui::Control& sender, const ui::Control& ofDeck1,
-                           const ui::Control& ofDeck2) const;
   const deck::Deck* barDeckOf(const ui::Control& sender) const;
   void pauseDeck(PlayerLink::Run& run, const deck::Deck& deck);
   void setCuePoint(const deck::Deck& deck, std::int32_t ms);
@@ -53,6 +50,7 @@ class Transport {
 
   PlayerLink& link_;
   PlayerControls controls_;
+  deck::Decks decks_;
 };
 
 }  // namespace player

@@ -8,12 +8,27 @@
 #include <fstream>
 #include <iostream>
 
-#include "sdl/text_encoding.h"
+#include "base/text_encoding.h"
 
 namespace sdl {
 
+std::string reportText(std::string_view text) {
+  std::string utf8;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t start = at;
+    const std::optional<char32_t> character = base::nextUtf8(text, at);
+    if (character && at - start > 1) {
+      utf8.append(text.substr(start, at - start));
+    } else {
+      at = start + 1;
+      base::appendUtf8(utf8, base::codePointOf(static_cast<unsigned char>(text[start])));
+    }
+  }
+  return utf8;
+}
+
 std::string errorReportLine(const std::string& caption, const std::string& message) {
-  return "error report: " + utf8FromWindows1252(caption) + ": " + utf8FromWindows1252(message);
+  return "error report: " + reportText(caption) + ": " + reportText(message);
 }
 
 ErrorReporter ErrorReporter::recording(std::string reportFile) {
@@ -36,8 +51,8 @@ void ErrorReporter::report(SDL_Window* parent, const std::string& caption,
     record(errorReportLine(caption, message));
     return;
   }
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8FromWindows1252(caption).c_str(),
-                               utf8FromWindows1252(message).c_str(), parent) != 0) {
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, reportText(caption).c_str(),
+                               reportText(message).c_str(), parent) != 0) {
     // No box could be shown (no display server fonts): the report still reaches someone.
     std::cerr << errorReportLine(caption, message) << '\n';
   }

@@ -2,11 +2,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 struct SDL_Window;
 
 namespace sdl {
 
+// A report's text in UTF-8. The console's own texts are Windows-1252, but the paths the system
+// names in its errors are UTF-8 already: a well-formed UTF-8 sequence of two bytes or more
+// stays as it is, and only the other bytes are taken as Windows-1252.
+std::string reportText(std::string_view text);
 // The line a recorded report leaves: "error report: <caption>: <message>".
 std::string errorReportLine(const std::string& caption, const std::string& message);
 
@@ -20,7 +25,7 @@ class ErrorReporter {
   static ErrorReporter fromEnvironment();
 
   bool records() const { return records_; }
-  // Texts are Windows-1252. Returns when the user pressed OK, or at once when recording.
+  // Texts as reportText() takes them. Returns when the user pressed OK, or at once when recording.
   void report(SDL_Window* parent, const std::string& caption, const std::string& message) const;
 
  private:

@@ -28,12 +28,13 @@ Uint32 windowFlags(ui::BorderStyle border) {
 
 }  // namespace
 
-FormWindow::FormWindow(ui::Form& form) : form_(form) {
+FormWindow::FormWindow(ui::Form& form, int scale) : form_(form), scale_(scale) {
   const int place = SDL_WINDOWPOS_CENTERED;
   const int x = form.centred() ? place : form.left();
   const int y = form.centred() ? place : form.top();
-  window_ = SDL_CreateWindow(utf8FromWindows1252(form.caption()).c_str(), x, y, form.width(),
-                             form.height(), windowFlags(form.border()));
+  window_ =
+      SDL_CreateWindow(utf8FromWindows1252(form.caption()).c_str(), x, y, form.width() * scale_,
+                       form.height() * scale_, windowFlags(form.border()));
   if (!window_) failed("SDL_CreateWindow");
   id_ = SDL_GetWindowID(window_);
   applyIcon();
@@ -62,22 +63,25 @@ void FormWindow::followForm() {
   SDL_SetWindowTitle(window_, utf8FromWindows1252(form_.caption()).c_str());
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
-  if (width != form_.width() || height != form_.height()) {
-    SDL_SetWindowSize(window_, form_.width(), form_.height());
+  if (width != form_.width() * scale_ || height != form_.height() * scale_) {
+    SDL_SetWindowSize(window_, form_.width() * scale_, form_.height() * scale_);
   }
   applyIcon();
 }
 
 void FormWindow::resized(int width, int height) {
   if (form_.border() != ui::BorderStyle::Sizeable) return;
-  if (width != form_.width() || height != form_.height()) form_.setClientSize(width, height);
+  const int formWidth = width / scale_, formHeight = height / scale_;
+  if (formWidth != form_.width() || formHeight != form_.height()) {
+    form_.setClientSize(formWidth, formHeight);
+  }
 }
 
 void FormWindow::present() {
   // The paint pass may give the surface a new size first (a form resized through its bounds).
   std::vector<ui::Rect> regions = form_.paintInvalid();
   if (takeNewSurface() || lost_) regions = {form_.surface().bounds()};
-  showRegions(window_, form_.surface(), regions);
+  showRegions(window_, form_.surface(), regions, scale_);
   lost_ = false;
 }
 

@@ -1,5 +1,6 @@
 // One SDL window showing one form: its border and caption, its place, its icon, and the
-// invalid regions of its surface copied to the window's own surface and shown.
+// invalid regions of its surface copied to the window's own surface and shown, each pixel of
+// the form a square of scale × scale on the screen.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +19,9 @@ namespace sdl {
 class FormWindow {
  public:
   // Creates the window hidden, centred on the screen when the form says so, at the form's
-  // place otherwise. Throws std::runtime_error with SDL's message when SDL cannot.
-  explicit FormWindow(ui::Form& form);
+  // place otherwise (in the screen's pixels). Throws std::runtime_error with SDL's message when
+  // SDL cannot.
+  explicit FormWindow(ui::Form& form, int scale = 1);
   ~FormWindow();
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
@@ -27,6 +29,7 @@ class FormWindow {
   ui::Form& form() const { return form_; }
   SDL_Window* window() const { return window_; }
   std::uint32_t id() const { return id_; }
+  int scale() const { return scale_; }
   DoubleClickCounter& clicks() { return clicks_; }
 
   void show();
@@ -35,7 +38,8 @@ class FormWindow {
   bool shown() const { return shown_; }
   // Takes the form's caption and client size again.
   void followForm();
-  // A sizeable window was resized by the user: the form takes the new client size.
+  // A sizeable window was resized by the user to this size in the screen's pixels: the form
+  // takes the new client size.
   void resized(int width, int height);
 
   // Repaints the form's invalid regions and shows those; the whole form when the system lost
@@ -55,6 +59,7 @@ class FormWindow {
   bool takeNewSurface();
 
   ui::Form& form_;
+  int scale_;
   SDL_Window* window_ = nullptr;
   std::uint32_t id_ = 0;
   bool shown_ = false;

@@ -11,6 +11,7 @@
 #include "sdl/clock.h"
 #include "sdl/form_window.h"
 #include "sdl/text_encoding.h"
+#include "sdl/window_scale.h"
 #include "sdl/x11_errors.h"
 #include "ui/application.h"
 #include "ui/form.h"
@@ -30,6 +31,13 @@ SDL_SystemCursor systemCursor(ui::Cursor cursor) {
   return SDL_SYSTEM_CURSOR_ARROW;
 }
 
+// The scale after the first screen's density, where SDL tells it.
+int screenScale() {
+  float dotsPerInch = 0;
+  if (SDL_GetDisplayDPI(0, &dotsPerInch, nullptr, nullptr) != 0) return 1;
+  return scaleForDensity(dotsPerInch);
+}
+
 bool printable(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return byte >= 0x20 && byte != 0x7F;
@@ -37,7 +45,7 @@ bool printable(char c) {
 
 }  // namespace
 
-Host::Host(Clock& clock, ErrorReporter reporter, InputLog inputLog)
+Host::Host(Clock& clock, ErrorReporter reporter, InputLog inputLog, int scale)
     : clock_(clock), reporter_(std::move(reporter)), inputLog_(std::move(inputLog)) {
   // The host captures the mouse itself, for the window that was pressed; SDL's own capture
   // would go to the window with the keyboard focus.
@@ -54,6 +62,7 @@ Host::Host(Clock& clock, ErrorReporter reporter, InputLog inputLog)
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
   }
+  scale_ = scale > 0 ? scale : screenScale();
 }
 
 Host::~Host() {
@@ -132,9 +141,10 @@ void Host::setCursor(ui::Form&, ui::Cursor cursor) {
 void Host::showHint(ui::Form& form, ui::Point at, const std::string& text) {
   const FormWindow* window = windowOf(form);
   if (!window || !window->shown()) return;
-  const ui::Bitmap picture = paintTooltip(form.application().fonts(), form.font(), text);
+  const ui::Bitmap painted = paintTooltip(form.application().fonts(), form.font(), text);
+  const ui::Bitmap picture = magnified(painted, painted.bounds(), scale_);
   const ui::Point origin = window->clientOrigin();
-  const ui::Point pointer{origin.x + at.x, origin.y + at.y};
+  const ui::Point pointer{origin.x + at.x * scale_, origin.y + at.y * scale_};
   tooltip_.show(picture,
                 placeTooltip(pointer, {picture.width(), picture.height()}, screenBounds()));
 }
@@ -338,17 +348,20 @@ FormWindow& Host::windowFor(ui::Form& form) {
     window->followForm();
     return *window;
   }
-  windows_.push_back(std::make_unique<FormWindow>(form));
+  windows_.push_back(std::make_unique<FormWindow>(form, scale_));
   return *windows_.back();
 }
 
 ui::Point Host::pointIn(const FormWindow& to, std::uint32_t fromId, int x, int y) const {
   SDL_Window* from = SDL_GetWindowFromID(fromId);
-  if (!from || from == to.window()) return {x, y};
-  ui::Point fromOrigin;
-  SDL_GetWindowPosition(from, &fromOrigin.x, &fromOrigin.y);
-  const ui::Point toOrigin = to.clientOrigin();
-  return {x + fromOrigin.x - toOrigin.x, y + fromOrigin.y - toOrigin.y};
+  if (from && from != to.window()) {
+    ui::Point fromOrigin;
+    SDL_GetWindowPosition(from, &fromOrigin.x, &fromOrigin.y);
+    const ui::Point toOrigin = to.clientOrigin();
+    x += fromOrigin.x - toOrigin.x;
+    y += fromOrigin.y - toOrigin.y;
+  }
+  return {unscaled(x, scale_), unscaled(y, scale_)};
 }
 
 void Host::takeFocus(FormWindow& window) {

@@ -1,5 +1,6 @@
 // The Linux host: SDL2 windows for the forms, raw input into the toolkit's dispatcher, timers
-// on absolute deadlines, cursors, tooltips, the clipboard and the error report.
+// on absolute deadlines, cursors, tooltips, the clipboard and the error report, every window
+// at the host's scale.
 #pragma once
 
 #include <SDL2/SDL_events.h>
@@ -29,8 +30,9 @@ class FormWindow;
 
 class Host final : public ui::Host {
  public:
-  // Starts SDL's video; throws std::runtime_error when there is no display.
-  Host(Clock& clock, ErrorReporter reporter, InputLog inputLog = InputLog());
+  // Starts SDL's video; throws std::runtime_error when there is no display. `scale` (1 to
+  // LargestScale) magnifies every window; 0 takes it from the density of the first screen.
+  Host(Clock& clock, ErrorReporter reporter, InputLog inputLog = InputLog(), int scale = 0);
   ~Host() override;
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
@@ -39,6 +41,8 @@ class Host final : public ui::Host {
   // before the events and timers it woke for (the studio runs its clock on there).
   void run(ui::Application& app, const std::function<void()>& onWake);
 
+  // How many screen pixels wide and high each pixel of a form is.
+  int scale() const { return scale_; }
   // The form's window on the screen with its border, or an empty rectangle while it has none.
   ui::Rect windowFrame(const ui::Form& form) const;
   // The usable part of the screen the form's window is on (the first screen when none).
@@ -75,8 +79,8 @@ class Host final : public ui::Host {
   FormWindow* windowOf(const ui::Form& form) const;
   FormWindow* windowWithId(std::uint32_t id) const;
   FormWindow& windowFor(ui::Form& form);
-  // A point reported in window `fromId` in the client coordinates of `to`: while a button is
-  // held the events may come in another window than the pressed one.
+  // A point reported in window `fromId` in the client coordinates of the form of `to`: while a
+  // button is held the events may come in another window than the pressed one.
   ui::Point pointIn(const FormWindow& to, std::uint32_t fromId, int x, int y) const;
   void takeFocus(FormWindow& window);
   void pointerLeft(FormWindow& window);
@@ -84,6 +88,7 @@ class Host final : public ui::Host {
   Clock& clock_;
   ErrorReporter reporter_;
   InputLog inputLog_;
+  int scale_ = 1;
   ui::Application* app_ = nullptr;
   std::vector<std::unique_ptr<FormWindow>> windows_;
   TooltipWindow tooltip_;

@@ -6,6 +6,7 @@
 
 #include "app/console.h"
 #include "freetype/font_engine.h"
+#include "mixer/levels.h"
 #include "mpris/studio.h"
 #include "posix/file_system.h"
 #include "posix/local_clock.h"
@@ -20,13 +21,17 @@
 namespace {
 
 constexpr int BadUsage = 2;
-// The rows the studio window lays out for the players on the bus, the first found first.
+// The rows the studio window lays out for the players on the bus, the decks first.
 constexpr int BusPlayerRows = 4;
 
 // The host and the console's links that do not depend on the studio.
 struct Desk {
+  explicit Desk(int scale)
+      : host(clock, sdl::ErrorReporter::fromEnvironment(), sdl::InputLog::fromEnvironment(),
+             scale) {}
+
   sdl::Clock clock;
-  sdl::Host host{clock, sdl::ErrorReporter::fromEnvironment(), sdl::InputLog::fromEnvironment()};
+  sdl::Host host;
   freetype::FontEngine fonts;
   ui::Application app{host, clock, fonts};
   posix::FileSystem files;
@@ -40,13 +45,16 @@ struct Desk {
 };
 
 // Places the studio window beside the console on the screen, with the console's borders
-// taken for its own, and shows it without taking the console's place in front.
+// taken for its own, and shows it without taking the console's place in front. Places and
+// sizes here are the screen's pixels.
 void showBeside(sdl::Host& host, ui::Form& console, studio::StudioWindow& window) {
   const ui::Rect frame = host.windowFrame(console);
-  const int borderX = frame.width - console.width();
-  const int borderY = frame.height - console.height();
+  const int scale = host.scale();
+  const int borderX = frame.width - console.width() * scale;
+  const int borderY = frame.height - console.height() * scale;
   const ui::Point at = studio::placeBeside(
-      frame, {window.width() + borderX, window.height() + borderY}, host.screenBounds());
+      frame, {window.width() * scale + borderX, window.height() * scale + borderY},
+      host.screenBounds());
   window.setLeft(at.x + borderX / 2);
   window.setTop(at.y + borderY - borderX / 2);
   window.show();
@@ -64,7 +72,7 @@ void run(Desk& desk, app::Console& console, studio::StudioWindow& studioWindow,
 
 void runSimulated(const sim::StudioOptions& options) {
   sim::Studio simulated(options);
-  Desk desk;
+  Desk desk(options.scale);
   app::Console console(desk.app, desk.outside(simulated.windows(), simulated.driver()));
   const int playerRows = options.players + static_cast<int>(options.playersAtMs.size());
   const studio::SimulatedStudioView view(simulated);
@@ -79,11 +87,18 @@ void runSimulated(const sim::StudioOptions& options) {
 }
 
 // The card follows the console's decks: whichever players its search and swap put there.
-void runOnBusPlayers(const sim::StudioOptions& options) {
-  mpris::Studio bus(options);
-  Desk desk;
+// What the sound server's link has to say goes to the standard error stream.
+void runOnBusPlayers(const sim::StudioOptions& options, const std::string& programName) {
+  mpris::Studio bus(options, [programName](const std::string& line) {
+    std::cerr << programName << ": " << line << std::endl;
+  });
+  Desk desk(options.scale);
   app::Console console(desk.app, desk.outside(bus.windows(), bus.driver()));
   bus.followDecks(console.state().PlayerWindow1, console.state().PlayerWindow2);
+  bus.setStartMaster(
+      mixer::masterLevel(mixer::TrackBottom - console.form1().Master_Volume_Regler.top()));
+  bus.setStartMonitor(
+      mixer::monitorLevel(mixer::TrackBottom - console.form1().Monitor_Volume_Regler.top()));
   studio::StudioWindow studioWindow(desk.app, bus, BusPlayerRows, true);
   run(desk, console, studioWindow, [&] { bus.wake(); });
 }
@@ -98,7 +113,7 @@ int main(int argc, char* argv[]) {
       return 0;
     }
     if (options.mpris) {
-      runOnBusPlayers(options);
+      runOnBusPlayers(options, argv[0]);
     } else {
       runSimulated(options);
     }

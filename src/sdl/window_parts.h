@@ -20,9 +20,10 @@ namespace sdl {
 SDL_Surface& windowSurface(SDL_Window* window);
 
 // Copies `regions` of `picture` (0x00BBGGRR) to the same places on the window's surface in
-// its pixel format and shows them; the parts outside the picture or the window are left out.
+// its pixel format, each pixel a square of scale × scale there, and shows them; the parts
+// outside the picture or the window are left out.
 void showRegions(SDL_Window* window, const ui::Bitmap& picture,
-                 const std::vector<ui::Rect>& regions);
+                 const std::vector<ui::Rect>& regions, int scale = 1);
 
 // Gives the window `icon` (0x00BBGGRR); SDL keeps a copy.
 void setIcon(SDL_Window* window, const ui::Bitmap& icon);

@@ -40,6 +40,14 @@ int parsePlayers(const std::string& text) {
   return players;
 }
 
+int parseScale(const std::string& text) {
+  int scale = 0;
+  if (!parseWhole(text, scale) || scale < 1 || scale > 3) {
+    throw OptionError("--scale takes 1, 2 or 3, not \"" + text + "\"");
+  }
+  return scale;
+}
+
 long long parseTime(const std::string& text) {
   long long ms = 0;
   if (!parseWhole(text, ms) || ms < 0) {
@@ -68,6 +76,33 @@ Playlist readPlaylist(const std::string& path) {
     return parsePlaylist(text.str());
   } catch (const PlaylistError& error) {
     throw OptionError("playlist file \"" + path + "\", " + error.what());
+  }
+}
+
+StudioOptions::Mix parseMix(const std::string& text) {
+  if (text == "server") return StudioOptions::Mix::Server;
+  if (text == "players") return StudioOptions::Mix::Players;
+  throw OptionError("--mix takes server or players, not \"" + text + "\"");
+}
+
+const std::string& parseOutput(const std::string& option, const std::string& text) {
+  if (text.empty()) throw OptionError(option + " needs an output's name");
+  return text;
+}
+
+// The sound server's outputs are the card of real players only, and only when it mixes.
+void refuseOutputsWithoutServer(const StudioOptions& options) {
+  const bool outputs = !options.masterOutput.empty() || !options.monitorOutput.empty();
+  if (outputs && !options.mpris) {
+    throw OptionError("--master-output and --monitor-output are for --mpris");
+  }
+  if (outputs && options.mix == StudioOptions::Mix::Players) {
+    throw OptionError(
+        "--master-output and --monitor-output need the sound server's mix, not "
+        "--mix players");
+  }
+  if (options.mix == StudioOptions::Mix::Players && !options.mpris) {
+    throw OptionError("--mix is for --mpris");
   }
 }
 
@@ -107,6 +142,14 @@ StudioOptions parseStudioOptions(const std::vector<std::string>& arguments) {
       options.traceQueries = true;
     } else if (option == "--mpris") {
       options.mpris = true;
+    } else if (option == "--mix") {
+      options.mix = parseMix(reader.valueOf(option));
+    } else if (option == "--master-output") {
+      options.masterOutput = parseOutput(option, reader.valueOf(option));
+    } else if (option == "--monitor-output") {
+      options.monitorOutput = parseOutput(option, reader.valueOf(option));
+    } else if (option == "--scale") {
+      options.scale = parseScale(reader.valueOf(option));
     } else if (option == "--help") {
       options.help = true;
       return options;
@@ -115,6 +158,7 @@ StudioOptions parseStudioOptions(const std::vector<std::string>& arguments) {
     }
   }
   if (options.mpris) refuseSimulatedStudio(options);
+  refuseOutputsWithoutServer(options);
   return options;
 }
 
@@ -129,7 +173,15 @@ std::string studioUsage(const std::string& programName) {
          "--mpris on the media players of the session bus.\n"
          "\n"
          "  --mpris                the players on the session bus (MPRIS), newest as deck 1,\n"
-         "                         mixed through their Rate and Volume\n"
+         "                         mixed on the sound server, their rate through their Rate\n"
+         "  --mix server|players   with --mpris: each deck on an output of its own on the sound\n"
+         "                         server with paths to the master and the monitor output\n"
+         "                         (server, the default), or through the players' Volume\n"
+         "  --master-output SINK   the sound server's output for the master (default: its\n"
+         "                         default output)\n"
+         "  --monitor-output SINK  the output for the monitor (headphones); \"split\": the\n"
+         "                         monitor on the master output's left, the master on its\n"
+         "                         right; none given: no monitor\n"
          "  --players N            players started with the console: 0, 1 or 2 (default 2)\n"
          "  --player-at MS         one more player appears MS milliseconds after start, above\n"
          "                         the others (repeatable)\n"
@@ -141,6 +193,8 @@ std::string studioUsage(const std::string& programName) {
          "  --trace FILE           write the trace of the players' and the card's calls to FILE\n"
          "                         (with --mpris too)\n"
          "  --trace-queries        trace the players' queries too\n"
+         "  --scale N              show every window N times larger, pixel for pixel: 1, 2 or 3\n"
+         "                         (default: after the screen's density, 1 where unknown)\n"
          "  --help                 show this text\n";
 }
 

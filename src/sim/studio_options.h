@@ -1,4 +1,5 @@
-// The Linux program's options: they choose and set up the studio, never the console itself.
+// The Linux program's options: they choose and set up the studio and the size of the host's
+// windows, never the console itself.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,11 @@ struct StudioOptions {
   std::string traceFile;  // empty: the trace stays in memory only
   bool traceQueries = false;
   bool mpris = false;  // the players on the session bus instead of the simulated studio
+  // With --mpris: the mix on the sound server, or through the players' own Volume.
+  enum class Mix { Server, Players } mix = Mix::Server;
+  std::string masterOutput;   // a sound server output; empty: the server's default
+  std::string monitorOutput;  // an output, "split", or empty: no monitor paths
+  int scale = 0;              // every window shown 1, 2 or 3 times larger; 0: after the screen
   bool help = false;
 
   bool operator==(const StudioOptions&) const = default;

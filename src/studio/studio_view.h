@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace sim {
 class Card;
@@ -11,6 +12,7 @@ class Card;
 namespace studio {
 
 struct PlayerLine {
+  std::string name;    // the row's label: "Player 1", "Deck 2", ...
   std::string title;   // the window title the console reads
   std::string state;   // "playing", "paused", "stopped", "not answering", "closed", ...
   std::string detail;  // a simulated player's time; a real player's rate and volume
@@ -21,10 +23,14 @@ class StudioView {
   virtual ~StudioView() = default;
   // The window's caption: which studio it is.
   virtual std::string caption() const = 0;
-  // Player n, 1-based in the studio's numbering; an empty title for a row without a player.
+  // Row n, 1-based; an empty title for a row without a player.
   virtual PlayerLine player(int n) const = 0;
   // The channel words, rates, master and monitor volume the console sent.
   virtual const sim::Card& card() const = 0;
+  // How a studio whose mix is not the card's own routes the decks: routingRows() lines, the
+  // same number all the time; none for the simulated studio.
+  virtual int routingRows() const { return 0; }
+  virtual std::vector<std::string> routingLines() const { return {}; }
 };
 
 }  // namespace studio

@@ -105,9 +105,10 @@ ui::Point placeBeside(const ui::Rect& console, ui::Point size, const ui::Rect& s
 }
 
 studio::PlayerLine SimulatedStudioView::player(int n) const {
-  if (n > studio_.playerCount()) return {"", "not started", ""};
+  const std::string name = "Player " + std::to_string(n);
+  if (n > studio_.playerCount()) return {name, "", "not started", ""};
   const sim::Player& player = studio_.player(n);
-  return {player.title(), playerStateText(player), playerTimeText(player)};
+  return {name, player.title(), playerStateText(player), playerTimeText(player)};
 }
 
 const sim::Card& SimulatedStudioView::card() const {
@@ -128,7 +129,8 @@ StudioWindow::StudioWindow(ui::Application& app, const studio::StudioView& view,
   noPlayers_->setCaption("no players");
   for (int n = 1; n <= playerRows; ++n) addPlayerRow(n);
   const int rows = std::max(1, playerRows);
-  setClientSize(ClientWidth, addCardBlock(PlayerRowsTop + rows * RowHeight + CardBlockGap));
+  const int cardEnd = addCardBlock(PlayerRowsTop + rows * RowHeight + CardBlockGap);
+  setClientSize(ClientWidth, addRoutingBlock(cardEnd));
   refreshTimer_.OnTimer = [this](ui::Timer&) { refresh(); };
   refresh();
 }
@@ -139,6 +141,7 @@ void StudioWindow::refresh() {
   noPlayers_->setVisible(players_.empty());
   for (std::size_t i = 0; i < players_.size(); ++i) {
     const studio::PlayerLine line = view_.player(static_cast<int>(i) + 1);
+    players_[i].name->setCaption(line.name);
     players_[i].title->setCaption(line.title);
     players_[i].state->setCaption(line.state);
     players_[i].time->setCaption(line.detail);
@@ -154,6 +157,10 @@ void StudioWindow::refresh() {
   driver_->setCaption("Driver: " + driverText(card, cardPresent_));
   master_->setCaption("Master volume: " + mixerVolumeText(card.masterVolume()));
   monitor_->setCaption("Monitor volume: " + mixerVolumeText(card.monitorVolume()));
+  const std::vector<std::string> lines = view_.routingLines();
+  for (std::size_t i = 0; i < routing_.size(); ++i) {
+    routing_[i]->setCaption(i < lines.size() ? lines[i] : "");
+  }
 }
 
 const ui::Label& StudioWindow::playerTitle(int n) const {
@@ -184,7 +191,6 @@ void StudioWindow::addPlayerRow(int n) {
   const std::string id = std::to_string(n);
   PlayerRow row;
   row.name = &addLabel("PlayerName" + id, {NameX, top, NameWidth, RowHeight}, true);
-  row.name->setCaption("Player " + id);
   row.title = &addLabel("PlayerTitle" + id, {TitleX, top, TitleWidth, RowHeight});
   row.state = &addLabel("PlayerState" + id, {StateX, top, StateWidth, RowHeight});
   row.time =
@@ -225,6 +231,18 @@ int StudioWindow::addCardBlock(int top) {
   master_ = &addLabel("MasterVolume", {ChannelX, volumesTop, VolumeX - ChannelX, RowHeight});
   monitor_ = &addLabel("MonitorVolume", {VolumeX, volumesTop, 220, RowHeight});
   return volumesTop + RowHeight + Margin;
+}
+
+int StudioWindow::addRoutingBlock(int top) {
+  const int rows = view_.routingRows();
+  if (rows == 0) return top;
+  addLabel("RoutingHeading", {Margin, top, 200, RowHeight}, true).setCaption("Routing");
+  for (int row = 0; row < rows; ++row) {
+    const int rowTop = top + (row + 1) * RowHeight;
+    routing_.push_back(&addLabel("Routing" + std::to_string(row + 1),
+                                 {Margin, rowTop, ClientWidth - 2 * Margin, RowHeight}));
+  }
+  return top + (rows + 1) * RowHeight + Margin;
 }
 
 }  // namespace studio

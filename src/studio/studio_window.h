@@ -93,6 +93,8 @@ class StudioWindow final : public ui::Form {
   void addPlayerRow(int n);
   // The card's block below the player rows; returns the height it ends at.
   int addCardBlock(int top);
+  // The studio's routing below the card's block, when it has one; the same.
+  int addRoutingBlock(int top);
 
   const studio::StudioView& view_;
   bool cardPresent_ = true;
@@ -102,6 +104,7 @@ class StudioWindow final : public ui::Form {
   ui::Label* driver_ = nullptr;
   ui::Label* master_ = nullptr;
   ui::Label* monitor_ = nullptr;
+  std::vector<ui::Label*> routing_;
   ui::Timer refreshTimer_;
 };
 

@@ -31,9 +31,8 @@ BpmCounter::BpmCounter(deck::DeckState& state, const deck::Decks& decks, ui::Edi
       separator_(decimalSeparator) {}
 
 const deck::Deck* BpmCounter::counterDeck(const ui::Control& sender) const {
-  if (&sender == &decks_.deck1.bpm) return &decks_.deck1;
-  if (&sender == &decks_.deck2.bpm) return &decks_.deck2;
-  return nullptr;
+  return deck::DeckOf(
+      decks_, sender, [](const deck::Deck& d) -> auto& { return d.bpm; });
 }
 
 const deck::Deck& BpmCounter::editedDeck() const {
@@ -58,11 +57,13 @@ void BpmCounter::BPM_Count(ui::Control& sender) {
 void BpmCounter::BPM_CounterMouseDown(ui::Control& sender, ui::MouseButton button, ui::ShiftState,
                                       int, int) {
   if (button != ui::MouseButton::Right) return;
-  const bool deck2 = &sender == &decks_.deck2.bpm;
-  bpmEdit_.setLeft(deck2 ? Deck2EditorLeft : Deck1EditorLeft);
+  // A lamp opens deck 1's editor, deck 2's lamp too.
+  const deck::Deck* counter = counterDeck(sender);
+  const deck::Deck& deck = counter != nullptr ? *counter : decks_.deck1;
+  bpmEdit_.setLeft(deck.number == 2 ? Deck2EditorLeft : Deck1EditorLeft);
   bpmEdit_.setTop(EditorTop);
   bpmEdit_.setVisible(true);
-  bpmEdit_.setCaption((deck2 ? decks_.deck2 : decks_.deck1).bpm.caption());
+  bpmEdit_.setCaption(deck.bpm.caption());
 }
 
 void BpmCounter::BPM_EditKeyPress(ui::Control&, char& key) {

@@ -31,13 +31,15 @@ void BpmLock::setLock(const deck::Deck& deck, bool on) {
 }
 
 void BpmLock::LockClick(ui::Control& sender) {
-  const deck::Deck& deck = &sender == &decks_.deck1.lockButton ? decks_.deck1 : decks_.deck2;
-  setLock(deck, unlocked(deck));
+  const deck::Deck* deck = deck::DeckOf(
+      decks_, sender, [](const deck::Deck& d) -> auto& { return d.lockButton; });
+  if (deck != nullptr) setLock(*deck, unlocked(*deck));
 }
 
 void BpmLock::LockSaved(ui::Control& saveButton) {
-  for (const deck::Deck* deck : {&decks_.deck1, &decks_.deck2})
-    if (&saveButton == &deck->saveButton) setLock(*deck, true);
+  if (const deck::Deck* deck = deck::DeckOf(
+          decks_, saveButton, [](const deck::Deck& d) -> auto& { return d.saveButton; }))
+    setLock(*deck, true);
 }
 
 void BpmLock::BPM_anpassen() {

@@ -57,12 +57,18 @@ void PitchFaders::centre(const deck::Deck& deck) {
 }
 
 void PitchFaders::Center(ui::Control& sender, ui::MouseButton, ui::ShiftState shift, int, int) {
-  if (!exactly(shift, ui::Shift::Right)) return;
-  if (&sender == &decks_.deck1.pitchKnob) {
-    D1_Center(sender);
-  } else {
-    D2_Center(sender);
-  }
+  if (exactly(shift, ui::Shift::Right)) centreKnobsDeck(sender);
+}
+
+void PitchFaders::CenterDoubleClicked(ui::Control& sender, ui::MouseButton button,
+                                      ui::ShiftState shift) {
+  if (button == ui::MouseButton::Left && shift.has(ui::Shift::Double)) centreKnobsDeck(sender);
+}
+
+void PitchFaders::centreKnobsDeck(ui::Control& knob) {
+  if (const deck::Deck* deck = deck::DeckOf(
+          decks_, knob, [](const deck::Deck& d) -> auto& { return d.pitchKnob; }))
+    centre(*deck);
 }
 
 }  // namespace tempo

@@ -32,7 +32,7 @@ class PitchFaders {
   void D1_Pitch_regler1(ui::Control& sender, ui::ShiftState shift, int x, int y);
   void D2_Pitch_Regler1(ui::Control& sender, ui::ShiftState shift, int x, int y);
 
-  // OnDblClick of D1_Pitch_bg and D1_Pitch_Regler, of D2_Pitch_Regler: the deck back to
+  // The double click on D1_Pitch_bg, D1_Pitch_Regler and D2_Pitch_Regler: the deck back to
   // normal speed, without the follow.
   void D1_Center(ui::Control& sender);
   void D2_Center(ui::Control& sender);
@@ -42,9 +42,14 @@ class PitchFaders {
   // ReglerMouseDown and runs the follow, whatever the button.
   void Center(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x, int y);
 
+  // The last call of a press on a pitch knob: the second press of a double click centres the
+  // knob's deck, after the follow that press ran with the ratio as it was.
+  void CenterDoubleClicked(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift);
+
  private:
   void drag(const deck::Deck& deck, ui::ShiftState shift, int y);
   void centre(const deck::Deck& deck);
+  void centreKnobsDeck(ui::Control& knob);
 
   const deck::DeckState& state_;
   deck::Decks decks_;

@@ -1,8 +1,6 @@
 // The pitch nudges' bends and steps.
 #include "tempo/pitch_nudges.h"
 
-#include <string>
-
 #include "deck/deck_state.h"
 #include "driver/driver_link.h"
 #include "tempo/bpm_lock.h"
@@ -47,33 +45,35 @@ ui::Panel* PitchNudges::buttonOf(const ui::Control& sender) const {
   return nudge ? nudge->button : nullptr;
 }
 
-void PitchNudges::D1_Faster1(ui::Control& sender, ui::MouseButton, ui::ShiftState shift, int, int,
+bool PitchNudges::D1_Faster1(ui::Control& sender, ui::MouseButton, ui::ShiftState shift, int, int,
                              int increment) {
   const std::optional<Nudge> nudge = nudgeOf(sender);
-  if (!nudge) return;
+  if (!nudge) return true;
+  // A step the range refuses is treated as the span's limits are: no report mid-mix, and here
+  // nothing is sent either, since no rate comes of it.
+  if (Steps(shift) && !steppedPitch(*nudge, increment)) return false;
   const deck::Deck& deck = *nudge->deck;
   sendRatio(card_, deck,
             Bends(shift) ? BentRatio(deck.pitchRatio, state_.SpeedFactor, nudge->direction)
                          : deck.pitchRatio);
   if (Steps(shift)) Pitch_anpassen(*nudge->button, increment);
+  return true;
 }
 
-void PitchNudges::Pitch_anpassen(const ui::Panel& button, int increment) {
+bool PitchNudges::Pitch_anpassen(const ui::Panel& button, int increment) {
   const std::optional<Nudge> nudge = nudgeOf(button);
-  if (!nudge) return;
-  const deck::Deck& deck = *nudge->deck;
-  const std::int32_t position = deck.pitchKnob.tag();
-  const std::optional<DeckPitch> pitch =
-      SteppedPitch(position, StepSize(increment, state_.PitchRange, nudge->direction),
-                   state_.PitchRange, separator_);
-  if (!pitch) {
-    throw StepRefused("No pitch step: the pitch position " + std::to_string(position) +
-                      " of deck " + std::to_string(deck.number) +
-                      " stands for no speed at the range " + std::to_string(state_.PitchRange) +
-                      "; drag or centre its pitch fader");
-  }
-  setPitch(deck, *pitch);
+  if (!nudge) return false;
+  const std::optional<DeckPitch> pitch = steppedPitch(*nudge, increment);
+  if (!pitch) return false;
+  setPitch(*nudge->deck, *pitch);
   lock_.BPM_anpassen();
+  return true;
+}
+
+std::optional<DeckPitch> PitchNudges::steppedPitch(const Nudge& nudge, int increment) const {
+  return SteppedPitch(nudge.deck->pitchKnob.tag(),
+                      StepSize(increment, state_.PitchRange, nudge.direction), state_.PitchRange,
+                      separator_);
 }
 
 }  // namespace tempo

@@ -3,8 +3,6 @@
 // buttons they cover. The left button bends the rate while it is held, the right one steps it.
 #pragma once
 
-#include <stdexcept>
-
 #include "deck/deck.h"
 #include "tempo/pitch_step.h"
 #include "ui/shift_state.h"
@@ -30,13 +28,6 @@ bool Bends(ui::ShiftState shift);
 // A step in this shift state: exactly the right button, or exactly the left and the right.
 bool Steps(ui::ShiftState shift);
 
-// A step from a pitch position that stands for no rate above zero at the current range (one
-// stored at a narrower range): nothing changes. The message names the deck and the position.
-class StepRefused final : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 class PitchNudges {
  public:
   PitchNudges(const deck::DeckState& state, const deck::Decks& decks, const driver::Card& card,
@@ -49,14 +40,16 @@ class PitchNudges {
   // D1_Faster1 without the frames, which the event table draws round buttonOf(sender): the
   // press and the release of the eight controls, deciding by sender and shift alone. A bend
   // sends the deck's PitchRatio bent by SpeedFactor, every other state the PitchRatio itself;
-  // a step then follows by `increment`, the options dialog's key increment (1 to 10).
-  void D1_Faster1(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x, int y,
+  // a step then follows by `increment`, the options dialog's key increment (1 to 10). False
+  // when the step asked for is refused: the deck's position stands for no rate above zero at
+  // the current range (one stored at a narrower range); then nothing is sent or changed.
+  bool D1_Faster1(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x, int y,
                   int increment);
 
   // The pitch step of one of the four buttons: the position of the deck's knob, the knob, the
   // pitch text and PitchRatio, then the BPM follow. It sends nothing; its callers do.
-  // StepRefused when the deck's position stands for no rate above zero.
-  void Pitch_anpassen(const ui::Panel& button, int increment);
+  // False, and nothing changed, when the deck's position stands for no rate above zero.
+  bool Pitch_anpassen(const ui::Panel& button, int increment);
 
  private:
   struct Nudge {
@@ -65,6 +58,7 @@ class PitchNudges {
     NudgeDirection direction = NudgeDirection::Faster;
   };
   std::optional<Nudge> nudgeOf(const ui::Control& sender) const;
+  std::optional<DeckPitch> steppedPitch(const Nudge& nudge, int increment) const;
 
   const deck::DeckState& state_;
   deck::Decks decks_;

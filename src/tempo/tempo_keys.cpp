@@ -54,8 +54,10 @@ void TempoKeys::switchDeck() {
 }
 
 // The right press on the button, then its stepped rate sent at once: a key has no release.
+// A step the range refuses sends nothing.
 KeyOutcome TempoKeys::step(ui::Panel& button, int increment) {
-  nudges_.D1_Faster1(button, ui::MouseButton::Right, ui::Shift::Right, 0, 0, increment);
+  if (!nudges_.D1_Faster1(button, ui::MouseButton::Right, ui::Shift::Right, 0, 0, increment))
+    return {};
   sendRate(card_, keyboardDeck());
   return {.steppedButton = &button};
 }

@@ -19,9 +19,11 @@ MatchSide TempoMatch::sideOf(const deck::Deck& deck) const {
 }
 
 void TempoMatch::Pitch_uebertragen(ui::Control& sender) {
-  const bool toDeck1 = &sender == &decks_.deck1.matchButton;
-  const deck::Deck& target = toDeck1 ? decks_.deck1 : decks_.deck2;
-  const deck::Deck& reference = toDeck1 ? decks_.deck2 : decks_.deck1;
+  const deck::Deck* deck = deck::DeckOf(
+      decks_, sender, [](const deck::Deck& d) -> auto& { return d.matchButton; });
+  if (deck == nullptr) return;
+  const deck::Deck& target = *deck;
+  const deck::Deck& reference = deck->number == 1 ? decks_.deck2 : decks_.deck1;
   const MatchSide targetSide = sideOf(target);
   const MatchSide referenceSide = sideOf(reference);
   setPitch(target, MatchPitch(targetSide, referenceSide, state_.PitchRange, separator_));

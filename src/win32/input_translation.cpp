@@ -27,18 +27,15 @@ constexpr MouseMessage MouseMessages[] = {
     {wm::MiddleButtonDoubleClick, MouseAction::Press, MouseButton::Middle, true},
 };
 
-// The keypad's keys with NumLock off, and their own codes.
+// The keypad keys that the console binds by their own codes alone, 0 and 5, as Windows sends
+// them with NumLock off, so that they act whatever NumLock says. The keypad's arrows stay the
+// arrows Windows makes of them, and act as the arrows do.
 struct KeypadKey {
   std::uint32_t navigation;
   std::uint16_t keypad;
 };
 
-constexpr KeypadKey KeypadKeys[] = {
-    {vk::Insert, vk::Numpad0},    {vk::End, vk::Numpad0 + 1},  {vk::Down, vk::Numpad2},
-    {vk::Next, vk::Numpad0 + 3},  {vk::Left, vk::Numpad0 + 4}, {vk::Clear, vk::Numpad5},
-    {vk::Right, vk::Numpad0 + 6}, {vk::Home, vk::Numpad0 + 7}, {vk::Up, vk::Numpad0 + 8},
-    {vk::Prior, vk::Numpad0 + 9}, {vk::Delete, vk::Decimal},
-};
+constexpr KeypadKey KeypadKeys[] = {{vk::Insert, vk::Numpad0}, {vk::Clear, vk::Numpad5}};
 
 }  // namespace
 

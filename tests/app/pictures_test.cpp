@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/pictures.h"
+#include "support/toolkit/golden.h"
 
 namespace console_test {
 namespace {
@@ -48,6 +49,13 @@ TEST(Pictures, TheIconUsesTheSixteenStandardColours) {
   ASSERT_EQ(icon.width(), 32);
   ASSERT_EQ(icon.height(), 32);
   for (const ui::Color c : icon.pixels()) EXPECT_TRUE(palette.contains(c)) << std::hex << c;
+}
+
+// The Linux package's icon file is the window's icon, painted anew: a change of the picture
+// fails here until the file is written again (CORVANE_UPDATE_GOLDEN=1).
+TEST(Pictures, TheLinuxPackagesIconIsTheWindowsIcon) {
+  toolkit_test::expectMatchesGolden(*pictures().icon,
+                                    toolkit_test::goldenPath("../../packaging/linux/corvane.png"));
 }
 
 }  // namespace

@@ -13,7 +13,10 @@ source "$(dirname "$0")/mpris_session.sh"
 e2e_begin mpris "$1" "$2"
 mpris_begin
 trace="$E2E_WORK/trace.jsonl"
-start_level="d 0.796875"  # the start word's level 51 of 64, the master at the top
+# The start word's level 51 of 64 with the master where its knob starts (-1: 91 of its 106
+# steps) until the master is first moved, and with the master at the top.
+start_level="d 0.68411"
+full_master_level="d 0.796875"
 deck1_song2_seconds=9
 
 mpris_tone "$E2E_WORK/older_1.wav" 440 20
@@ -47,7 +50,8 @@ line_of() {
   grep -nE -- "$1" "$trace" | tail -n 1 | cut -d: -f1
 }
 
-e2e_start_program --mpris --trace-queries
+# The players' own Volume mixes here, whatever sound server the machine has.
+e2e_start_program --mpris --mix players --trace-queries
 # The studio numbers the players as it found them, the older first; the newer is on top, so it
 # is deck 1 (player 2) and the older deck 2 (player 1).
 e2e_expect_lines "the players found" "{\"player\":1,\"joined\":\"$older\"}
@@ -71,15 +75,21 @@ e2e_click 208 196  # Pause
 e2e_wait_for "$trace" '{"player":2,"command":40046,"lparam":0}'
 mpris_wait_for "$newer" PlaybackStatus 's "Paused"'
 
-# Skip forward: the next song, the pause toggle, a jump to its start.
+# Skip forward on the paused deck: the next song, the pause toggle, a jump to its start. As a
+# skipped Winamp, the player is left paused at the new song's start, though mpv keeps its pause
+# over a song change: the next tick's play state says so.
 e2e_click 263 196
 e2e_wait_for "$trace" '{"player":2,"command":40048,"lparam":0}'
 e2e_wait_for "$trace" '{"player":2,"jump":0}'
 mpris_wait_for_title "$newer" newer_2.wav
-# mpv keeps its pause over a song change, so the toggle set it playing.
-mpris_wait_for "$newer" PlaybackStatus 's "Playing"'
-e2e_click 208 196
-mpris_wait_for "$newer" PlaybackStatus 's "Paused"'
+skipped=$(line_of '^\{"player":2,"jump":0\}')
+for tries in $(seq 100); do
+  lines_after "$skipped" | grep -q '^{"player":2,"query":104,' && break
+  sleep 0.1
+done
+e2e_expect_lines "deck 1's play state after Skip" '{"player":2,"query":104,"wparam":0,"answer":3}' \
+  "$(lines_after "$skipped" | grep '^{"player":2,"query":104,' | head -n 1)"
+[[ "$(mpris_get "$newer" PlaybackStatus)" == 's "Paused"' ]] || e2e_fail "Skip started the player"
 
 # The position bar at X = 60 of its 121 pixels: Round(60 / 121 × 9 s) = 4463 ms. The player
 # was near the song's start; mpv's null audio output reports a seek made while paused short by
@@ -107,13 +117,18 @@ e2e_right_click 524 262  # away from the first press: no double click
 mpris_wait_for "$older" Volume "d 0"
 mpris_wait_for "$newer" Volume "$start_level"
 
-# The master at the bottom silences deck 1's player; at the top it gives back the level.
-e2e_drag 623 92 623 93 623 300
+# The master's first touch, one pixel down from where its knob starts (Top 85, step -2), moves
+# the mix by that pixel alone; at the bottom it silences deck 1's player; at the top it gives the
+# start word's level whole.
+e2e_drag 623 92 623 93
+e2e_wait_for "$trace" '{"card":"mixer","control":55,"value":-514}'
+mpris_wait_for "$newer" Volume "d 0.676592"
+e2e_drag 623 93 623 94 623 300
 e2e_wait_for "$trace" '{"card":"mixer","control":55,"value":-23644}'
 mpris_wait_for "$newer" Volume "d 0"
 e2e_drag 623 193 623 192 623 20
 e2e_wait_for "$trace" '{"card":"mixer","control":55,"value":3598}'
-mpris_wait_for "$newer" Volume "$start_level"
+mpris_wait_for "$newer" Volume "$full_master_level"
 
 # Deck 1's pitch fader to the top at range 6 (the default).
 e2e_drag 87 134 87 135 87 20

@@ -8,6 +8,8 @@ MPRIS_OBJECT="/org/mpris/MediaPlayer2"
 MPRIS_INTERFACE="org.mpris.MediaPlayer2.Player"
 MPRIS_BUS_PID=""
 MPRIS_PLAYER_PIDS=()
+# The players' audio output: none, or "pulse" for the runs on a private sound server.
+MPRIS_AO="${MPRIS_AO:-null}"
 # The last player started: its bus name and its process.
 MPRIS_NAME=""
 MPRIS_PID=""
@@ -72,7 +74,7 @@ mpris_busctl() {
 mpris_start_player() {
   local label="$1" tries
   shift
-  mpv --no-config --load-scripts=no --script="$MPRIS_SCRIPT" --idle=yes --ao=null --vo=null \
+  mpv --no-config --load-scripts=no --script="$MPRIS_SCRIPT" --idle=yes --ao="$MPRIS_AO" --vo=null \
     --pause --loop-playlist=inf "$@" >"$E2E_WORK/mpv-$label.txt" 2>&1 &
   MPRIS_PID=$!
   MPRIS_PLAYER_PIDS+=("$MPRIS_PID")

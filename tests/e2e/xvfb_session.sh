@@ -36,11 +36,12 @@ e2e_cleanup() {
 }
 
 # Starts Xvfb on a display the server picks itself and exports DISPLAY: runs in parallel never
-# race for a number.
+# race for a number. E2E_SCREEN gives another screen than 1280x1024x24, at the server's own
+# density (100 dots per inch, the windows' scale 1).
 e2e_start_xvfb() {
   local tries
   : >"$E2E_WORK/display.txt"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$E2E_WORK/display.txt" \
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$E2E_WORK/display.txt" \
     >"$E2E_WORK/xvfb.txt" 2>&1 &
   E2E_XVFB_PID=$!
   for tries in $(seq 100); do

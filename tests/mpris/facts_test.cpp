@@ -28,6 +28,26 @@ TEST(PlayerFacts, TakesTheSongFromMetadata) {
   EXPECT_EQ(facts.lengthUs, 9'000'000);
 }
 
+// xesam:artist is a list of names, which the title joins; a few players send a string.
+TEST(PlayerFacts, TakesTheArtistsOfTheSong) {
+  const struct {
+    const char* what;
+    sdbus::Variant artist;
+    const char* joined;
+  } cases[] = {
+      {"one name", sdbus::Variant(std::vector<std::string>{"Artist"}), "Artist"},
+      {"two names", sdbus::Variant(std::vector<std::string>{"One", "", "Two"}), "One, Two"},
+      {"a string", sdbus::Variant(std::string("Artist")), "Artist"},
+      {"a number", sdbus::Variant(std::int32_t{7}), ""},
+  };
+  for (const auto& c : cases) {
+    PlayerFacts facts;
+    facts.artist = "The artist of the song before";
+    mpris::takeProperties(facts, mpris::PlayerInterface, metadata({{"xesam:artist", c.artist}}));
+    EXPECT_EQ(facts.artist, c.joined) << c.what;
+  }
+}
+
 TEST(PlayerFacts, TakesLengthsAndTrackIdsOfTheTypesPlayersSend) {
   const struct {
     const char* what;

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "sim/card.h"
 
 namespace {
@@ -43,21 +41,20 @@ INSTANTIATE_TEST_SUITE_P(Table, PlayerRateTest,
 
 TEST(MasterGain, IsLinearInTheStepsFromTheBottom) {
   const struct {
-    std::optional<int> steps;
+    int steps;
     double gain;
   } cases[] = {
-      {-92, 0.0},         // the bottom
-      {-91, 1.0 / 106},   // one step up
-      {-39, 0.5},         // the fader's middle, k = 59
-      {-1, 91.0 / 106},   // where the knob starts
-      {0, 92.0 / 106},    // step 0
-      {14, 1.0},          // the top
-      {std::nullopt, 1},  // before the console sets the master
-      {20, 1.0},          // beyond the top
-      {-100, 0.0},        // beyond the bottom
+      {-92, 0.0},        // the bottom
+      {-91, 1.0 / 106},  // one step up
+      {-39, 0.5},        // the fader's middle, k = 59
+      {-1, 91.0 / 106},  // where the knob starts
+      {0, 92.0 / 106},   // step 0
+      {14, 1.0},         // the top
+      {20, 1.0},         // beyond the top
+      {-100, 0.0},       // beyond the bottom
   };
   for (const auto& c : cases) {
-    EXPECT_DOUBLE_EQ(mpris::masterGain(c.steps), c.gain) << c.steps.value_or(999) << " steps";
+    EXPECT_DOUBLE_EQ(mpris::masterGain(c.steps), c.gain) << c.steps << " steps";
   }
 }
 
@@ -66,7 +63,7 @@ TEST(MasterGain, IsLinearInTheStepsFromTheBottom) {
 struct VolumeCase {
   const char* name;
   std::uint32_t word;
-  std::optional<int> masterSteps;
+  int masterSteps;
   double volume;
 };
 
@@ -82,15 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PlayerVolumeTest,
     ::testing::Values(
         // name, channel word, master steps, Volume
-        VolumeCase{"StartWord", 0x664080, std::nullopt, 51.0 / 64},
-        VolumeCase{"RestWord", 0x804040, std::nullopt, 1.0},
+        VolumeCase{"StartWord", 0x664080, 14, 51.0 / 64}, VolumeCase{"RestWord", 0x804040, 14, 1.0},
         VolumeCase{"CrossfadedOut", 0x4080, 14, 0.0},
         VolumeCase{"FullAtTheTop", 64 * 131072 + 0x4080, 14, 1.0},
         VolumeCase{"HalfMaster", 64 * 131072 + 0x4080, -39, 0.5},
         VolumeCase{"MasterAtTheBottom", 0x664080, -92, 0.0},
         VolumeCase{"StartWordStartMaster", 0x664080, -1, 51.0 / 64 * 91 / 106},
         // Monitoring changes the word but not the level: the player hears no difference.
-        VolumeCase{"MonitoredStartWord", 51 * 131072 + 0x4000 + 64, std::nullopt, 51.0 / 64},
+        VolumeCase{"MonitoredStartWord", 51 * 131072 + 0x4000 + 64, 14, 51.0 / 64},
         VolumeCase{"MonitoredHalfShare", 64 * 131072 + 0x4000 + 31, 14, 31.0 / 64},
         VolumeCase{"MonitoredVolumeZero", 131072 + 0x4000, 14, 0.0}),
     [](const auto& testCase) { return std::string(testCase.param.name); });

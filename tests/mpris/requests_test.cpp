@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "library/title_key.h"
+
 namespace {
 
 using mpris::PlayerRequest;
@@ -118,5 +120,38 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"EuroSign", {}, "/0", "5 \u20ac", "1. 5 \x80 - Winamp"},
         TitleCase{"OutsideTheCodePage", {}, "/0", "\u65e5\u672c", "1. ?? - Winamp"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The song a player's title names, with the title key (the text after the first '.' up to the
+// next '-') that the console stores it under: an artist's songs each get a key of their own.
+struct SongCase {
+  const char* name;
+  const char* artist;
+  const char* title;
+  const char* song;
+};
+
+class SongTitleTest : public ::testing::TestWithParam<SongCase> {};
+
+TEST_P(SongTitleTest, NamesArtistAndTitleWithoutADash) {
+  const SongCase& c = GetParam();
+  EXPECT_EQ(mpris::songTitle(c.artist, c.title), c.song);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SongTitleTest,
+    ::testing::Values(SongCase{"TitleAlone", "", "Song", "Song"},
+                      SongCase{"ArtistAndTitle", "Artist", "One", "Artist \u2013 One"},
+                      SongCase{"UntaggedFile", "", "Artist - One.mp3", "Artist \u2013 One.mp3"},
+                      SongCase{"DashesInBoth", "A-ha", "Take-On", "A\u2013ha \u2013 Take\u2013On"},
+                      SongCase{"ArtistAlone", "Artist", "", "Artist \u2013 "}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(SongTitle, TwoSongsOfOneArtistGetTwoKeys) {
+  const std::string one = mpris::windowTitle(1, mpris::songTitle("", "Artist - One.mp3"));
+  const std::string two = mpris::windowTitle(2, mpris::songTitle("", "Artist - Two.mp3"));
+  EXPECT_EQ(one, "1. Artist \x96 One.mp3 - Winamp");
+  EXPECT_EQ(library::TitleKey(one), " Artist \x96 One.mp3 ");
+  EXPECT_EQ(library::TitleKey(two), " Artist \x96 Two.mp3 ");
+}
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A form's window on SDL's dummy video driver: the form's pixels arrive on the window's own
 // surface in its pixel format, only the invalid regions on each present, the whole form when
-// the system lost the window's pixels or SDL made the window's surface anew.
+// the system lost the window's pixels or SDL made the window's surface anew; at a scale, each
+// pixel a square of that size.
 #include "sdl/form_window.h"
 
 #include <SDL2/SDL.h>
@@ -45,14 +46,16 @@ class FormWindowPixels : public testing::Test {
     return "dummy";
   }
 
-  SDL_Surface& windowSurface() {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_->window());
+  SDL_Surface& windowSurface() { return windowSurface(*window_); }
+  static SDL_Surface& windowSurface(const FormWindow& window) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window.window());
     EXPECT_NE(surface, nullptr) << SDL_GetError();
     return *surface;
   }
   // The window surface's pixel at `at` as 0x00BBGGRR.
-  ui::Color shown(ui::Point at) {
-    const SDL_Surface& surface = windowSurface();
+  ui::Color shown(ui::Point at) { return shown(*window_, at); }
+  static ui::Color shown(const FormWindow& window, ui::Point at) {
+    const SDL_Surface& surface = windowSurface(window);
     const auto* row = static_cast<const Uint8*>(surface.pixels) + at.y * surface.pitch;
     const Uint32 pixel = reinterpret_cast<const Uint32*>(row)[at.x];
     Uint8 r = 0, g = 0, b = 0;
@@ -61,7 +64,10 @@ class FormWindowPixels : public testing::Test {
   }
   // Paints the window's surface black behind the window's back, so that the next present
   // shows which pixels it copied.
-  void blacken() { SDL_FillRect(&windowSurface(), nullptr, 0); }
+  void blacken() { blacken(*window_); }
+  static void blacken(const FormWindow& window) {
+    SDL_FillRect(&windowSurface(window), nullptr, 0);
+  }
 
   const char* driver_ = dummyDriver();
   Clock clock_;
@@ -119,6 +125,30 @@ TEST_F(FormWindowPixels, AFormResizedThroughItsSizeIsShownAtItsNewSize) {
   ASSERT_EQ(windowSurface().h, 48);
   EXPECT_EQ(shown({95, 47}), FormColor);
   EXPECT_EQ(shown(InPad), PadColor);
+}
+
+TEST_F(FormWindowPixels, AtScaleTwoEachPixelIsASquareOfFour) {
+  FormWindow scaled(form_, 2);
+  scaled.show();
+  scaled.present();
+  ASSERT_EQ(windowSurface(scaled).w, 128);
+  ASSERT_EQ(windowSurface(scaled).h, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      ASSERT_EQ(shown(scaled, {x, y}), form_.surface().pixel(x / 2, y / 2)) << x << "," << y;
+    }
+  }
+
+  blacken(scaled);
+  pad_.setColor(OtherPadColor);
+  form_.invalidate(PadBounds);
+  scaled.present();
+  EXPECT_EQ(shown(scaled, {2 * PadBounds.left, 2 * PadBounds.top}), OtherPadColor);
+  EXPECT_EQ(shown(scaled, {2 * PadBounds.right() - 1, 2 * PadBounds.bottom() - 1}), OtherPadColor);
+  EXPECT_EQ(shown(scaled, {2 * PadBounds.right(), 2 * PadBounds.top}), ui::colors::Black)
+      << "right of the pad";
+  EXPECT_EQ(shown(scaled, {2 * PadBounds.left - 1, 2 * PadBounds.top}), ui::colors::Black)
+      << "left of the pad";
 }
 
 }  // namespace

@@ -77,6 +77,24 @@ TEST_F(RecordedReport, GoesToStderrAndIsAppendedToTheFile) {
             "e\n");
 }
 
+// The console's texts are Windows-1252, the paths the system names UTF-8: a message may hold
+// both, and neither may turn into mojibake.
+TEST(ReportText, ConvertsOnlyWhatIsWindows1252) {
+  const struct {
+    const char* what;
+    const char* text;
+    const char* utf8;
+  } cases[] = {
+      {"ASCII", "I/O error 13", "I/O error 13"},
+      {"a Windows-1252 title", "Caf\xE9 \x80 \x96", "Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x93"},
+      {"a UTF-8 path", "cannot open /home/M\xC3\xBCsik/Songs.CVN",
+       "cannot open /home/M\xC3\xBCsik/Songs.CVN"},
+      {"both", "/M\xC3\xBCsik: Caf\xE9", "/M\xC3\xBCsik: Caf\xC3\xA9"},
+      {"a sequence cut short", "\xE2\x82", "\xC3\xA2\xE2\x80\x9A"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sdl::reportText(c.text), c.utf8) << c.what;
+}
+
 TEST_F(RecordedReport, TheEnvironmentChoosesTheMode) {
   ::setenv("CORVANE_TEST_MODE", "1", 1);
   ::setenv("CORVANE_REPORT_FILE", file_.c_str(), 1);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sdl/clock.h"
+#include "sdl/tooltip_window.h"
 #include "support/toolkit/headless_fonts.h"
 #include "ui/application.h"
 #include "ui/controls.h"
@@ -27,7 +28,7 @@ std::string shiftBits(ui::ShiftState shift) {
 // also records its keys and typed characters and the close.
 class HostEvents : public testing::Test {
  protected:
-  HostEvents() {
+  explicit HostEvents(int scale = 1) : scale_(scale) {
     setupForm(first_, firstPad_, {100, 100, 200, 100});
     setupForm(second_, secondPad_, {400, 100, 200, 100});
     first_.setKeyPreview(true);
@@ -139,8 +140,9 @@ class HostEvents : public testing::Test {
   }
 
   const char* driver_ = dummyDriver();
+  int scale_;
   Clock clock_;
-  Host host_{clock_, ErrorReporter::recording("")};
+  Host host_{clock_, ErrorReporter::recording(""), InputLog(), scale_};
   ui::Application app_{host_, clock_, toolkit_test::headlessFonts()};
   ui::Form first_{app_, "First"};
   ui::Form second_{app_, "Second"};
@@ -164,6 +166,39 @@ TEST_F(HostEvents, ADragKeepsThePressedWindowWhereverTheEventsComeIn) {
             (std::vector<std::string>{"First down 0 " + L + " 10,10", "First move " + L + " 50,20",
                                       "First move " + L + " 305,5", "First up 0 " + None + " 305,5",
                                       "Second move " + None + " 6,6", "close"}));
+}
+
+// The same two forms with every window twice their size on the screen.
+class ScaledHostEvents : public HostEvents {
+ protected:
+  ScaledHostEvents() : HostEvents(2) {}
+};
+
+TEST_F(ScaledHostEvents, EventsReachTheFormsAtHalfTheirPlacesInTheWindows) {
+  const std::uint32_t a = windowOf("First"), b = windowOf("Second");
+  press(a, SDL_BUTTON_LEFT, 21, 21);
+  motion(b, 5, 5);  // the other window's origin is 300 screen pixels to the right
+  release(b, SDL_BUTTON_LEFT, 5, 5);
+  motion(b, 13, 7);
+  EXPECT_EQ(run(), (std::vector<std::string>{
+                       "First down 0 " + L + " 10,10", "First move " + L + " 152,2",
+                       "First up 0 " + None + " 152,2", "Second move " + None + " 6,3", "close"}));
+}
+
+TEST_F(ScaledHostEvents, AHintIsShownTwiceAsLargeBelowTheScaledPointer) {
+  host_.showHint(first_, {10, 10}, "Hint");
+  const ui::Bitmap painted = paintTooltip(app_.fonts(), first_.font(), "Hint");
+  SDL_Window* tooltip = SDL_GetWindowFromID(windowOf(""));
+  ASSERT_NE(tooltip, nullptr);
+  ui::Point size, at, origin;
+  SDL_GetWindowSize(tooltip, &size.x, &size.y);
+  SDL_GetWindowPosition(tooltip, &at.x, &at.y);
+  SDL_GetWindowPosition(SDL_GetWindowFromID(windowOf("First")), &origin.x, &origin.y);
+  EXPECT_EQ(size.x, 2 * painted.width());
+  EXPECT_EQ(size.y, 2 * painted.height());
+  EXPECT_EQ(at.x, origin.x + 20);
+  EXPECT_EQ(at.y, origin.y + 20 + 20) << "20 pixels below the pointer's tip";
+  host_.hideHint();
 }
 
 TEST_F(HostEvents, DoubleClicksAreCountedPerWindow) {

@@ -89,6 +89,28 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"BusPlayersWithTheDefaultPlayerCount",
                  {"--players", "2", "--mpris"},
                  with([](StudioOptions& o) { o.mpris = true; })},
+        GoodCase{"TheMixOnTheSoundServer",
+                 {"--mpris", "--master-output", "speakers", "--monitor-output", "headphones"},
+                 with([](StudioOptions& o) {
+                   o.mpris = true;
+                   o.masterOutput = "speakers";
+                   o.monitorOutput = "headphones";
+                 })},
+        GoodCase{"TheSplitCue",
+                 {"--monitor-output", "split", "--mpris", "--mix", "server"},
+                 with([](StudioOptions& o) {
+                   o.mpris = true;
+                   o.monitorOutput = "split";
+                 })},
+        GoodCase{"ThePlayersMix", {"--mpris", "--mix", "players"}, with([](StudioOptions& o) {
+                   o.mpris = true;
+                   o.mix = StudioOptions::Mix::Players;
+                 })},
+        GoodCase{"Scale", {"--scale", "3"}, with([](StudioOptions& o) { o.scale = 3; })},
+        GoodCase{"ScaleOnBusPlayers", {"--mpris", "--scale", "2"}, with([](StudioOptions& o) {
+                   o.mpris = true;
+                   o.scale = 2;
+                 })},
         GoodCase{"LastValueWins",
                  {"--players", "0", "--players", "2", "--no-card"},
                  with([](StudioOptions& o) { o.cardPresent = false; })}),
@@ -122,6 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NegativePlayers", {"--players", "-1"}, "--players takes 0, 1 or 2"},
         BadCase{"WordPlayers", {"--players", "two"}, "--players takes 0, 1 or 2"},
         BadCase{"PlayersMissing", {"--players"}, "option --players needs a value"},
+        BadCase{"ScaleZero", {"--scale", "0"}, "--scale takes 1, 2 or 3, not \"0\""},
+        BadCase{"ScaleFour", {"--scale", "4"}, "--scale takes 1, 2 or 3, not \"4\""},
+        BadCase{"ScaleFraction", {"--scale", "1.5"}, "--scale takes 1, 2 or 3"},
+        BadCase{"ScaleMissing", {"--scale"}, "option --scale needs a value"},
         BadCase{"NegativeTime", {"--player-at", "-5"}, "--player-at takes a time in milliseconds"},
         BadCase{"TimeWithUnit", {"--player-at", "5s"}, "--player-at takes a time in milliseconds"},
         BadCase{"TimeMissing", {"--player-at"}, "option --player-at needs a value"},
@@ -144,6 +170,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BusPlayersCardVersion",
                 {"--mpris", "--card-version", "0x020E0000"},
                 "--mpris drives the players"},
+        BadCase{"MixUnknown", {"--mpris", "--mix", "card"}, "--mix takes server or players"},
+        BadCase{"MixWithoutBusPlayers", {"--mix", "players"}, "--mix is for --mpris"},
+        BadCase{"OutputsWithoutBusPlayers",
+                {"--master-output", "speakers"},
+                "--master-output and --monitor-output are for --mpris"},
+        BadCase{"OutputsWithThePlayersMix",
+                {"--mpris", "--mix", "players", "--monitor-output", "split"},
+                "need the sound server's mix"},
+        BadCase{"OutputEmpty", {"--mpris", "--master-output", ""}, "--master-output needs an"},
+        BadCase{"OutputMissing",
+                {"--mpris", "--monitor-output"},
+                "option --monitor-output needs a value"},
         BadCase{"PlaylistUnreadable",
                 {"--playlist", "/nonexistent/list.txt"},
                 "cannot read the playlist file \"/nonexistent/list.txt\""},
@@ -163,9 +201,10 @@ TEST(StudioOptionsArgv, TakesTheProgramsArguments) {
 TEST(StudioOptionsUsage, NamesEveryOption) {
   const std::string usage = sim::studioUsage("corvane");
   EXPECT_THAT(usage, ::testing::StartsWith("Usage: corvane [options]\n"));
-  for (const char* option :
-       {"--players N", "--player-at MS", "--playlist FILE", "--no-card",
-        "--card-version 0xMMmm0000", "--trace FILE", "--trace-queries", "--mpris", "--help"}) {
+  for (const char* option : {"--players N", "--player-at MS", "--playlist FILE", "--no-card",
+                             "--card-version 0xMMmm0000", "--trace FILE", "--trace-queries",
+                             "--mpris", "--mix server|players", "--master-output SINK",
+                             "--monitor-output SINK", "--scale N", "--help"}) {
     EXPECT_THAT(usage, ::testing::HasSubstr(option));
   }
 }

@@ -2,6 +2,8 @@
 // the lock buttons and the follow.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "deck/deck_state.h"
 #include "deck/palette.h"
 #include "support/case_name.h"
@@ -92,6 +94,46 @@ TEST_F(Taps, ALeftClickOnALockLampDoesNothing) {
   }
   EXPECT_FALSE(form.BPM_Edit.visible());
 }
+
+// Taps as a host marks them: a press within the double-click time of the one before is the
+// second press of a double click, whose release is no click; the press after it starts anew.
+struct SystemTapCase {
+  const char* name;
+  std::vector<int> gapsMs;
+  const char* shown;
+};
+
+const SystemTapCase systemTapCases[] = {
+    {"every400ms", {400, 400, 400, 400}, "150"},
+    {"every480ms", {480, 480, 480, 480}, "125"},
+    {"every500ms", {500, 500, 500, 500}, "120"},
+    {"gaps500Then520ms", {500, 520}, "119"},
+};
+
+class TapsWithinTheDoubleClickTime : public TempoConsole,
+                                     public ::testing::WithParamInterface<SystemTapCase> {};
+
+TEST_P(TapsWithinTheDoubleClickTime, EveryTapCounts) {
+  const ui::Point at = TwoDeckConsole::centreOf(deck1().bpm);
+  console.moveTo(at.x, at.y);
+  console.tick(1000 - static_cast<int>(console.clock().nowMs()));
+  console.click(deck1().bpm);
+  bool secondPress = true;
+  for (const int gap : GetParam().gapsMs) {
+    console.tick(gap);
+    if (secondPress) {
+      console.press(at.x, at.y, MouseButton::Left, ui::Shift::Double);
+      console.release(at.x, at.y);
+    } else {
+      console.click(deck1().bpm);
+    }
+    secondPress = !secondPress;
+  }
+  EXPECT_EQ(deck1().bpm.caption(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, TapsWithinTheDoubleClickTime, ::testing::ValuesIn(systemTapCases),
+                         test_support::CaseName{});
 
 using BpmEditor = TempoConsole;
 

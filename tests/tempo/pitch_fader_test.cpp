@@ -204,14 +204,16 @@ TEST_F(PitchPressFollow, ALeftPressRunsTheFollow) {
   EXPECT_EQ(deck2().bpm.caption(), "96,000");
 }
 
-// The double click's second press raises OnDblClick before its mouse-down: the centring
-// comes first, and the press's follow then carries the centred ratio.
-TEST_F(PitchPressFollow, ADoubleClickOnTheKnobCentresThenFollows) {
+// The double click centres after the follow of its presses, which ran with the ratio as it
+// was: deck 2 keeps the 96 BPM that the top end gave it, and no follow runs after the centring.
+TEST_F(PitchPressFollow, ADoubleClickOnTheKnobFollowsThenCentres) {
   console.doubleClick(deck2().pitchKnob);
   EXPECT_EQ(deck2().pitchKnob.top(), tempo::CentreTop);
   EXPECT_EQ(deck2().pitchRatio, tempo::NormalRatio);
+  EXPECT_EQ(deck2().pitchKnob.tag(), 0);
+  EXPECT_EQ(deck2().pitchText.caption(), "0,00");
   EXPECT_EQ(rates().back(), (Rate{1, 65536}));
-  EXPECT_EQ(deck2().bpm.caption(), "120,000");
+  EXPECT_EQ(deck2().bpm.caption(), "96,000");
 }
 
 // The locked deck's BPM that is no number: the drag's ratio is sent and kept, then the follow

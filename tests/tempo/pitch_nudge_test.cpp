@@ -275,23 +275,32 @@ TEST_P(StepFloor, StepsDownFromTheBottomEndNeverSendARatioOfZeroOrBelow) {
 INSTANTIATE_TEST_SUITE_P(Ranges, StepFloor, ::testing::ValuesIn(floorCases),
                          test_support::CaseName{});
 
-// The bottom end at range 12 is -83332, which stands for -133 per cent at range 48: no step
-// is made from there and the deck keeps what it plays and shows, with a report that says why.
-TEST_F(PitchStep, FromAPositionWithoutARateAtTheNewRangeIsRefused) {
+// The bottom end at range 12 is -83332, which stands for -133 per cent at range 48: as at the
+// span's limits no step is made from there, and no report interrupts the mix. The keys send
+// nothing, a right press nothing but its release's rate; the fader brings the deck back.
+TEST_F(PitchStep, FromAPositionWithoutARateAtTheNewRangeIsRefusedQuietly) {
   console.state().PitchRange = 12;
   dragKnob(deck1(), {80});
   console.state().PitchRange = 48;
   forgetRates();
   console.key(vk::Up);
+  console.key(vk::Down);
+  EXPECT_EQ(rates(), std::vector<Rate>{});
   rightClick(form.Bild_runter_D1);
+  rightClick(form.Bild_hoch_D1);
   EXPECT_EQ(deck1().pitchKnob.tag(), -83332);
   EXPECT_EQ(deck1().pitchRatio, 43691);
   EXPECT_EQ(deck1().pitchText.caption(), "-33,33");
-  EXPECT_EQ(rates(), (std::vector<Rate>{{0, 43691}, {0, 43691}, {0, 43691}}));
-  EXPECT_EQ(errorReports(), 2u);
-  EXPECT_EQ(lastReport(),
-            "No pitch step: the pitch position -83332 of deck 1 stands for no speed at the range "
-            "48; drag or centre its pitch fader");
+  EXPECT_EQ(rates(), (std::vector<Rate>{{0, 43691}, {0, 43691}}));
+  EXPECT_EQ(errorReports(), 0u);
+
+  dragKnob(deck1(), {-10});
+  const std::int32_t dragged = deck1().pitchKnob.tag();
+  forgetRates();
+  console.key(vk::Up);
+  EXPECT_EQ(deck1().pitchKnob.tag(), dragged + 31);  // the step at range 48 and increment 5
+  EXPECT_EQ(rates().back(), (Rate{0, deck1().pitchRatio}));
+  EXPECT_EQ(errorReports(), 0u);
 }
 
 }  // namespace

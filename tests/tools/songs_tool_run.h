@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "library/song_record.h"
@@ -40,11 +42,45 @@ inline std::string drained(int descriptor) {
   return text;
 }
 
+// A copy of corvane-songs that the user nobody can reach: the build may lie in a folder that
+// other users cannot enter (root's home, a private temporary folder). Made once, removed at
+// the end.
+class ToolForEveryone {
+ public:
+  ToolForEveryone() {
+    std::string pattern = ::testing::TempDir() + "songs_tool_copy_XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    folder_ = pattern;
+    const std::string copy = folder_ + "/corvane-songs";
+    std::error_code error;
+    std::filesystem::copy_file(CORVANE_SONGS_TOOL, copy, error);
+    if (error || ::chmod(folder_.c_str(), 0755) != 0 || ::chmod(copy.c_str(), 0755) != 0) return;
+    path_ = copy;
+  }
+  ~ToolForEveryone() {
+    std::error_code error;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, error);
+  }
+  // Empty when no copy could be made.
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string folder_;
+  std::string path_;
+};
+
+inline const std::string& toolForNobody() {
+  static const ToolForEveryone tool;
+  return tool.path();
+}
+
 // Starts corvane-songs with these arguments, as the user nobody when `asNobody` and this
-// process is root; its output goes to the descriptors given, or nowhere.
-// With `fileSizeLimit`, as under `ulimit -f`, a file may grow to that many bytes.
+// process is root; its output goes to the descriptors given, or nowhere. With
+// `fileSizeLimit`, as under `ulimit -f`, a file may grow to that many bytes.
 inline pid_t start(const std::vector<std::string>& arguments, int out, int err, bool asNobody,
                    std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+  const bool dropsRoot = asNobody && ::geteuid() == 0;
+  const std::string tool = dropsRoot ? toolForNobody() : std::string(CORVANE_SONGS_TOOL);
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   const int nowhere = ::open("/dev/null", O_WRONLY);
@@ -55,10 +91,8 @@ inline pid_t start(const std::vector<std::string>& arguments, int out, int err, 
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
   }
   ::alarm(SafetyNetSeconds);
-  if (asNobody && ::geteuid() == 0 && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) {
-    ::_exit(126);
-  }
-  std::vector<char*> argv{const_cast<char*>(CORVANE_SONGS_TOOL)};
+  if (dropsRoot && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) ::_exit(126);
+  std::vector<char*> argv{const_cast<char*>(tool.c_str())};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   ::execv(argv[0], argv.data());

@@ -122,8 +122,9 @@ struct KeypadCase {
 
 class KeypadTranslation : public ::testing::TestWithParam<KeypadCase> {};
 
-// The keypad goes by its place, whatever NumLock makes of the key; the navigation keys of
-// their own, which carry the extended-key flag, stay what they are.
+// Keypad 0 and 5 go by their place, whatever NumLock makes of the key; with NumLock off the
+// other keypad keys are the navigation keys Windows makes of them, so keypad 8, 4 and 6 act as
+// Up, Left and Right. The navigation keys of their own carry the extended-key flag.
 TEST_P(KeypadTranslation, GivesTheKeyOfThePlace) {
   const KeypadCase& c = GetParam();
   EXPECT_EQ(consoleKey(c.virtualKey, c.extended), c.key);
@@ -133,17 +134,17 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, KeypadTranslation,
     ::testing::Values(KeypadCase{"keypad_0_NumLock_on", 96, false, 96},
                       KeypadCase{"keypad_0_NumLock_off", vk::Insert, false, 96},
-                      KeypadCase{"keypad_1_NumLock_off", vk::End, false, 97},
-                      KeypadCase{"keypad_2_NumLock_off", vk::Down, false, 98},
-                      KeypadCase{"keypad_3_NumLock_off", vk::Next, false, 99},
-                      KeypadCase{"keypad_4_NumLock_off", vk::Left, false, 100},
+                      KeypadCase{"keypad_1_NumLock_off", vk::End, false, vk::End},
+                      KeypadCase{"keypad_2_NumLock_off", vk::Down, false, vk::Down},
+                      KeypadCase{"keypad_3_NumLock_off", vk::Next, false, vk::Next},
+                      KeypadCase{"keypad_4_NumLock_off", vk::Left, false, vk::Left},
                       KeypadCase{"keypad_5_NumLock_on", 101, false, 101},
                       KeypadCase{"keypad_5_NumLock_off", vk::Clear, false, 101},
-                      KeypadCase{"keypad_6_NumLock_off", vk::Right, false, 102},
-                      KeypadCase{"keypad_7_NumLock_off", vk::Home, false, 103},
-                      KeypadCase{"keypad_8_NumLock_off", vk::Up, false, 104},
-                      KeypadCase{"keypad_9_NumLock_off", vk::Prior, false, 105},
-                      KeypadCase{"keypad_point_NumLock_off", vk::Delete, false, 110},
+                      KeypadCase{"keypad_6_NumLock_off", vk::Right, false, vk::Right},
+                      KeypadCase{"keypad_7_NumLock_off", vk::Home, false, vk::Home},
+                      KeypadCase{"keypad_8_NumLock_off", vk::Up, false, vk::Up},
+                      KeypadCase{"keypad_9_NumLock_off", vk::Prior, false, vk::Prior},
+                      KeypadCase{"keypad_point_NumLock_off", vk::Delete, false, vk::Delete},
                       KeypadCase{"Insert", vk::Insert, true, vk::Insert},
                       KeypadCase{"Up", vk::Up, true, vk::Up},
                       KeypadCase{"Down", vk::Down, true, vk::Down},

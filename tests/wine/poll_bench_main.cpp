@@ -1,11 +1,13 @@
 // The status poll across processes under Wine: one request's round trip to a stand-in player,
-// and one Play_Zeit tick of the console on the two stand-in players (eight requests and two
-// title reads), measured side by side. Google Benchmark is not built for mingw: the program
-// times its own repetitions, each a calibrated batch, and prints their medians as Google
-// Benchmark's JSON for the figures' table. Runs beside ewsaudio.drv, both players up.
+// one title read, the eight requests and two title reads a tick makes, made bare, and one
+// Play_Zeit tick of the console on the two stand-in players, measured in turn within each
+// repetition. Google Benchmark is not built for mingw: the program times its own repetitions,
+// each a calibrated batch, and prints each repetition and the median as Google Benchmark's JSON
+// for the figures' table. Runs beside ewsaudio.drv, both players up.
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -66,19 +68,46 @@ void measure(std::vector<Figure>& figures) {
     for (Figure& figure : figures) figure.stepMicros.push_back(microsPerStep(figure, figure.batch));
 }
 
+// One entry of Google Benchmark's JSON: a repetition (`repetition` from 0) or, at -1, the
+// median of all.
+void printEntry(const Figure& figure, int repetition, double time, bool last) {
+  const bool aggregate = repetition < 0;
+  const std::string kind = aggregate ? "\"run_type\": \"aggregate\", \"aggregate_name\": \"median\""
+                                     : "\"run_type\": \"iteration\", \"repetition_index\": " +
+                                           std::to_string(repetition);
+  std::printf(
+      "{\"name\": \"%s%s\", \"run_name\": \"%s\", %s, \"repetitions\": %d, "
+      "\"iterations\": %lld, \"real_time\": %.4f, \"cpu_time\": %.4f, \"time_unit\": \"us\"}%s\n",
+      figure.name.c_str(), aggregate ? "_median" : "", figure.name.c_str(), kind.c_str(),
+      Repetitions, figure.batch, time, time, last ? "" : ",");
+}
+
+// Each repetition as an iteration entry, paired across the figures by its index, then the
+// median as an aggregate.
 void printJson(const std::vector<Figure>& figures) {
   std::printf("{\"context\": {\"executable\": \"poll-bench.exe\"},\n\"benchmarks\": [\n");
   for (std::size_t i = 0; i < figures.size(); ++i) {
     const Figure& figure = figures[i];
-    const double time = median(figure.stepMicros);
-    std::printf(
-        "{\"name\": \"%s_median\", \"run_name\": \"%s\", \"run_type\": \"aggregate\", "
-        "\"aggregate_name\": \"median\", \"repetitions\": %d, \"iterations\": %lld, "
-        "\"real_time\": %.4f, \"cpu_time\": %.4f, \"time_unit\": \"us\"}%s\n",
-        figure.name.c_str(), figure.name.c_str(), Repetitions, figure.batch, time, time,
-        i + 1 < figures.size() ? "," : "");
+    for (int r = 0; r < Repetitions; ++r)
+      printEntry(figure, r, figure.stepMicros[static_cast<std::size_t>(r)], false);
+    printEntry(figure, -1, median(figure.stepMicros), i + 1 == figures.size());
   }
   std::printf("]}\n");
+}
+
+// What one Play_Zeit tick asks of the players, without the console around it: a length and a
+// position query per deck, a title read per deck, then the play-state queries, playing first
+// for both decks, then paused.
+void tickRequests(player::PlayerLink& link, const deck::DeckState& state) {
+  player::PlayerLink::Run run(link);
+  const std::array<platform::WindowHandle, 2> decks = {state.PlayerWindow1, state.PlayerWindow2};
+  for (const platform::WindowHandle window : decks) {
+    run.lengthQuery(window);
+    run.positionQuery(window);
+  }
+  for (const platform::WindowHandle window : decks) run.titleRead(window);
+  for (int pass = 0; pass < 2; ++pass)
+    for (const platform::WindowHandle window : decks) run.playStateQuery(window);
 }
 
 int run() {
@@ -109,6 +138,12 @@ int run() {
          player::PlayerLink::Run run(players.link());
          run.positionQuery(state.PlayerWindow1);
        }},
+      {"BM_TitleRead",
+       [&] {
+         player::PlayerLink::Run run(players.link());
+         run.titleRead(state.PlayerWindow1);
+       }},
+      {"BM_TickRequests", [&] { tickRequests(players.link(), state); }},
       {"BM_PollTick", [&] { players.poll().Play_Zeit(form.Play_Anzeige); }},
   };
   measure(figures);

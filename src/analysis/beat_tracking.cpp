@@ -1,0 +1,144 @@
+// The beats of a track file, with libsndfile and aubio.
+#include "analysis/beat_tracking.h"
+
+#include <aubio/aubio.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace analysis {
+namespace {
+
+// aubio's tempo tracker and onset detector over windows of 512 samples stepped by 128, at
+// half the sample rate of a file at 32 kHz or more (so 5.8 ms steps from 44.1 kHz): the
+// onsets of drums lie well below 11 kHz, and the analysis takes half the time.
+constexpr uint_t WindowSize = 512;
+constexpr uint_t HopSize = 128;
+constexpr int HalvedFromRate = 32000;
+// aubio leaves out the beats of hops it takes for silence; the drums of a track may have true
+// silence between them, and the onsets decide what is heard.
+constexpr smpl_t NoSilence = -200;
+// A beat takes the time of the onset within this of it, and without one it is no beat: the
+// tracker's beats keep to its own period between its corrections, the onsets to the track's.
+constexpr double SnapS = 0.05;
+
+struct SoundFileCloser {
+  void operator()(SNDFILE* file) const { sf_close(file); }
+};
+struct TempoDeleter {
+  void operator()(aubio_tempo_t* tempo) const { del_aubio_tempo(tempo); }
+};
+struct OnsetDeleter {
+  void operator()(aubio_onset_t* onset) const { del_aubio_onset(onset); }
+};
+struct VectorDeleter {
+  void operator()(fvec_t* vector) const { del_fvec(vector); }
+};
+using SoundFile = std::unique_ptr<SNDFILE, SoundFileCloser>;
+using Tempo = std::unique_ptr<aubio_tempo_t, TempoDeleter>;
+using Onset = std::unique_ptr<aubio_onset_t, OnsetDeleter>;
+using Vector = std::unique_ptr<fvec_t, VectorDeleter>;
+
+SoundFile opened(const std::string& path, SF_INFO& info) {
+  SoundFile file(sf_open(path.c_str(), SFM_READ, &info));
+  if (!file) throw AnalysisError("not a sound file the decoder knows");
+  if (info.channels <= 0 || info.samplerate <= 0) throw AnalysisError("no audio in the file");
+  return file;
+}
+
+// The onset nearest each beat, for the beats that have one within SnapS.
+std::vector<double> snapped(const std::vector<double>& beats, const std::vector<double>& onsets) {
+  std::vector<double> times;
+  for (const double beat : beats) {
+    const auto after = std::lower_bound(onsets.begin(), onsets.end(), beat);
+    double nearest = SnapS * 2;
+    if (after != onsets.end()) nearest = *after;
+    if (after != onsets.begin() && beat - *std::prev(after) < std::abs(nearest - beat))
+      nearest = *std::prev(after);
+    if (std::abs(nearest - beat) <= SnapS && (times.empty() || nearest > times.back()))
+      times.push_back(nearest);
+  }
+  return times;
+}
+
+// The tracker's beats and the detector's onsets, in seconds; each output holds the event's
+// place within the hop, 0 for one at its start as for none, so an event is a new last one.
+class Tracker {
+ public:
+  explicit Tracker(uint_t rate)
+      : tempo_(new_aubio_tempo("default", WindowSize, HopSize, rate)),
+        onset_(new_aubio_onset("default", WindowSize, HopSize, rate)),
+        hop_(new_fvec(HopSize)),
+        out_(new_fvec(1)) {
+    if (!tempo_ || !onset_ || !hop_ || !out_)
+      throw AnalysisError("the beat tracker cannot take the file's sample rate");
+    aubio_tempo_set_silence(tempo_.get(), NoSilence);
+    lastBeat_ = aubio_tempo_get_last(tempo_.get());
+    lastOnset_ = aubio_onset_get_last(onset_.get());
+  }
+
+  fvec_t& hop() { return *hop_; }
+
+  void track() {
+    aubio_tempo_do(tempo_.get(), hop_.get(), out_.get());
+    if (const uint_t last = aubio_tempo_get_last(tempo_.get()); last != lastBeat_) {
+      beats_.push_back(aubio_tempo_get_last_s(tempo_.get()));
+      lastBeat_ = last;
+    }
+    aubio_onset_do(onset_.get(), hop_.get(), out_.get());
+    if (const uint_t last = aubio_onset_get_last(onset_.get()); last != lastOnset_) {
+      onsets_.push_back(aubio_onset_get_last_s(onset_.get()));
+      lastOnset_ = last;
+    }
+  }
+
+  std::vector<double> beats() const { return snapped(beats_, onsets_); }
+
+ private:
+  Tempo tempo_;
+  Onset onset_;
+  Vector hop_;
+  Vector out_;
+  uint_t lastBeat_ = 0;
+  uint_t lastOnset_ = 0;
+  std::vector<double> beats_;
+  std::vector<double> onsets_;
+};
+
+// One hop for the tracker from `step` frames each: their channels' mean. Frames past `got`
+// are silence.
+void mixDown(const std::vector<float>& frames, sf_count_t got, std::size_t channels,
+             std::size_t step, fvec_t& hop) {
+  const auto valid = static_cast<std::size_t>(got) * channels;
+  const float share = 1.0F / static_cast<float>(channels * step);
+  for (uint_t i = 0; i < hop.length; ++i) {
+    float sum = 0;
+    const std::size_t first = i * step * channels;
+    for (std::size_t k = first; k < first + step * channels && k < valid; ++k) sum += frames[k];
+    hop.data[i] = sum * share;
+  }
+}
+
+}  // namespace
+
+TrackedBeats TrackBeats(const std::string& path) {
+  SF_INFO info{};
+  const SoundFile file = opened(path, info);
+  const std::size_t step = info.samplerate >= HalvedFromRate ? 2 : 1;
+  Tracker tracker(static_cast<uint_t>(info.samplerate) / static_cast<uint_t>(step));
+  const auto channels = static_cast<std::size_t>(info.channels);
+  const auto framesPerHop = static_cast<sf_count_t>(HopSize * step);
+  std::vector<float> frames(HopSize * step * channels);
+  sf_count_t decoded = 0;
+  for (sf_count_t got; (got = sf_readf_float(file.get(), frames.data(), framesPerHop)) > 0;) {
+    mixDown(frames, got, channels, step, tracker.hop());
+    tracker.track();
+    decoded += got;
+  }
+  if (sf_error(file.get()) != SF_ERR_NO_ERROR) throw AnalysisError(sf_strerror(file.get()));
+  return {tracker.beats(), static_cast<double>(decoded) / info.samplerate};
+}
+
+}  // namespace analysis

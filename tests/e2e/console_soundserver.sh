@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# The Linux program under Xvfb with --mpris mixing on a private sound server: two mpv players
+# playing a 440 Hz tone (deck 1) and a 660 Hz tone (deck 2) into it, the console's decks routed
+# to the "speakers" (master) and the "headphones" (monitor), both outputs recorded and the tones
+# measured in them as the faders, the crossfader, the monitor switch and the swap move them; a
+# click reaching both outputs together; nothing of the console's left on the server after EXIT,
+# after SIGTERM, and after a kill -9 once the next console has started; the split cue.
+# Usage: console_soundserver.sh PROGRAM TONE_LEVELS ARTIFACTS_DIR
+source "$(dirname "$0")/xvfb_session.sh"
+source "$(dirname "$0")/mpris_session.sh"
+source "$(dirname "$0")/sound_session.sh"
+
+e2e_begin soundserver "$1" "$3"
+SOUND_TONE_LEVELS="$2"
+[[ -x "$SOUND_TONE_LEVELS" ]] || e2e_fail "no tone-levels at $SOUND_TONE_LEVELS"
+mpris_begin
+sound_start_pulseaudio
+trace="$E2E_WORK/trace.jsonl"
+MPRIS_AO=pulse
+
+# Levels in dB of a full-scale sine: the tones are at -6; a level of 51 (the start) is
+# 20 log10((51/64)^2) = -3.94 dB, 32 (half) -12.04; the master and the monitor start at step -1,
+# 15 and 21 half-decibel steps below their tops: -7.5 and -10.5 dB.
+start_master=-17.44    # -6 - 3.94 - 7.5
+start_monitor=-20.44   # -6 - 3.94 - 10.5
+top_master=-9.94       # the master at its top: -6 - 3.94
+half_level=-18.04      # deck 1's volume at half, the master at its top: -6 - 12.04
+tolerance=1
+absent=-60
+L=0  # the speakers' left channel; the headphones' left is 2
+R=1
+H=2
+
+sound_tone "$E2E_WORK/tone440.wav" 440
+sound_tone "$E2E_WORK/tone660.wav" 660
+sound_clicks "$E2E_WORK/clicks.wav"
+# Deck 2's player plays on the headphones before the console starts, deck 1's on the default
+# output (the speakers): each must find its way back there.
+PULSE_SINK=headphones mpris_start_player older "$E2E_WORK/tone660.wav"
+older="$MPRIS_NAME"
+older_pid="$MPRIS_PID"
+mpris_start_player newer "$E2E_WORK/tone440.wav" "$E2E_WORK/clicks.wav"
+newer="$MPRIS_NAME"
+newer_pid="$MPRIS_PID"
+for player in "$older" "$newer"; do mpris_call "$player" Play; done
+for _ in $(seq 100); do
+  [[ "$(sound_stream_sink "$older_pid")" == headphones &&
+    "$(sound_stream_sink "$newer_pid")" == speakers ]] && break
+  sleep 0.1
+done
+[[ "$(sound_stream_sink "$older_pid")" == headphones ]] || e2e_fail "deck 2's player is not playing"
+
+start_console() {
+  e2e_start_program --mpris --master-output speakers "$@"
+}
+
+# expect_modules COUNT [GONE]: that many of the console's modules on the server, none of them
+# one of the module numbers GONE (one a line).
+expect_modules() {
+  local count stale
+  for _ in $(seq 100); do
+    count=$(sound_console_modules | wc -l)
+    stale=$(sound_console_modules | cut -f 1 | grep -cxF -f <(printf '%s\n' "${2:-none}") || true)
+    ((count == $1 && stale == 0)) && return 0
+    sleep 0.1
+  done
+  sound_console_modules >&2
+  e2e_fail "$count modules of the console's on the server ($stale left by the last), not $1"
+}
+
+start_console --monitor-output headphones
+expect_modules 6
+sound_expect "both tones on the master, nothing on the monitor" \
+  "$L:440=$start_master~$tolerance" "$L:660=$start_master~$tolerance" \
+  "$H:440<$absent" "$H:660<$absent"
+[[ "$(sound_stream_sink "$newer_pid")" == corvane_deck1 ]] || e2e_fail "deck 1's player is not on its deck"
+[[ "$(sound_stream_sink "$older_pid")" == corvane_deck2 ]] || e2e_fail "deck 2's player is not on its deck"
+[[ "$(mpris_get "$newer" Volume)" == "d 1" ]] || e2e_fail "the player's own Volume was changed"
+
+# The crossfader to deck 1's end.
+e2e_drag 295 288 296 288 100 288
+e2e_wait_for "$trace" '{"card":"channel","channel":1,"param":0,"value":16512}'
+sound_expect "deck 1 alone on the master" \
+  "$L:440=$start_master~$tolerance" "$L:660<$absent" "$H:440<$absent"
+
+# Monitoring on for deck 1: its tone in the headphones, before the crossfader.
+e2e_click 32 224
+e2e_wait_for "$trace" '{"card":"channel","channel":0,"param":0,"value":6701120}'
+sound_expect "deck 1 on the monitor" \
+  "$H:440=$start_monitor~$tolerance" "$H:660<$absent" "$L:440=$start_master~$tolerance"
+e2e_screenshot console_soundserver
+
+# The swap: deck 1's routing goes with the older player.
+e2e_right_click 504 260
+sound_expect "the routing after the swap" \
+  "$L:660=$start_master~$tolerance" "$L:440<$absent" \
+  "$H:660=$start_monitor~$tolerance" "$H:440<$absent"
+e2e_right_click 524 262  # away from the first press: no double click
+sound_expect "the routing swapped back" \
+  "$L:440=$start_master~$tolerance" "$L:660<$absent" "$H:440=$start_monitor~$tolerance"
+
+# The clicks (a new stream of deck 1's player, which follows it onto the deck) reach the
+# speakers and the headphones together.
+mpris_call "$newer" Next
+mpris_wait_for_title "$newer" clicks.wav
+sound_record "$E2E_WORK/clicks.raw" 1.2
+"$SOUND_TONE_LEVELS" clicks "$E2E_WORK/clicks.raw" "$SOUND_CHANNELS" "$L" "$H" 5 >&2 ||
+  e2e_fail "the clicks did not reach both outputs within 5 ms"
+mpris_wait_for_title "$newer" tone440.wav
+
+# The monitor at the bottom: the headphones silent; the master at the bottom: the speakers too.
+e2e_drag 575 98 575 99 575 300
+e2e_wait_for "$trace" "{\"card\":\"mixer\",\"control\":53,\"value\":$((-86 * 257))}"
+sound_expect "the monitor at its bottom" "$H:440<$absent" "$L:440=$start_master~$tolerance"
+e2e_drag 623 92 623 93 623 300
+e2e_wait_for "$trace" "{\"card\":\"mixer\",\"control\":55,\"value\":$((-92 * 257))}"
+sound_expect "the master at its bottom" "$L:440<$absent" "$H:440<$absent"
+# The master at its top, then deck 1's volume at half (32, its word monitored).
+e2e_drag 623 193 623 192 623 20
+e2e_wait_for "$trace" "{\"card\":\"mixer\",\"control\":55,\"value\":$((14 * 257))}"
+sound_expect "the master at its top" "$L:440=$top_master~$tolerance"
+e2e_drag 39 99 39 100 39 134
+e2e_wait_for "$trace" '{"card":"channel","channel":0,"param":0,"value":4210752}'
+sound_expect "deck 1's volume at half" "$L:440=$half_level~$tolerance"
+
+# EXIT: nothing of the console's left, each player back on the output it came from.
+e2e_click 600 276
+e2e_wait_for_exit
+expect_modules 0
+[[ "$(sound_stream_sink "$newer_pid")" == speakers ]] || e2e_fail "deck 1's player is not back on the speakers"
+[[ "$(sound_stream_sink "$older_pid")" == headphones ]] || e2e_fail "deck 2's player is not back on the headphones"
+
+# The split cue; a console killed with -9 leaves its modules, the next start removes them.
+start_console --monitor-output split
+expect_modules 8
+kill -9 "$E2E_PROGRAM_PID"
+wait "$E2E_PROGRAM_PID" 2>/dev/null || true
+E2E_PROGRAM_PID=""
+left="$(sound_console_modules | cut -f 1)"
+expect_modules 8
+start_console --monitor-output split
+expect_modules 8 "$left"
+e2e_click 32 224
+e2e_wait_for "$trace" '{"card":"channel","channel":0,"param":0,"value":6701120}'
+sound_expect "the split cue: deck 1 alone on the left, both on the right" \
+  "$L:440=$start_monitor~$tolerance" "$L:660<$absent" \
+  "$R:440=$start_master~$tolerance" "$R:660=$start_master~$tolerance" \
+  "$H:440<$absent" "$H:660<$absent"
+
+# SIGTERM: the console closes as through its close box and leaves nothing.
+kill -TERM "$E2E_PROGRAM_PID"
+e2e_wait_for_exit
+expect_modules 0
+echo "PASS"

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The Linux program under Xvfb, the tap tempo through real clicks: runs of taps 400, 480 and
+# 500 ms apart on deck 2's BPM counter, and gaps of 500 then 520 ms. Every second tap is the
+# second press of what the system calls a double click and must count all the same. Each run's
+# tempo is read back from the song file after SAVE on deck 2.
+# Usage: console_taps.sh PROGRAM SONGS_TOOL ARTIFACTS_DIR
+source "$(dirname "$0")/xvfb_session.sh"
+songs_tool="$2"
+[[ -x "$songs_tool" ]] || e2e_fail "no song tool at $songs_tool"
+e2e_begin taps "$1" "$3"
+trace="$E2E_WORK/trace.jsonl"
+songs="$E2E_WORK/Songs.CVN"
+
+counter2=(464 30)  # BPM_Counter2
+save2=(452 56)     # Save2
+
+# The BPM that the song file holds for deck 2's song, as corvane-songs lists it.
+stored_bpm() {
+  (cd "$E2E_WORK" && "$songs_tool" list) | sed -n 's/^" Velvet Engine "  BPM \([0-9.]*\) .*/\1/p'
+}
+
+# When the song file was last written, to the nanosecond; empty while there is none.
+modified() {
+  stat -c %.9Y "$songs" 2>/dev/null || true
+}
+
+# tap_run GAP_MS...: a pause that ends any run, a click that ends it, then one tap and a tap
+# after each gap, each a press and release in one xdotool run so that the gaps hold. Then SAVE
+# and the tempo stored.
+tap_run() {
+  local saved taps=(mousedown 1 mouseup 1) gap _
+  for gap in "$@"; do
+    taps+=(sleep "$(printf '0.%03d' "$gap")" mousedown 1 mouseup 1)
+  done
+  saved=$(modified)
+  sleep 1.1
+  xdotool mousedown 1 mouseup 1
+  sleep 1.1
+  xdotool "${taps[@]}"
+  sleep 0.2
+  e2e_click "${save2[@]}"
+  for _ in $(seq 100); do
+    [[ "$(modified)" != "$saved" ]] && break
+    sleep 0.1
+  done
+  e2e_move "${counter2[@]}"
+  stored_bpm
+}
+
+# expect_taps SHOWN GAP_MS...: the run shows SHOWN. The gaps are kept by xdotool and the
+# program to a few milliseconds; on a loaded machine a run may miss by one, so it gets three
+# tries. A lost tap shows half the tempo or none at all, which no try hides.
+expect_taps() {
+  local shown="$1" got try
+  shift
+  for try in 1 2 3; do
+    got=$(tap_run "$@")
+    [[ "$got" == "$shown.000" ]] && return 0
+    echo "taps $* apart: $got instead of $shown (try $try)" >&2
+  done
+  e2e_fail "taps $* apart show $got, not $shown"
+}
+
+e2e_start_program --trace-queries
+e2e_wait_for "$trace" '{"player":2,"query":104,"wparam":0,"answer":0}'
+e2e_move "${counter2[@]}"
+xdotool mousedown 1 mouseup 1  # a first run started, so that each run below begins alike
+
+expect_taps 150 400 400 400 400
+expect_taps 125 480 480 480 480
+expect_taps 120 500 500 500 500
+expect_taps 119 500 520
+
+e2e_screenshot console_taps
+e2e_click 600 276  # EXIT
+e2e_wait_for_exit
+e2e_expect_started_and_closed
+[[ ! -s "$E2E_WORK/reports.txt" ]] ||
+  e2e_fail "errors were reported: $(cat "$E2E_WORK/reports.txt")"
+echo "PASS"

@@ -1,0 +1,112 @@
+# Shared by the runs on a private sound server: a PulseAudio server on a private runtime folder
+# whose one four-channel null card is split into two stereo outputs, "speakers" (channels 0 and
+# 1) and "headphones" (2 and 3), so that one recording of the card holds both outputs sample by
+# sample; recordings measured with tone-levels. Source it after mpris_session.sh and call
+# sound_start_pulseaudio after mpris_begin; sound_end ends the server (mpris_end does not).
+# shellcheck shell=bash
+SOUND_SERVER_PID=""
+SOUND_CARD="sound_card"
+SOUND_CHANNELS=4
+SOUND_RATE=48000
+
+sound_end() {
+  if [[ -n "$SOUND_SERVER_PID" ]]; then
+    kill "$SOUND_SERVER_PID" 2>/dev/null || true
+    wait "$SOUND_SERVER_PID" 2>/dev/null || true
+    SOUND_SERVER_PID=""
+  fi
+}
+
+sound_cleanup() {
+  local status=$?
+  mpris_end
+  sound_end
+  set +e
+  (exit "$status")
+  e2e_cleanup
+}
+
+# The players and the console reach it through XDG_RUNTIME_DIR; its cookie and its state stay
+# in the run's folder.
+sound_private_runtime() {
+  export XDG_RUNTIME_DIR="$E2E_WORK/runtime"
+  export PULSE_COOKIE="$E2E_WORK/pulse-cookie"
+  mkdir -p "$E2E_WORK/home"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  trap sound_cleanup EXIT
+}
+
+# Waits up to 10 s until the server answers.
+sound_wait_for_server() {
+  for _ in $(seq 100); do
+    pactl info >/dev/null 2>&1 && return 0
+    kill -0 "$SOUND_SERVER_PID" 2>/dev/null || e2e_fail "the sound server ended: $(tail -n 5 "$1")"
+    sleep 0.1
+  done
+  e2e_fail "the sound server did not answer"
+}
+
+sound_start_pulseaudio() {
+  sound_private_runtime
+  local script="$E2E_WORK/pulse.pa"
+  cat >"$script" <<EOF
+load-module module-native-protocol-unix auth-anonymous=1
+load-module module-null-sink sink_name=$SOUND_CARD channels=$SOUND_CHANNELS rate=$SOUND_RATE channel_map=aux0,aux1,aux2,aux3
+load-module module-remap-sink sink_name=speakers master=$SOUND_CARD channels=2 channel_map=front-left,front-right master_channel_map=aux0,aux1 remix=no
+load-module module-remap-sink sink_name=headphones master=$SOUND_CARD channels=2 channel_map=front-left,front-right master_channel_map=aux2,aux3 remix=no
+set-default-sink speakers
+EOF
+  HOME="$E2E_WORK/home" pulseaudio -n -F "$script" --exit-idle-time=-1 --daemonize=no \
+    --log-target=stderr >"$E2E_WORK/pulseaudio.txt" 2>&1 &
+  SOUND_SERVER_PID=$!
+  sound_wait_for_server "$E2E_WORK/pulseaudio.txt"
+}
+
+# sound_tone FILE HZ: a minute of a sine tone at half of full scale (-6 dB), 8 kHz mono.
+sound_tone() {
+  sox -n -r 8000 -c 1 "$1" synth 60 sine "$2" vol 0.5
+}
+
+# sound_clicks FILE: two seconds at 48 kHz (another format than the tones', so that the
+# player opens a new stream for it) with a click of 1 ms every half second.
+sound_clicks() {
+  sox -n -r 48000 -c 1 "$E2E_WORK/click.wav" synth 0.001 sine 1000 vol 0.9 pad 0 0.499
+  sox "$E2E_WORK/click.wav" "$1" repeat 3
+}
+
+# sound_record FILE SECONDS: the card's four channels, both outputs at once.
+sound_record() {
+  parec -d "$SOUND_CARD.monitor" --raw --format=s16le --rate="$SOUND_RATE" \
+    --channels="$SOUND_CHANNELS" --channel-map=aux0,aux1,aux2,aux3 --latency-msec=10 2>/dev/null |
+    head -c "$(awk -v s="$2" -v r="$SOUND_RATE" -v c="$SOUND_CHANNELS" \
+      'BEGIN { print int(s * r) * 2 * c }')" >"$1" || true
+}
+
+# sound_expect NAME CHECK...: records until tone-levels finds every check holds, up to 10 s.
+# Channel 0 and 1 are the speakers' left and right, 2 and 3 the headphones'.
+sound_expect() {
+  local name="$1" recording="$E2E_WORK/levels.raw"
+  shift
+  for _ in $(seq 20); do
+    sound_record "$recording" 0.3
+    "$SOUND_TONE_LEVELS" levels "$recording" "$SOUND_CHANNELS" "$@" >"$E2E_WORK/levels.txt" &&
+      return 0
+  done
+  cat "$E2E_WORK/levels.txt" >&2
+  e2e_fail "the outputs never held $name"
+}
+
+# The console's modules on the server, one line each.
+sound_console_modules() {
+  pactl list short modules | awk -F '\t' '$3 ~ /(^| )(sink_name|source)=corvane_/'
+}
+
+# sound_stream_sink PROCESS: the name of the output the process's stream plays on.
+sound_stream_sink() {
+  local sink
+  sink="$(pactl list sink-inputs | awk -v pid="$1" '
+    /^Sink Input #/ { sink = "" }
+    /^\tSink: / { sink = $2 }
+    $0 ~ "application.process.id = \"" pid "\"" { print sink; exit }')"
+  [[ -n "$sink" ]] && pactl list short sinks | awk -v i="$sink" '$1 == i { print $2 }'
+}
