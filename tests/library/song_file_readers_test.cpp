@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -148,6 +149,20 @@ std::chrono::milliseconds since(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
 }
 
+// Runs `operation`, which must give up with the report of another program at work; answers how
+// long it took.
+std::chrono::milliseconds expectBeingWritten(const std::function<void()>& operation) {
+  const auto start = Clock::now();
+  try {
+    operation();
+    ADD_FAILURE() << "went ahead while another program holds the lock";
+  } catch (const base::IoError& error) {
+    EXPECT_THAT(error.what(),
+                ::testing::HasSubstr("the song file is being written by another program"));
+  }
+  return since(start);
+}
+
 // A `corvane-songs add` suspended with Ctrl-Z holds the writers' lock.
 TEST(SongFileLockWait, SaveGivesUpSoonWhenAnotherProgramHoldsTheWritersLock) {
   SongFolder folder;
@@ -156,15 +171,7 @@ TEST(SongFileLockWait, SaveGivesUpSoonWhenAnotherProgramHoldsTheWritersLock) {
   ASSERT_TRUE(other.holdWritersLock());
   posix::FileSystem files;
   library::SongFile songs(files, folder.songFile());
-  const auto start = Clock::now();
-  try {
-    songs.InsertSong(songNamed("Stored meanwhile"));
-    ADD_FAILURE() << "stored although another program holds the lock";
-  } catch (const base::IoError& error) {
-    EXPECT_THAT(error.what(),
-                ::testing::HasSubstr("the song file is being written by another program"));
-  }
-  const auto waited = since(start);
+  const auto waited = expectBeingWritten([&] { songs.InsertSong(songNamed("Stored meanwhile")); });
   std::printf("SAVE gave up after %lld ms\n", static_cast<long long>(waited.count()));
   EXPECT_LT(waited, WaitBound);
   EXPECT_EQ(readWhole(folder.songFile()), oldFile());
@@ -197,15 +204,7 @@ TEST(SongFileLockWait, ALookupGivesUpSoonWhileAnotherProgramWritesInPlace) {
   ASSERT_TRUE(other.holdRecordsLock());
   posix::FileSystem files;
   library::SongFile songs(files, folder.songFile());
-  const auto start = Clock::now();
-  try {
-    songs.FindSong(oldTitle(5));
-    ADD_FAILURE() << "read while another program writes in place";
-  } catch (const base::IoError& error) {
-    EXPECT_THAT(error.what(),
-                ::testing::HasSubstr("the song file is being written by another program"));
-  }
-  EXPECT_LT(since(start), WaitBound);
+  EXPECT_LT(expectBeingWritten([&] { songs.FindSong(oldTitle(5)); }), WaitBound);
 }
 
 }  // namespace
