@@ -165,10 +165,12 @@ void TForm1::bindPlayers() {
   player::Transport& transport = players_.transport();
   bind(Scan, Click, to(players_.search(), &player::PlayerSearch::ScanClick));
   // Each tick first sends again what found no 16-bit block since, so that the card catches up
-  // with the console within a tick once blocks can be had again.
+  // with the console within a tick once blocks can be had again. Then a tempo detected from a
+  // deck's track shows, as typed, with the follow.
   bind(Play_Anzeige, Tick, [this](ui::Timer& sender) {
     card_.SendOwed();
     players_.poll().Play_Zeit(sender);
+    if (outside_.trackTempo != nullptr) tempo_.counter().ShowDetected(*outside_.trackTempo);
   });
   bind(Pause_blinken, Tick, to(transport, &player::Transport::Blinken));
   bind(PlayButton1, Click, to(transport, &player::Transport::Play));

@@ -32,7 +32,8 @@ TwoDeckConsole::TwoDeckConsole(ConsoleSetup setup)
                          .files = files_,
                          .shell = shell_,
                          .localClock = timeOfDay_,
-                         .locale = locale_}) {
+                         .locale = locale_,
+                         .trackTempo = setup_.trackTempo}) {
   if (setup_.songFile) {
     std::ofstream out(songFilePath(), std::ios::binary);
     out.write(reinterpret_cast<const char*>(setup_.songFile->data()),

@@ -36,6 +36,8 @@ struct ConsoleSetup {
   // Where the players live instead of the studio's desktop (a desktop of hostile windows); it
   // outlives the console.
   platform::WindowSystem* windows = nullptr;
+  // The tempo of the players' tracks; none, as on the simulated studio. It outlives the console.
+  platform::TrackTempo* trackTempo = nullptr;
 };
 
 class TwoDeckConsole {
