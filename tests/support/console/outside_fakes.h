@@ -12,6 +12,7 @@
 #include "platform/desktop_services.h"
 #include "platform/driver_system.h"
 #include "platform/file_system.h"
+#include "platform/midi_ports.h"
 #include "support/files/forwarding_file_system.h"
 #include "ui/host.h"
 
@@ -119,6 +120,24 @@ class RecordingShell final : public platform::Shell {
 
  private:
   std::vector<std::string> opened_;
+};
+
+// The controllers' ports: what a test queues arrives at the console's next call for it, and
+// what the console sends back (the lamps) is kept.
+class QueuedMidiPorts final : public platform::MidiPorts {
+ public:
+  void queue(const platform::MidiMessage& message) { queued_.push_back(message); }
+  void takeReceived(std::vector<platform::MidiMessage>& into) override {
+    into.insert(into.end(), queued_.begin(), queued_.end());
+    queued_.clear();
+  }
+  void send(const platform::MidiMessage& message) override { sent_.push_back(message); }
+  const std::vector<platform::MidiMessage>& sent() const { return sent_; }
+  void forgetSent() { sent_.clear(); }
+
+ private:
+  std::vector<platform::MidiMessage> queued_;
+  std::vector<platform::MidiMessage> sent_;
 };
 
 // A fresh, empty folder under the system's temporary folder, unique to this process and call.
