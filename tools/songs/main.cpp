@@ -23,15 +23,16 @@ namespace {
 // record at the end is then reported. A missing file is an error here: listing never creates
 // it.
 void listSongs(platform::FileSystem& files, const std::string& name) {
-  library::SongFile(files, name).ListSongs([](const library::SongRecord& record) {
-    std::cout << songs::formatSong(record) << '\n';
-  });
+  library::SongFile(files, name, library::PatientLockWaitMs)
+      .ListSongs([](const library::SongRecord& record) {
+        std::cout << songs::formatSong(record) << '\n';
+      });
 }
 
 // As SAVE: the file is made when missing and held open while the record is inserted.
 void addSong(platform::FileSystem& files, const std::string& name,
              const library::SongRecord& record) {
-  library::SongFile songFile(files, name);
+  library::SongFile songFile(files, name, library::PatientLockWaitMs);
   const auto held = songFile.OpenOrCreate();
   songFile.InsertSong(record);
   library::check(files, held->close(), "close", files.fullName(name));
