@@ -302,7 +302,17 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
              card_),
       tempo_(state_, decks_, {.form1 = *this, .bpmEdit = BPM_Edit}, card_, outside.localClock,
              separator_),
-      songSave_(decks_, players_.link(), songs_, separator_) {
+      songSave_(decks_, players_.link(), songs_, separator_),
+      midi_({.app = app,
+             .decks = decks_,
+             .knobs = {.master = Master_Volume_Regler,
+                       .monitor = Monitor_Volume_Regler,
+                       .crossfade = Crossfade_Regler},
+             .mixer = mixer_,
+             .tempo = tempo_,
+             .transport = players_.transport()},
+            nullptr),
+      midiFile_(outside.files, "") {
   setUpWindow();
   bindEvents();
 }
