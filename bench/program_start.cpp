@@ -1,6 +1,7 @@
 // Start and memory of the Linux program: from its exec to its first frame presented (the line
 // "presented Form1" of its input log), and its peak resident memory after ten seconds with
-// both decks playing. Needs a display: the benchmarks' run gives them Xvfb.
+// both decks playing, with what is resident then and the graphics libraries mapped. Needs a
+// display: the benchmarks' run gives them Xvfb.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -144,14 +146,27 @@ class Program {
     throw std::runtime_error("no click brought " + line);
   }
 
-  // The peak resident memory so far, from the kernel's VmHWM.
-  double peakResidentBytes() const {
+  // A size the kernel's status of the program gives in kB, in bytes: "VmHWM" (the peak
+  // resident size so far), "VmRSS", "RssFile", ...
+  double statusBytes(const std::string& name) const {
     std::istringstream status(contentsOf("/proc/" + std::to_string(pid_) + "/status"));
     for (std::string field; status >> field;) {
       double kilobytes = 0;
-      if (field == "VmHWM:" && status >> kilobytes) return kilobytes * 1024;
+      if (field == name + ":" && status >> kilobytes) return kilobytes * 1024;
     }
-    throw std::runtime_error("no VmHWM for the program");
+    throw std::runtime_error("no " + name + " for the program");
+  }
+
+  // How many files of OpenGL, EGL and Mesa's drivers the program has mapped.
+  double graphicsLibraries() const {
+    std::istringstream maps(contentsOf("/proc/" + std::to_string(pid_) + "/maps"));
+    std::set<std::string> found;
+    for (std::string line; std::getline(maps, line);) {
+      const std::string file = line.substr(line.find_last_of(' ') + 1);
+      for (const char* part : {"/libGL", "/libEGL", "/libgallium", "/libLLVM", "_dri"})
+        if (file.find(part) != std::string::npos) found.insert(file);
+    }
+    return static_cast<double>(found.size());
   }
 
  private:
@@ -252,7 +267,12 @@ void BM_PeakMemoryPlaying(benchmark::State& state) {
     program.clickUntilTraced(id, buttons.deck1, R"({"player":1,"command":40045,"lparam":1000})");
     program.clickUntilTraced(id, buttons.deck2, R"({"player":2,"command":40045,"lparam":1000})");
     std::this_thread::sleep_for(PlayingTime);
-    state.counters["peak_resident_bytes"] = program.peakResidentBytes();
+    state.counters["peak_resident_bytes"] = program.statusBytes("VmHWM");
+    // What is resident at that moment: pages of files (the libraries and the program), the
+    // program's own memory, and memory shared with the X server (the windows' pictures).
+    for (const char* part : {"VmRSS", "RssFile", "RssAnon", "RssShmem"})
+      state.counters[part] = program.statusBytes(part);
+    state.counters["graphics_libraries"] = program.graphicsLibraries();
     state.SetIterationTime(seconds(PlayingTime));
   }
 }

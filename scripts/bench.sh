@@ -310,6 +310,30 @@ start_rows() {
     "≤ 30 MB" "$measured" "" "" "" "$(met "$peak" le 30000000)"
 }
 
+# What the resident memory is made of at the peak's reading, medians of the runs.
+memory_limits() {
+  local resident files own shared graphics
+  resident=$(field program_start_bench BM_PeakMemoryPlaying VmRSS)
+  files=$(field program_start_bench BM_PeakMemoryPlaying RssFile)
+  own=$(field program_start_bench BM_PeakMemoryPlaying RssAnon)
+  shared=$(field program_start_bench BM_PeakMemoryPlaying RssShmem)
+  graphics=$(field program_start_bench BM_PeakMemoryPlaying graphics_libraries)
+  if [[ -z $resident ]]; then
+    echo "- **Memory**: not measured."
+    return
+  fi
+  [[ $graphics != 0 ]] || graphics="no"
+  cat <<EOF
+- **Memory**: when the peak is read, $(megabytes "$resident") are resident (medians of the runs):
+  $(megabytes "$files") pages of files, the shared libraries in use and the program itself,
+  which every other program using those libraries shares; $(megabytes "$own") the program's
+  own memory (heap and stacks); $(megabytes "$shared") the pictures of its windows, shared with
+  the X server (MIT-SHM). The program has $graphics files of OpenGL, EGL or Mesa's drivers
+  mapped: the host shows its windows' pictures without a renderer.
+  \`scripts/measure-memory.sh\` prints which mappings hold the most, for one run.
+EOF
+}
+
 write_report() {
   local commit wine_repetitions sqlite
   commit=$(git rev-parse --short HEAD)
@@ -382,12 +406,7 @@ EOF
   records from memory: a mapping of the file kept from one lookup to the next, renewed when one
   stat shows another file or another size under the name. That keeps the file's format and the
   records-read bound, but changes the rule that each operation opens and closes the file.
-- **Memory**: no OpenGL, EGL or Mesa library is loaded: the host shows its windows' pictures
-  without a renderer. Of the peak, about three quarters are the pages of the shared libraries
-  in use (libstdc++, SDL2, the C library, Xlib, FreeType, D-Bus, ALSA, each up to about
-  1.5 MB), which every other program using them shares; the program's own heap and anonymous
-  memory are about 3 MB, and the pictures of its windows shared with the X server (MIT-SHM)
-  about 1.2 MB. \`scripts/measure-memory.sh\` prints that split for one run.
+$(memory_limits)
 EOF
 }
 

@@ -7,6 +7,12 @@
 #include "deck/deck_state.h"
 #include "settings/options_dialog.h"
 
+#include <string>
+
+namespace platform {
+class MidiPorts;
+}  // namespace platform
+
 namespace ui {
 class Application;
 }  // namespace ui
@@ -24,8 +30,16 @@ class Console {
   settings::TOptionen& optionen() { return optionen_; }
   deck::DeckState& state() { return form1_.state(); }
 
+  // The controllers' ports and the mapping file's name, given by a host that has MIDI before
+  // the start; an empty name: the default mapping, and learn mode keeps what it learns in
+  // memory only. Without them no message arrives.
+  void useMidi(platform::MidiPorts* ports, const std::string& mappingFile);
+
   // Shows Form1, which runs Form_Init; the host's event loop runs until Form1 closes.
   void start();
+  // The host's call when its MIDI ports received something; what arrives while a handler runs
+  // (an error report open) waits for the next call.
+  void midiArrived();
 
  private:
   TForm1 form1_;

@@ -291,7 +291,8 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
                {.deck1 = decks_.deck1,
                 .deck2 = decks_.deck2,
                 .pauseBlinken = Pause_blinken,
-                .decimalSeparator = separator_},
+                .decimalSeparator = separator_,
+                .trackTempo = outside.trackTempo},
                Scan),
       mixer_(state_, decks_,
              {.masterKnob = Master_Volume_Regler,
@@ -302,7 +303,17 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
              card_),
       tempo_(state_, decks_, {.form1 = *this, .bpmEdit = BPM_Edit}, card_, outside.localClock,
              separator_),
-      songSave_(decks_, players_.link(), songs_, separator_) {
+      songSave_(decks_, players_.link(), songs_, separator_),
+      midi_({.app = app,
+             .decks = decks_,
+             .knobs = {.master = Master_Volume_Regler,
+                       .monitor = Monitor_Volume_Regler,
+                       .crossfade = Crossfade_Regler},
+             .mixer = mixer_,
+             .tempo = tempo_,
+             .transport = players_.transport()},
+            nullptr),
+      midiFile_(outside.files, "") {
   setUpWindow();
   bindEvents();
 }
@@ -350,6 +361,7 @@ deck::Deck TForm1::deckTable(int number) {
           .volumeAnchor = one ? state_.DragAnchorVol1 : state_.DragAnchorVol2,
           .pitchAnchor = one ? state_.DragAnchorPitch1 : state_.DragAnchorPitch2,
           .saveRecord = one ? state_.SaveRecord1 : state_.SaveRecord2,
+          .tempoAwaited = one ? state_.TempoAwaited1 : state_.TempoAwaited2,
           .volumeKnob = one ? Vol1_Regler : Vol2_Regler,
           .volumeText = one ? Vol1 : Vol2,
           .monitorPanel = one ? Monitor1_Panel : Monitor2_Panel,

@@ -11,6 +11,8 @@
 #include "driver/driver_link.h"
 #include "library/song_file.h"
 #include "library/song_save.h"
+#include "midi/controller.h"
+#include "midi/mapping_file.h"
 #include "mixer/mixer.h"
 #include "player/player_remote.h"
 #include "tempo/tempo.h"
@@ -189,6 +191,18 @@ class TForm1 final : public ui::Form {
   void nudgeFrame(ui::Control& sender, ui::ShiftState shift);
   void D1_Faster(ui::Control& sender, ui::ShiftState shift, int x, int y);
 
+  // The controllers' ports and the mapping file's name (see Console::useMidi).
+  void useMidi(platform::MidiPorts* ports, const std::string& mappingFile);
+  // The MIDI controller. Loads the mapping file (or the default mapping) and lights the lamps;
+  // the lines that cannot be read are reported once, together, after the others are in use.
+  void startMidi();
+  // What the controllers sent since the last call, acted on; the host calls it on the console's
+  // thread whenever the ports received something.
+  void midiArrived();
+  // Learn mode, with its sign in the window's caption while it runs; Ctrl+L starts and ends it.
+  void setMidiLearning(bool on);
+  bool midiLearning() const { return midi_.learning(); }
+
   // Both decks' tables, built once from the controls and the deck state.
   const deck::Decks& decks() const { return decks_; }
   // The subsystems, whose handlers the event table binds.
@@ -212,6 +226,8 @@ class TForm1 final : public ui::Form {
   deck::Deck deckTable(int number);
   // The options dialog's key increment, read at every step.
   int stepIncrement() const;
+  // A press while learning: the control takes the part last moved, and the file keeps it.
+  void learnFrom(ui::Control& pressed, ui::MouseButton button);
 
   Outside outside_;
   deck::DeckState state_;
@@ -223,6 +239,8 @@ class TForm1 final : public ui::Form {
   mixer::Mixer mixer_;
   tempo::Tempo tempo_;
   library::SongSave songSave_;
+  midi::Controller midi_;
+  midi::MappingFile midiFile_;
   ui::Form* info_ = nullptr;
   settings::TOptionen* optionen_ = nullptr;
 };

@@ -98,7 +98,9 @@ void TForm1::bindTempo() {
   }
   // FKeyDown, Form1's key preview: tempo's switch and steps by the key increment; a step's
   // right press on a nudge button takes the hover rule, and Space pauses the keyboard's deck.
+  // Ctrl+L, which no handler of the console looks at, starts and ends MIDI learn mode.
   bind(*this, KeyDown, [this](ui::Control& sender, std::uint16_t& key, ui::ShiftState shift) {
+    if (key == 'L' && shift == ui::ShiftState(ui::Shift::Ctrl)) setMidiLearning(!midiLearning());
     const tempo::KeyOutcome outcome = tempo_.keys().FKeyDown(sender, key, shift, stepIncrement());
     if (outcome.steppedButton != nullptr) frames_.SetHover(outcome.steppedButton);
     player::Transport& transport = players_.transport();
@@ -165,12 +167,19 @@ void TForm1::bindPlayers() {
   player::Transport& transport = players_.transport();
   bind(Scan, Click, to(players_.search(), &player::PlayerSearch::ScanClick));
   // Each tick first sends again what found no 16-bit block since, so that the card catches up
-  // with the console within a tick once blocks can be had again.
+  // with the console within a tick once blocks can be had again. Then a tempo detected from a
+  // deck's track shows, as typed, with the follow. The controller's lamps follow the console's
+  // at each tick and blink.
   bind(Play_Anzeige, Tick, [this](ui::Timer& sender) {
     card_.SendOwed();
     players_.poll().Play_Zeit(sender);
+    if (outside_.trackTempo != nullptr) tempo_.counter().ShowDetected(*outside_.trackTempo);
+    midi_.showLamps();
   });
-  bind(Pause_blinken, Tick, to(transport, &player::Transport::Blinken));
+  bind(Pause_blinken, Tick, [this, &transport](ui::Timer& sender) {
+    transport.Blinken(sender);
+    midi_.showLamps();
+  });
   bind(PlayButton1, Click, to(transport, &player::Transport::Play));
   bind(PlayButton2, Click, to(transport, &player::Transport::Play));
   bind(Pause_button1, Click, to(transport, &player::Transport::Pause));

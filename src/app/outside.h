@@ -7,6 +7,7 @@ class FileSystem;
 class LocalClock;
 class Locale;
 class Shell;
+class TrackTempo;
 class WindowSystem;
 }  // namespace platform
 
@@ -20,6 +21,8 @@ struct Outside {
   platform::Shell& shell;            // the about box's links
   platform::LocalClock& localClock;  // the tap tempo's time of day
   platform::Locale& locale;          // the decimal separator of every number text
+  // The tempo of a track from its file (real players on Linux); none: never detected.
+  platform::TrackTempo* trackTempo = nullptr;
 };
 
 }  // namespace app

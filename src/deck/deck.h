@@ -34,6 +34,7 @@ struct Deck {
   std::int32_t& volumeAnchor;       // DragAnchorVol1
   std::int32_t& pitchAnchor;        // DragAnchorPitch1
   library::SongRecord& saveRecord;  // SaveRecord1
+  bool& tempoAwaited;               // TempoAwaited1
 
   // The mixer's.
   ui::Image& volumeKnob;    // Vol1_Regler: Top the fader, Tag the volume

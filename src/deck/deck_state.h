@@ -53,6 +53,11 @@ struct DeckState {
   std::int32_t TapBpmMin = 0;
   std::int32_t TapBpmMax = 0;
 
+  // Each deck's tempo detected from its track may still show: from a change to a song not in
+  // the song file, whose track is being analysed, until the BPM is tapped, typed or followed.
+  bool TempoAwaited1 = false;
+  bool TempoAwaited2 = false;
+
   // The records SAVE builds for deck 1 and deck 2; nothing carries from one SAVE to the next.
   library::SongRecord SaveRecord1{};
   library::SongRecord SaveRecord2{};

@@ -45,7 +45,11 @@ void Crossfader::Crossfade_regler1(ui::Control&, ui::ShiftState shift, int x, in
     return;
   }
   arm(dragAnchor_, x);
-  knob_.setLeft(std::clamp(knob_.left() + x - dragAnchor_, CrossfadeLeftEnd, CrossfadeRightEnd));
+  Place(knob_.left() + x - dragAnchor_);
+}
+
+void Crossfader::Place(int left) {
+  knob_.setLeft(std::clamp(left, CrossfadeLeftEnd, CrossfadeRightEnd));
   UpdateCrossfade();
 }
 

@@ -31,6 +31,8 @@ class Crossfader {
   // OnMouseMove of Crossfade_Regler: the drag, anchored at its first move with the left
   // button alone; any other shift state ends it.
   void Crossfade_regler1(ui::Control& sender, ui::ShiftState shift, int x, int y);
+  // The knob at `left` (held on the track) as a drag to there would place it; the anchor stays.
+  void Place(int left);
   // OnDblClick of Crossfade_Regler, and a press with the right button alone (OnMouseDown):
   // the knob to its centre.
   void Cross_Center(ui::Control& sender);

@@ -64,15 +64,24 @@ void VolumeFaders::idleVolumeAnchors() {
 void VolumeFaders::Vol_Regler(ui::Control& sender, ui::ShiftState shift, int, int y) {
   if (!leftAlone(shift)) return idleVolumeAnchors();
   armVolumeAnchors(y);
-  if (&sender == &master_.knob) return moveMixerFader(master_, y);
-  if (&sender == &monitor_.knob) return moveMixerFader(monitor_, y);
+  if (&sender == &master_.knob) return placeMixerFader(master_, placed(sender, y, master_.anchor));
+  if (&sender == &monitor_.knob)
+    return placeMixerFader(monitor_, placed(sender, y, monitor_.anchor));
   for (const deck::Deck* deck : {&decks_.deck1, &decks_.deck2})
-    if (&sender == &deck->volumeKnob) return moveDeckFader(*deck, y);
+    if (&sender == &deck->volumeKnob)
+      return placeDeckFader(*deck, placed(sender, y, deck->volumeAnchor));
+}
+
+void VolumeFaders::Place(const ui::Control& knob, int top) {
+  top = std::clamp(top, TrackTop, TrackBottom);
+  if (&knob == &master_.knob) return placeMixerFader(master_, top);
+  if (&knob == &monitor_.knob) return placeMixerFader(monitor_, top);
+  for (const deck::Deck* deck : {&decks_.deck1, &decks_.deck2})
+    if (&knob == &deck->volumeKnob) return placeDeckFader(*deck, top);
 }
 
 // Sent on every move, also when the level did not change.
-void VolumeFaders::moveMixerFader(const MixerFader& fader, int y) {
-  const int top = placed(fader.knob, y, fader.anchor);
+void VolumeFaders::placeMixerFader(const MixerFader& fader, int top) {
   const int level = fader.level(TrackBottom - top);
   card_.SendMixerParam(fader.control, level * VolumeStep);
   fader.text.setCaption(std::to_string(level));
@@ -80,8 +89,7 @@ void VolumeFaders::moveMixerFader(const MixerFader& fader, int y) {
 }
 
 // The crossfader sends both decks' words.
-void VolumeFaders::moveDeckFader(const deck::Deck& deck, int y) {
-  const int top = placed(deck.volumeKnob, y, deck.volumeAnchor);
+void VolumeFaders::placeDeckFader(const deck::Deck& deck, int top) {
   const int volume = deckVolume(TrackBottom - top);
   deck.volumeText.setCaption(std::to_string(volumePercent(volume)));
   deck.volumeKnob.setTag(volume);

@@ -37,6 +37,9 @@ class VolumeFaders {
                        int y);
   // OnMouseMove of the four volume knobs: every move of a drag sends at once.
   void Vol_Regler(ui::Control& sender, ui::ShiftState shift, int x, int y);
+  // The knob at `top` (held on the track) as a drag to there would place it, with all the drag
+  // sends and shows; the drags' anchors stay as they are. For the controller's faders.
+  void Place(const ui::Control& knob, int top);
 
  private:
   // A fader whose level goes straight to a mixer control of the card.
@@ -48,8 +51,8 @@ class VolumeFaders {
     int (*level)(int travel);
   };
 
-  void moveMixerFader(const MixerFader& fader, int y);
-  void moveDeckFader(const deck::Deck& deck, int y);
+  void placeMixerFader(const MixerFader& fader, int top);
+  void placeDeckFader(const deck::Deck& deck, int top);
   void armVolumeAnchors(int y);
   void idleVolumeAnchors();
 

@@ -53,9 +53,11 @@ std::string artistOf(const sdbus::Variant& variant) {
 void takeMetadata(PlayerFacts& facts, const Properties& metadata) {
   facts.artist.clear();
   facts.title.clear();
+  facts.url.clear();
   facts.trackId.clear();
   facts.lengthUs = 0;
   take(metadata, "xesam:title", facts.title);
+  take(metadata, "xesam:url", facts.url);
   if (const auto it = metadata.find("xesam:artist"); it != metadata.end())
     facts.artist = artistOf(it->second);
   if (const auto it = metadata.find("mpris:trackid"); it != metadata.end())

@@ -22,10 +22,11 @@ constexpr const char* TrackListInterface = "org.mpris.MediaPlayer2.TrackList";
 using Properties = std::map<std::string, sdbus::Variant>;
 
 struct PlayerFacts {
-  // From Metadata: xesam:artist (its names joined by ", ") and xesam:title (UTF-8),
+  // From Metadata: xesam:artist (its names joined by ", ") and xesam:title (UTF-8), xesam:url,
   // mpris:trackid, mpris:length in µs.
   std::string artist;
   std::string title;
+  std::string url;
   std::string trackId;
   std::int64_t lengthUs = 0;
   std::string playbackStatus;

@@ -83,6 +83,17 @@ void Studio::wake() {
   card_.sync();
 }
 
+std::string Studio::trackUrl(platform::WindowHandle window) const {
+  const BusPlayer* player = bus_.find(window);
+  return player != nullptr ? player->facts.url : "";
+}
+
+void Studio::traceTempo(platform::WindowHandle window, double bpm) {
+  const BusPlayer* player = bus_.find(window);
+  if (player == nullptr) return;
+  trace_.write({{"player", player->number}, {"tempo", base::formatFixed(bpm, 3, '.')}});
+}
+
 std::vector<ShownPlayer> shownPlayers(const std::vector<std::unique_ptr<BusPlayer>>& everyPlayer,
                                       platform::WindowHandle deck1, platform::WindowHandle deck2) {
   std::vector<ShownPlayer> shown;

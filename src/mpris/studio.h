@@ -49,6 +49,11 @@ class Studio final : public studio::StudioView {
     card_.followDecks(deck1, deck2);
     decks_ = {&deck1, &deck2};
   }
+  // The track the player in `window` plays, as its xesam:url; empty for none.
+  std::string trackUrl(platform::WindowHandle window) const;
+  // Traces the tempo detected from that track as the console takes it:
+  // {"player":2,"tempo":"128.000"}.
+  void traceTempo(platform::WindowHandle window, double bpm);
   // The master's level before the console first moves it: its knob's start place.
   void setStartMaster(int steps) { card_.setStartMaster(steps); }
   void setStartMonitor(int steps) { card_.setStartMonitor(steps); }

@@ -5,6 +5,7 @@
 #include "deck/palette.h"
 #include "library/song_file.h"
 #include "library/title_key.h"
+#include "platform/track_tempo.h"
 #include "player/format_time.h"
 #include "player/player_search.h"
 #include "ui/controls.h"
@@ -57,18 +58,26 @@ void StatusPoll::showTimes(PlayerLink::Run& run, const deck::Deck& deck) {
 
 // The song-name caption is the poll's record of the deck's song: a recall runs only when the
 // key changes, so edits of BPM and cue point stay while the song stays.
+// A tempo detected for the song before no longer concerns the deck.
 void StatusPoll::followSong(PlayerLink::Run& run, const deck::Deck& deck) {
   const std::string key = library::TitleKey(run.titleRead(deck.window));
   if (key == deck.songName.caption()) return;
   deck.songName.setCaption(key);
+  deck.tempoAwaited = false;
+  if (controls_.trackTempo != nullptr) controls_.trackTempo->cancel(deck.number);
   recall(deck, key);
 }
 
+// A song not in the song file has its tempo detected from its track, where that can be done.
 void StatusPoll::recall(const deck::Deck& deck, const std::string& key) {
   const library::SongRecord record = key.empty() ? library::SongRecord{} : songs_.FindSong(key);
   if (record.titleLength == 0) {
     deck.lock.setFontColor(palette::Unlit);
     deck.lock.setTag(0);
+    if (!key.empty() && controls_.trackTempo != nullptr) {
+      controls_.trackTempo->analyse(deck.number, deck.window);
+      deck.tempoAwaited = true;
+    }
     return;
   }
   const char separator = controls_.decimalSeparator;

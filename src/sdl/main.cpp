@@ -3,7 +3,9 @@
 #include <exception>
 #include <functional>
 #include <iostream>
+#include <optional>
 
+#include "analysis/tempo_finder.h"
 #include "app/console.h"
 #include "freetype/font_engine.h"
 #include "mixer/levels.h"
@@ -39,8 +41,9 @@ struct Desk {
   posix::Locale locale;
   posix::Shell shell;
 
-  app::Outside outside(platform::WindowSystem& windows, platform::DriverSystem& driver) {
-    return app::Outside{windows, driver, files, shell, localClock, locale};
+  app::Outside outside(platform::WindowSystem& windows, platform::DriverSystem& driver,
+                       platform::TrackTempo* trackTempo = nullptr) {
+    return app::Outside{windows, driver, files, shell, localClock, locale, trackTempo};
   }
 };
 
@@ -86,14 +89,38 @@ void runSimulated(const sim::StudioOptions& options) {
   });
 }
 
+// The tempos the console takes from the finder, in the studio's trace.
+class TracedTempo final : public platform::TrackTempo {
+ public:
+  TracedTempo(platform::TrackTempo& finder, mpris::Studio& bus) : finder_(finder), bus_(bus) {}
+
+  void analyse(int deck, platform::WindowHandle window) override { finder_.analyse(deck, window); }
+  void cancel(int deck) override { finder_.cancel(deck); }
+  std::optional<double> found(int deck, platform::WindowHandle window) override {
+    const std::optional<double> bpm = finder_.found(deck, window);
+    if (bpm) bus_.traceTempo(window, *bpm);
+    return bpm;
+  }
+
+ private:
+  platform::TrackTempo& finder_;
+  mpris::Studio& bus_;
+};
+
 // The card follows the console's decks: whichever players its search and swap put there.
-// What the sound server's link has to say goes to the standard error stream.
+// What the sound server's link has to say goes to the standard error stream. A song not in the
+// song file has its tempo detected from its track file, kept in the user's cache folder.
 void runOnBusPlayers(const sim::StudioOptions& options, const std::string& programName) {
   mpris::Studio bus(options, [programName](const std::string& line) {
     std::cerr << programName << ": " << line << std::endl;
   });
   Desk desk(options.scale);
-  app::Console console(desk.app, desk.outside(bus.windows(), bus.driver()));
+  analysis::TempoFinder tempoFinder(
+      [&bus](platform::WindowHandle window) { return bus.trackUrl(window); },
+      {options.lowestBpm, options.highestBpm},
+      analysis::TempoCache(analysis::TempoCache::DefaultFile(), std::cerr), std::cerr);
+  TracedTempo trackTempo(tempoFinder, bus);
+  app::Console console(desk.app, desk.outside(bus.windows(), bus.driver(), &trackTempo));
   bus.followDecks(console.state().PlayerWindow1, console.state().PlayerWindow2);
   bus.setStartMaster(
       mixer::masterLevel(mixer::TrackBottom - console.form1().Master_Volume_Regler.top()));

@@ -27,6 +27,9 @@ struct StudioOptions {
   std::string traceFile;  // empty: the trace stays in memory only
   bool traceQueries = false;
   bool mpris = false;  // the players on the session bus instead of the simulated studio
+  // With --mpris, a tempo detected from a track is halved or doubled into this range, in BPM.
+  double lowestBpm = 70;
+  double highestBpm = 180;
   // With --mpris: the mix on the sound server, or through the players' own Volume.
   enum class Mix { Server, Players } mix = Mix::Server;
   std::string masterOutput;   // a sound server output; empty: the server's default

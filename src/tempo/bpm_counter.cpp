@@ -1,10 +1,12 @@
 // The BPM counters' taps and the BPM editor.
 #include "tempo/bpm_counter.h"
 
+#include <optional>
 #include <string>
 
 #include "deck/deck_state.h"
 #include "platform/desktop_services.h"
+#include "platform/track_tempo.h"
 #include "tempo/bpm_lock.h"
 #include "tempo/bpm_values.h"
 #include "tempo/tap_tempo.h"
@@ -51,7 +53,9 @@ void BpmCounter::BPM_Count(ui::Control& sender) {
   deck->bpm.setTag(tap.state.tag);
   state_.TapBpmMin = tap.state.bpmMin;
   state_.TapBpmMax = tap.state.bpmMax;
-  if (tap.shown) deck->bpm.setCaption(std::to_string(*tap.shown));
+  if (!tap.shown) return;
+  deck->bpm.setCaption(std::to_string(*tap.shown));
+  deck->tempoAwaited = false;
 }
 
 void BpmCounter::BPM_CounterMouseDown(ui::Control& sender, ui::MouseButton button, ui::ShiftState,
@@ -76,7 +80,18 @@ void BpmCounter::BPM_EditExit(ui::Control&) {
   const deck::Deck& deck = editedDeck();
   bpmEdit_.setVisible(false);
   deck.bpm.setCaption(BpmText(TypedBpm(bpmEdit_.caption(), separator_), separator_));
+  deck.tempoAwaited = false;
   lock_.BPM_anpassen();
+}
+
+void BpmCounter::ShowDetected(platform::TrackTempo& trackTempo) {
+  for (const deck::Deck* deck : {&decks_.deck1, &decks_.deck2}) {
+    const std::optional<double> bpm = trackTempo.found(deck->number, deck->window);
+    if (!bpm || !deck->tempoAwaited) continue;
+    deck->bpm.setCaption(BpmText(EnteredBpm(*bpm), separator_));
+    deck->tempoAwaited = false;
+    lock_.BPM_anpassen();
+  }
 }
 
 }  // namespace tempo

@@ -6,6 +6,7 @@
 
 namespace platform {
 class LocalClock;
+class TrackTempo;
 }  // namespace platform
 
 namespace ui {
@@ -36,6 +37,11 @@ class BpmCounter {
   void BPM_EditKeyPress(ui::Control& sender, char& key);
   // OnExit of BPM_Edit: the typed value becomes the deck's BPM, then the follow runs.
   void BPM_EditExit(ui::Control& sender);
+
+  // After each status-poll tick: a tempo detected from a deck's track shows as a typed entry of
+  // it would, the follow included, while the deck still awaits it (its song unchanged and its
+  // BPM not tapped, typed or followed since). The lock stays as it is.
+  void ShowDetected(platform::TrackTempo& trackTempo);
 
   // True while a BPM is being typed: the keyboard control then ignores every key.
   bool editing() const;

@@ -55,6 +55,7 @@ void BpmLock::follow(const deck::Deck& reference, const deck::Deck& following) c
   const long double bpm = ReadBpm(reference.bpm.caption(), separator_);
   following.bpm.setCaption(
       BpmText(FollowedBpm(bpm, reference.pitchRatio, following.pitchRatio), separator_));
+  following.tempoAwaited = false;
 }
 
 }  // namespace tempo

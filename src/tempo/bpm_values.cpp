@@ -22,8 +22,11 @@ std::string BpmText(long double bpm, char separator) {
 }
 
 float TypedBpm(std::string_view text, char separator) {
-  const long double typed = base::parseNumber(text, separator);
-  float bpm = static_cast<float>(base::roundHalfEven(typed * Thousand) * Thousandth);
+  return EnteredBpm(base::parseNumber(text, separator));
+}
+
+float EnteredBpm(long double value) {
+  float bpm = static_cast<float>(base::roundHalfEven(value * Thousand) * Thousandth);
   if (bpm < LowestTypedBpm) bpm = LowestTypedBpm;
   if (bpm > HighestTypedBpm) bpm = HighestTypedBpm;
   return bpm;

@@ -22,6 +22,8 @@ std::string BpmText(long double bpm, char separator);
 // LowestTypedBpm..HighestTypedBpm. ConversionError for a text that is not a number,
 // InvalidFloatOp when its thousandfold does not fit 32 bits.
 float TypedBpm(std::string_view text, char separator);
+// The same for a value entered as a number.
+float EnteredBpm(long double value);
 
 // The BPM of a deck that follows a locked one, so that BPM x PitchRatio is the same for both:
 // lockedBpm x (lockedRatio / followingRatio).

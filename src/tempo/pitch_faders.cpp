@@ -38,7 +38,11 @@ void PitchFaders::drag(const deck::Deck& deck, ui::ShiftState shift, int y) {
     anchor = NoDrag;
     return;
   }
-  setPitch(deck, FaderPitch(top, state_.PitchRange, separator_));
+  Place(deck, top);
+}
+
+void PitchFaders::Place(const deck::Deck& deck, int top) {
+  setPitch(deck, FaderPitch(OnTrack(top), state_.PitchRange, separator_));
   sendRate(card_, deck);
   lock_.BPM_anpassen();
 }

@@ -31,6 +31,9 @@ class PitchFaders {
   // follow; any other button or key state ends the drag.
   void D1_Pitch_regler1(ui::Control& sender, ui::ShiftState shift, int x, int y);
   void D2_Pitch_Regler1(ui::Control& sender, ui::ShiftState shift, int x, int y);
+  // The deck's knob at `top` (held on the track) as a drag to there would place it, with the
+  // rate sent and the follow run; the anchor stays. For the controller's faders.
+  void Place(const deck::Deck& deck, int top);
 
   // The double click on D1_Pitch_bg, D1_Pitch_Regler and D2_Pitch_Regler: the deck back to
   // normal speed, without the follow.

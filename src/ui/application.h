@@ -66,6 +66,10 @@ class Application {
   // True while a handler runs, the error report included; timers and input wait meanwhile.
   bool busy() const { return busy_; }
 
+  // Told of every press before the pressed control's own handlers: the control the press
+  // went to and its button. MIDI learn watches which control the user touches.
+  std::function<void(Control& pressed, MouseButton button)> OnPress;
+
   int hintPauseMs = 500;
   int hintHideMs = 2500;
 

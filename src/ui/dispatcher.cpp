@@ -113,6 +113,7 @@ void Application::dispatchMouseDown(Form& form, MouseButton button, ShiftState s
   const bool isDouble = shift.has(Shift::Double);
   if (left) d.clickCandidate = isDouble ? nullptr : &target;
 
+  if (OnPress) OnPress(target, button);
   const Point p = localPoint(target, at);
   if (target.takesFocusOnPress(button)) form.setFocus(&target);
   if (left) target.showPushed(true);

@@ -24,6 +24,7 @@ TEST(PlayerFacts, TakesTheSongFromMetadata) {
                 {"mpris:length", sdbus::Variant(std::int64_t{9'000'000})},
                 {"xesam:url", sdbus::Variant(std::string("file:///tmp/tone_b2.wav"))}}));
   EXPECT_EQ(facts.title, "tone_b2.wav");
+  EXPECT_EQ(facts.url, "file:///tmp/tone_b2.wav");
   EXPECT_EQ(facts.trackId, "/1");
   EXPECT_EQ(facts.lengthUs, 9'000'000);
 }
@@ -74,11 +75,13 @@ TEST(PlayerFacts, TakesLengthsAndTrackIdsOfTheTypesPlayersSend) {
 TEST(PlayerFacts, NewMetadataReplacesTheWholeSong) {
   PlayerFacts facts;
   facts.title = "The song played before";
+  facts.url = "file:///music/before.mp3";
   facts.trackId = "/org/example/track/7";
   facts.lengthUs = 5'000'000;
   mpris::takeProperties(facts, mpris::PlayerInterface,
                         metadata({{"xesam:title", sdbus::Variant(std::string("New"))}}));
   EXPECT_EQ(facts.title, "New");
+  EXPECT_EQ(facts.url, "");
   EXPECT_EQ(facts.trackId, "");
   EXPECT_EQ(facts.lengthUs, 0);
 }

@@ -89,6 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"BusPlayersWithTheDefaultPlayerCount",
                  {"--players", "2", "--mpris"},
                  with([](StudioOptions& o) { o.mpris = true; })},
+        GoodCase{"TempoRange", {"--mpris", "--tempo-range", "87.5-175"}, with([](StudioOptions& o) {
+                   o.mpris = true;
+                   o.lowestBpm = 87.5;
+                   o.highestBpm = 175;
+                 })},
         GoodCase{"TheMixOnTheSoundServer",
                  {"--mpris", "--master-output", "speakers", "--monitor-output", "headphones"},
                  with([](StudioOptions& o) {
@@ -161,6 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TraceMissing", {"--trace"}, "option --trace needs a value"},
         BadCase{"TraceEmpty", {"--trace", ""}, "--trace needs a file name"},
         BadCase{"PlaylistMissing", {"--playlist"}, "option --playlist needs a value"},
+        BadCase{"TempoRangeNarrow", {"--tempo-range", "100-180"}, "HIGH at least twice LOW"},
+        BadCase{"TempoRangeHigh", {"--tempo-range", "500-1000"}, "--tempo-range takes LOW-HIGH"},
+        BadCase{"TempoRangeZero", {"--tempo-range", "0-180"}, "--tempo-range takes LOW-HIGH"},
+        BadCase{"TempoRangeOneNumber", {"--tempo-range", "120"}, "--tempo-range takes LOW-HIGH"},
+        BadCase{"TempoRangeJunk", {"--tempo-range", "70-18O"}, "not \"70-18O\""},
+        BadCase{"TempoRangeMissing", {"--tempo-range"}, "option --tempo-range needs a value"},
         BadCase{"BusPlayersCounted", {"--mpris", "--players", "1"}, "--mpris drives the players"},
         BadCase{"BusPlayersLater", {"--player-at", "100", "--mpris"}, "--mpris drives the players"},
         BadCase{"BusPlayersPlaylist",
@@ -201,10 +212,11 @@ TEST(StudioOptionsArgv, TakesTheProgramsArguments) {
 TEST(StudioOptionsUsage, NamesEveryOption) {
   const std::string usage = sim::studioUsage("corvane");
   EXPECT_THAT(usage, ::testing::StartsWith("Usage: corvane [options]\n"));
-  for (const char* option : {"--players N", "--player-at MS", "--playlist FILE", "--no-card",
-                             "--card-version 0xMMmm0000", "--trace FILE", "--trace-queries",
-                             "--mpris", "--mix server|players", "--master-output SINK",
-                             "--monitor-output SINK", "--scale N", "--help"}) {
+  for (const char* option :
+       {"--players N", "--player-at MS", "--playlist FILE", "--no-card",
+        "--card-version 0xMMmm0000", "--trace FILE", "--trace-queries", "--mpris",
+        "--mix server|players", "--master-output SINK", "--monitor-output SINK", "--scale N",
+        "--tempo-range LOW-HIGH", "--help"}) {
     EXPECT_THAT(usage, ::testing::HasSubstr(option));
   }
 }

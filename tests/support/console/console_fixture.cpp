@@ -32,7 +32,10 @@ TwoDeckConsole::TwoDeckConsole(ConsoleSetup setup)
                          .files = files_,
                          .shell = shell_,
                          .localClock = timeOfDay_,
-                         .locale = locale_}) {
+                         .locale = locale_,
+                         .trackTempo = setup_.trackTempo}) {
+  console_.useMidi(&midiPorts_, MidiMappingName);
+  if (setup_.midiMapping) std::ofstream(midiMappingPath(), std::ios::binary) << *setup_.midiMapping;
   if (setup_.songFile) {
     std::ofstream out(songFilePath(), std::ios::binary);
     out.write(reinterpret_cast<const char*>(setup_.songFile->data()),
@@ -203,6 +206,16 @@ std::vector<std::string> TwoDeckConsole::cardTrace() const {
   for (const std::string& line : studio_.traceLines())
     if (line.starts_with("{\"card\"")) lines.push_back(line);
   return lines;
+}
+
+void TwoDeckConsole::midi(const std::vector<platform::MidiMessage>& messages) {
+  for (const platform::MidiMessage& message : messages) midiPorts_.queue(message);
+  console_.midiArrived();
+  present();
+}
+
+std::filesystem::path TwoDeckConsole::midiMappingPath() const {
+  return files_.pathOf(MidiMappingName);
 }
 
 std::filesystem::path TwoDeckConsole::songFilePath() const {

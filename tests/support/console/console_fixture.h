@@ -36,7 +36,14 @@ struct ConsoleSetup {
   // Where the players live instead of the studio's desktop (a desktop of hostile windows); it
   // outlives the console.
   platform::WindowSystem* windows = nullptr;
+  // The MIDI mapping file's text before the start; none: no file, the default mapping.
+  std::optional<std::string> midiMapping;
+  // The tempo of the players' tracks; none, as on the simulated studio. It outlives the console.
+  platform::TrackTempo* trackTempo = nullptr;
 };
+
+// The mapping file's name in the console's folder.
+constexpr const char* MidiMappingName = "midi.txt";
 
 class TwoDeckConsole {
  public:
@@ -104,6 +111,12 @@ class TwoDeckConsole {
   // nothing without the setup's repaint.
   void present();
 
+  // MIDI from the controllers, handed to the console as the host does when its ports received
+  // it, then the invalid regions repainted; and what the console sent back.
+  void midi(const std::vector<platform::MidiMessage>& messages);
+  QueuedMidiPorts& midiPorts() { return midiPorts_; }
+  std::filesystem::path midiMappingPath() const;
+
   // The studio's trace: every line, or only the card's.
   std::vector<std::string> trace() const { return studio_.traceLines(); }
   std::vector<std::string> cardTrace() const;
@@ -133,6 +146,7 @@ class TwoDeckConsole {
   FixedLocale locale_;
   ClockTimeOfDay timeOfDay_;
   RecordingShell shell_;
+  QueuedMidiPorts midiPorts_;
   app::Console console_;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/desktop_services.h"
 #include "platform/driver_system.h"
 #include "platform/file_system.h"
+#include "platform/midi_ports.h"
 #include "support/files/forwarding_file_system.h"
 #include "ui/host.h"
 
@@ -29,10 +30,11 @@ class FolderFileSystem final : public files_test::ForwardingFileSystem {
   // From now on every new file fails with `error`, as on a full disk.
   void refuseNewFiles(platform::SystemError error) { refusal_ = error; }
 
-  platform::SystemError createNew(const std::string& prefix, std::string& name,
+  platform::SystemError createNew(const std::string& prefix, const std::string& accessOf,
+                                  std::string& name,
                                   std::unique_ptr<platform::File>& file) override {
     if (refusal_ != 0) return refusal_;
-    return ForwardingFileSystem::createNew(prefix, name, file);
+    return ForwardingFileSystem::createNew(prefix, accessOf, name, file);
   }
 
  private:
@@ -118,6 +120,24 @@ class RecordingShell final : public platform::Shell {
 
  private:
   std::vector<std::string> opened_;
+};
+
+// The controllers' ports: what a test queues arrives at the console's next call for it, and
+// what the console sends back (the lamps) is kept.
+class QueuedMidiPorts final : public platform::MidiPorts {
+ public:
+  void queue(const platform::MidiMessage& message) { queued_.push_back(message); }
+  void takeReceived(std::vector<platform::MidiMessage>& into) override {
+    into.insert(into.end(), queued_.begin(), queued_.end());
+    queued_.clear();
+  }
+  void send(const platform::MidiMessage& message) override { sent_.push_back(message); }
+  const std::vector<platform::MidiMessage>& sent() const { return sent_; }
+  void forgetSent() { sent_.clear(); }
+
+ private:
+  std::vector<platform::MidiMessage> queued_;
+  std::vector<platform::MidiMessage> sent_;
 };
 
 // A fresh, empty folder under the system's temporary folder, unique to this process and call.

@@ -1,0 +1,69 @@
+// The main window's MIDI controller: the mapping at the start, the messages as they arrive,
+// learn mode.
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "app/main_window.h"
+#include "ui/application.h"
+
+namespace app {
+namespace {
+
+constexpr std::string_view LearnSign = " - MIDI learn";
+
+// The lines that cannot be read, named once each in one report.
+class MappingProblems final : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string problemsText(const std::string& file, const std::vector<midi::Problem>& problems) {
+  std::string text =
+      "Some lines of the MIDI mapping " + file + " cannot be read; the other lines are in use.";
+  for (const midi::Problem& problem : problems)
+    text += "\nline " + std::to_string(problem.line) + ": " + problem.text;
+  return text;
+}
+
+}  // namespace
+
+void TForm1::useMidi(platform::MidiPorts* ports, const std::string& mappingFile) {
+  midi_.setPorts(ports);
+  midiFile_.setName(mappingFile);
+}
+
+void TForm1::startMidi() {
+  application().OnPress = [this](ui::Control& pressed, ui::MouseButton button) {
+    learnFrom(pressed, button);
+  };
+  const midi::Mapping mapping =
+      midiFile_.name().empty() ? midi::ParseMapping(midi::DefaultMappingText()) : midiFile_.load();
+  std::vector<midi::Problem> problems = mapping.problems;
+  for (const midi::Problem& problem : midi_.bind(mapping.bindings)) problems.push_back(problem);
+  midi_.showLamps();
+  if (!problems.empty()) {
+    std::ranges::sort(problems, {}, &midi::Problem::line);
+    throw MappingProblems(problemsText(midiFile_.name(), problems));
+  }
+}
+
+void TForm1::midiArrived() {
+  midi_.receive(stepIncrement());
+}
+
+void TForm1::setMidiLearning(bool on) {
+  midi_.setLearning(on);
+  std::string caption = this->caption();
+  const bool shown = caption.ends_with(LearnSign);
+  if (on && !shown) setCaption(caption + std::string(LearnSign));
+  if (!on && shown) setCaption(caption.substr(0, caption.size() - LearnSign.size()));
+}
+
+void TForm1::learnFrom(ui::Control& pressed, ui::MouseButton button) {
+  const std::optional<midi::Binding> learned = midi_.learnFrom(pressed, button);
+  if (learned && !midiFile_.name().empty()) midiFile_.add(*learned);
+}
+
+}  // namespace app

@@ -1,0 +1,244 @@
+// The controller's actions, lamps and learning.
+#include "midi/controller.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "deck/deck.h"
+#include "deck/palette.h"
+#include "midi/message.h"
+#include "mixer/levels.h"
+#include "mixer/mixer.h"
+#include "player/transport.h"
+#include "tempo/pitch_mapping.h"
+#include "tempo/tempo.h"
+#include "ui/application.h"
+#include "ui/controls.h"
+
+namespace midi {
+namespace {
+
+bool samePart(const Binding& binding, const Reading& reading) {
+  return binding.kind == reading.kind && binding.channel == reading.channel &&
+         binding.number == reading.number;
+}
+
+}  // namespace
+
+Controller::Controller(const ConsoleParts& parts, platform::MidiPorts* ports)
+    : app_(parts.app),
+      decks_(parts.decks),
+      targets_(parts.decks, parts.knobs),
+      knobs_(parts.knobs),
+      mixer_(parts.mixer),
+      tempo_(parts.tempo),
+      transport_(parts.transport),
+      ports_(ports),
+      jogRest_(parts.app, "MIDI_Jog_Rest", JogRestMs, false) {
+  jogRest_.OnTimer = [this](ui::Timer& sender) { restJogs(sender); };
+}
+
+std::vector<Problem> Controller::bind(const std::vector<Binding>& bindings) {
+  bound_.clear();
+  std::vector<Problem> problems;
+  for (const Binding& binding : bindings) {
+    if (binding.meaning == Meaning::Modifier) {
+      rebind(binding, Target{});
+      continue;
+    }
+    const std::optional<Target> target = targets_.named(binding.control);
+    if (!target) {
+      problems.push_back({binding.line, "no control is named \"" + binding.control + "\""});
+    } else if (!Fits(binding.meaning, target->role)) {
+      problems.push_back({binding.line, "\"" + binding.control + "\" cannot take \"" +
+                                            std::string(MeaningName(binding.meaning)) + "\""});
+    } else {
+      rebind(binding, *target);
+    }
+  }
+  return problems;
+}
+
+void Controller::rebind(const Binding& binding, const Target& target) {
+  const auto same = std::ranges::find_if(
+      bound_, [&binding](const Bound& bound) { return SamePart(bound.binding, binding); });
+  Bound fresh{binding, target, SoftTakeover{}, std::nullopt};
+  if (same == bound_.end()) {
+    bound_.push_back(std::move(fresh));
+  } else {
+    *same = std::move(fresh);
+  }
+}
+
+void Controller::receive(int increment) {
+  if (ports_ == nullptr) return;
+  received_.clear();
+  ports_->takeReceived(received_);
+  if (!received_.empty()) act(received_, increment);
+}
+
+void Controller::act(const std::vector<platform::MidiMessage>& messages, int increment) {
+  // Each fader's last value, in the order the faders first moved.
+  std::vector<std::pair<Bound*, int>> faders;
+  for (const platform::MidiMessage& message : messages) {
+    const std::optional<Reading> reading = Read(message);
+    if (!reading) continue;
+    if (learning_) {
+      if (reading->pressed || reading->kind == Kind::Control) moved_ = message;
+      continue;
+    }
+    Bound* bound = boundTo(message);
+    if (bound == nullptr) continue;
+    if (bound->binding.meaning != Meaning::Fader) {
+      app_.guarded([&] { actOn(*bound, message, increment); });
+      continue;
+    }
+    const auto pending = std::ranges::find_if(
+        faders, [bound](const std::pair<Bound*, int>& fader) { return fader.first == bound; });
+    if (pending == faders.end()) {
+      faders.emplace_back(bound, reading->value);
+    } else {
+      pending->second = reading->value;
+    }
+  }
+  for (const auto& [bound, value] : faders) app_.guarded([&] { place(*bound, value); });
+  showLamps();
+}
+
+Controller::Bound* Controller::boundTo(const platform::MidiMessage& message) {
+  const std::optional<Reading> reading = Read(message);
+  for (Bound& bound : bound_)
+    if (samePart(bound.binding, *reading)) return &bound;
+  return nullptr;
+}
+
+void Controller::actOn(Bound& bound, const platform::MidiMessage& message, int increment) {
+  const Reading reading = *Read(message);
+  ui::Control* control = bound.target.control;
+  switch (bound.binding.meaning) {
+    case Meaning::Modifier: modifierHeld_ = reading.pressed; return;
+    case Meaning::Click:
+      if (reading.pressed && control->OnClick) control->OnClick(*control);
+      return;
+    case Meaning::Right:
+      if (reading.pressed) transport_.Set_Cue(*control);
+      return;
+    case Meaning::Jog:
+    case Meaning::JogSigned: {
+      const int steps = JogSteps(bound.binding.meaning, reading.value);
+      if (steps != 0) turn(bound.target, steps, increment);
+      return;
+    }
+    case Meaning::Fader: place(bound, reading.value); return;
+  }
+}
+
+// Where a drag to the hardware's place would put the knob, once the hardware has taken it over.
+void Controller::place(Bound& bound, int value) {
+  ui::Control& knob = *bound.target.control;
+  switch (bound.target.role) {
+    case Role::Volume: {
+      const int top = PlaceFor(value, mixer::TrackBottom, mixer::TrackTop);
+      if (bound.takeover.follows(knob.top(), top)) mixer_.faders().Place(knob, top);
+      return;
+    }
+    case Role::Crossfade: {
+      const int left = PlaceFor(value, mixer::CrossfadeLeftEnd, mixer::CrossfadeRightEnd);
+      if (bound.takeover.follows(knob.left(), left)) mixer_.crossfader().Place(left);
+      return;
+    }
+    case Role::Pitch: {
+      const int top = PlaceFor(value, tempo::TrackBottom, tempo::TrackTop);
+      if (bound.takeover.follows(knob.top(), top)) tempo_.faders().Place(*bound.target.deck, top);
+      return;
+    }
+    default: return;
+  }
+}
+
+Controller::Jog& Controller::jogOf(const deck::Deck& deck) {
+  return jogs_[deck.number == 1 ? 0 : 1];
+}
+
+// A turn bends the deck as a held arrow does, until the wheel rests; with the modifier held
+// each message steps the pitch as a right click on the arrow does: the step at the press, its
+// rate sent at the release.
+void Controller::turn(const Target& target, int steps, int increment) {
+  const deck::Deck& deck = *target.deck;
+  ui::Panel& button = steps > 0 ? deck.fasterButton : deck.slowerButton;
+  tempo::PitchNudges& nudges = tempo_.nudges();
+  Jog& jog = jogOf(deck);
+  if (modifierHeld_) {
+    nudges.D1_Faster1(button, ui::MouseButton::Right, ui::Shift::Right, 0, 0, increment);
+    nudges.D1_Faster1(button, ui::MouseButton::Right, {}, 0, 0, increment);
+    jog.bending = nullptr;
+    return;
+  }
+  jog.lastTurnMs = app_.clock().nowMs();
+  if (jog.bending != &button) {
+    nudges.D1_Faster1(button, ui::MouseButton::Left, ui::Shift::Left, 0, 0, increment);
+    jog.bending = &button;
+  }
+  jogRest_.setInterval(JogRestMs);
+  jogRest_.setEnabled(true);
+}
+
+// The release of each bend whose wheel has rested: the deck's own rate sent again.
+void Controller::restJogs(ui::Timer& sender) {
+  const std::int64_t now = app_.clock().nowMs();
+  bool turning = false;
+  for (Jog& jog : jogs_) {
+    if (jog.bending == nullptr) continue;
+    if (now - jog.lastTurnMs < JogRestMs) {
+      turning = true;
+      continue;
+    }
+    ui::Control& button = *std::exchange(jog.bending, nullptr);
+    tempo_.nudges().D1_Faster1(button, ui::MouseButton::Left, {}, 0, 0, 1);
+  }
+  sender.setEnabled(turning);
+}
+
+std::optional<bool> Controller::lampOf(const Target& target) const {
+  if (target.role != Role::Button || target.deck == nullptr) return std::nullopt;
+  const deck::Deck& deck = *target.deck;
+  if (target.control == &deck.playButton) return deck.playLamp.font().color == palette::Lit;
+  if (target.control == &deck.lockButton) return deck.lock.tag() == 1;
+  if (target.control == &deck.monitorPanel) return deck.monitorOn;
+  return std::nullopt;
+}
+
+void Controller::showLamps() {
+  if (ports_ == nullptr) return;
+  for (Bound& bound : bound_) {
+    const std::optional<bool> lit = lampOf(bound.target);
+    if (!lit || bound.lampSent == lit) continue;
+    ports_->send(LampMessage(bound.binding, *lit));
+    bound.lampSent = lit;
+  }
+}
+
+void Controller::setLearning(bool on) {
+  learning_ = on;
+  moved_.reset();
+}
+
+std::optional<Binding> Controller::learnFrom(const ui::Control& pressed, ui::MouseButton button) {
+  if (!learning_ || !moved_) return std::nullopt;
+  const std::optional<Target> target = targets_.pressed(pressed);
+  if (!target) return std::nullopt;
+  const Reading reading = *Read(*moved_);
+  const std::optional<Meaning> meaning =
+      LearnedMeaning(reading.kind, reading.value, target->role, button == ui::MouseButton::Right);
+  if (!meaning) return std::nullopt;
+  const Binding binding{.kind = reading.kind,
+                        .channel = reading.channel,
+                        .number = reading.number,
+                        .control = target->control->name(),
+                        .meaning = *meaning};
+  rebind(binding, *target);
+  moved_.reset();
+  return binding;
+}
+
+}  // namespace midi

@@ -1,0 +1,39 @@
+// The mapping file: read at the start, and written again by each binding learned.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "midi/mapping.h"
+
+namespace platform {
+class FileSystem;
+}  // namespace platform
+
+namespace midi {
+
+class MappingFile {
+ public:
+  MappingFile(platform::FileSystem& files, std::string name);
+
+  const std::string& name() const { return name_; }
+  // The file's name before it is first loaded; empty: no file.
+  void setName(std::string name) { name_ = std::move(name); }
+  // The file's mapping, or the default one when there is no file. base::IoError when the file
+  // exists but cannot be read.
+  Mapping load();
+  // The file with `binding` as its last line and without the other lines of the same part,
+  // every other line kept as it stands (those that cannot be read too). Written under a name of
+  // its own, then renamed over the file in one step; base::IoError when that fails, and the
+  // file is then as it was.
+  void add(const Binding& binding);
+
+ private:
+  void write(const std::string& text);
+
+  platform::FileSystem& files_;
+  std::string name_;
+  std::string text_;  // what the file holds, or the default mapping's text while there is none
+};
+
+}  // namespace midi

@@ -1,0 +1,34 @@
+// The fader's hardware place and its soft takeover.
+#include "midi/takeover.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "mixer/levels.h"
+
+namespace midi {
+namespace {
+
+constexpr int MaxValue = 127;
+
+}  // namespace
+
+int PlaceFor(int value, int at0, int at127) {
+  const int travel =
+      mixer::roundedQuotient(std::abs(at127 - at0) * std::clamp(value, 0, MaxValue), MaxValue);
+  return at127 >= at0 ? at0 + travel : at0 - travel;
+}
+
+bool SoftTakeover::follows(int knob, int wanted) {
+  if (engaged_ && placed_ != knob) engaged_ = false;
+  if (!engaged_) {
+    const bool crossed =
+        hardware_ && std::min(*hardware_, wanted) <= knob && knob <= std::max(*hardware_, wanted);
+    engaged_ = wanted == knob || crossed;
+  }
+  hardware_ = wanted;
+  if (engaged_) placed_ = wanted;
+  return engaged_;
+}
+
+}  // namespace midi

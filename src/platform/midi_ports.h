@@ -1,0 +1,30 @@
+// The MIDI controllers' ports: the messages their inputs received and the lamps sent back.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// One channel message as it travels on the cable: the status byte (kind in the high four
+// bits, channel 0 to 15 in the low four) and its two data bytes, 0 to 127 each.
+struct MidiMessage {
+  std::uint8_t status = 0;
+  std::uint8_t data1 = 0;
+  std::uint8_t data2 = 0;
+  bool operator==(const MidiMessage&) const = default;
+};
+
+// The host's link to every controller it opened. The ports receive on threads of their own;
+// the console calls these on its own thread.
+class MidiPorts {
+ public:
+  virtual ~MidiPorts() = default;
+  // Appends what every open input received since the last call to `into`, oldest first. Takes
+  // only a short hand-over from the ports' threads: it never waits for a message.
+  virtual void takeReceived(std::vector<MidiMessage>& into) = 0;
+  // Sends to the controllers' outputs (the lamps); a port that fails is left out silently.
+  virtual void send(const MidiMessage& message) = 0;
+};
+
+}  // namespace platform

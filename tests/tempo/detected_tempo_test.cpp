@@ -1,0 +1,171 @@
+// A tempo detected from a deck's track: asked for when the deck's new song is not in the song
+// file, shown as a typed entry of it would be (the follow included) unless the BPM was tapped,
+// typed or followed since the song changed; a stored song keeps its BPM, and LOCK stays unlit.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "deck/palette.h"
+#include "library/song_record.h"
+#include "platform/track_tempo.h"
+#include "tempo/bpm_values.h"
+#include "tempo_console.h"
+
+namespace tempo_test {
+namespace {
+
+// Records the console's requests; a tempo made ready for a deck is found once.
+class FakeTrackTempo final : public platform::TrackTempo {
+ public:
+  void analyse(int deck, platform::WindowHandle window) override {
+    calls.push_back("analyse " + std::to_string(deck) + " " + std::to_string(window));
+  }
+  void cancel(int deck) override { calls.push_back("cancel " + std::to_string(deck)); }
+  std::optional<double> found(int deck, platform::WindowHandle) override {
+    const auto it = ready.find(deck);
+    if (it == ready.end()) return std::nullopt;
+    const double bpm = it->second;
+    ready.erase(it);
+    return bpm;
+  }
+
+  std::vector<std::string> calls;
+  std::map<int, double> ready;
+};
+
+// The fake is made before the console that holds it, and outlives it.
+struct WithFakeTempo {
+  FakeTrackTempo trackTempo;
+};
+
+ConsoleSetup withTempo(FakeTrackTempo& trackTempo, const std::string& storedKey = "") {
+  ConsoleSetup setup;
+  setup.trackTempo = &trackTempo;
+  if (!storedKey.empty()) {
+    library::SongRecord record;
+    record.setTitle(storedKey);
+    record.bpm = 126.5f;
+    record.cue = 1000;
+    const library::RecordBytes bytes = library::encodeRecord(record);
+    setup.songFile = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  }
+  return setup;
+}
+
+class DetectedTempo : protected WithFakeTempo, public TempoConsole {
+ protected:
+  explicit DetectedTempo(const std::string& storedKey = "")
+      : TempoConsole(withTempo(trackTempo, storedKey)) {}
+
+  // The detected tempo arrives for the deck; the next tick shows it.
+  void detect(const deck::Deck& deck, double bpm) {
+    trackTempo.ready[deck.number] = bpm;
+    console.tick(100);
+  }
+  // The deck's player skips to its next song, and a tick shows it.
+  void nextSong(const deck::Deck& deck) {
+    console.click(deck.skipForward);
+    console.tick(100);
+  }
+  std::string window(const deck::Deck& deck) const { return std::to_string(deck.window); }
+};
+
+TEST_F(DetectedTempo, SongsNotInTheSongFileAreAnalysedAndShowTheirTempo) {
+  EXPECT_EQ(trackTempo.calls,
+            (std::vector<std::string>{"cancel 1", "analyse 1 " + window(deck1()), "cancel 2",
+                                      "analyse 2 " + window(deck2())}));
+  detect(deck1(), 123.5);
+  detect(deck2(), 87.99876);
+  EXPECT_EQ(deck1().bpm.caption(), "123,500");
+  EXPECT_EQ(deck2().bpm.caption(), "87,999");
+  for (const deck::Deck* deck : {&deck1(), &deck2()}) {
+    EXPECT_EQ(deck->lock.tag(), 0);
+    EXPECT_EQ(deck->lock.font().color, palette::Unlit);
+  }
+  EXPECT_EQ(errorReports(), 0U);
+}
+
+TEST_F(DetectedTempo, ShowsAsATypedEntryWould) {
+  const struct {
+    double bpm;
+    const char* shown;
+  } cases[] = {{123.4567, "123,457"}, {128.0625, "128,062"}, {128.1875, "128,188"},
+               {35, "40,000"},        {1200, "999,000"},     {174.00049, "174,000"}};
+  for (const auto& c : cases) {
+    nextSong(deck1());
+    detect(deck1(), c.bpm);
+    EXPECT_EQ(deck1().bpm.caption(), c.shown) << c.bpm;
+  }
+}
+
+TEST_F(DetectedTempo, TheFollowRunsAsForATypedEntry) {
+  lock(deck1());
+  dragKnob(deck2(), {-10});
+  const std::string followed = deck2().bpm.caption();
+  detect(deck1(), 128);
+  EXPECT_EQ(deck1().bpm.caption(), "128,000");
+  EXPECT_NE(deck2().bpm.caption(), followed);
+  EXPECT_EQ(deck2().bpm.caption(),
+            tempo::BpmText(128.0L * deck1().pitchRatio / deck2().pitchRatio, ','));
+}
+
+// Deck 2 locked: the follow that runs after the entry gives deck 1 deck 2's tempo at once.
+TEST_F(DetectedTempo, AFollowingDeckTakesTheLockedDecksTempo) {
+  lock(deck2());
+  detect(deck1(), 128);
+  EXPECT_EQ(deck1().bpm.caption(), "100,000");
+  EXPECT_EQ(deck1().lock.tag(), 0);
+}
+
+TEST_F(DetectedTempo, ABpmTypedOrTappedSinceTheSongChangedStays) {
+  typeBpm(deck1(), "99,5");
+  detect(deck1(), 128);
+  EXPECT_EQ(deck1().bpm.caption(), "99,500");
+
+  for (int tap = 0; tap < 3; ++tap) {
+    console.click(deck2().bpm);
+    console.tick(500);
+  }
+  const std::string tapped = deck2().bpm.caption();
+  detect(deck2(), 128);
+  EXPECT_EQ(deck2().bpm.caption(), tapped);
+}
+
+// Deck 2 locked, then unlocked again: the follow in between set deck 1's BPM.
+TEST_F(DetectedTempo, AFollowSinceTheSongChangedStays) {
+  lock(deck2());
+  dragKnob(deck1(), {-10});
+  lock(deck2());
+  const std::string followed = deck1().bpm.caption();
+  detect(deck1(), 128);
+  EXPECT_EQ(deck1().bpm.caption(), followed);
+}
+
+TEST_F(DetectedTempo, ASongChangeDropsTheRequestAndAsksForTheNewSong) {
+  trackTempo.calls.clear();
+  nextSong(deck2());
+  EXPECT_EQ(trackTempo.calls,
+            (std::vector<std::string>{"cancel 2", "analyse 2 " + window(deck2())}));
+}
+
+class StoredSong : public DetectedTempo {
+ protected:
+  StoredSong() : DetectedTempo(" Night Drive (Club Mix) ") {}
+};
+
+TEST_F(StoredSong, KeepsItsStoredBpmAndIsNeverAnalysed) {
+  const deck::Deck& stored =
+      deck1().songName.caption() == " Night Drive (Club Mix) " ? deck1() : deck2();
+  EXPECT_EQ(stored.bpm.caption(), "126,500");
+  EXPECT_EQ(stored.lock.tag(), 1);
+  for (const std::string& call : trackTempo.calls)
+    EXPECT_NE(call, "analyse " + std::to_string(stored.number) + " " + window(stored));
+  detect(stored, 128);
+  EXPECT_EQ(stored.bpm.caption(), "126,500");
+}
+
+}  // namespace
+}  // namespace tempo_test
