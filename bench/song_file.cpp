@@ -66,17 +66,23 @@ void syncToDisk(const std::string& path) {
   ::close(file);
 }
 
-// A folder of its own in the current one, holding both stores of every size, made once.
+// A folder of its own in the current one, holding both stores of every size, made once. The
+// benchmarks work in it, as the program works in its folder: every store is named by a
+// relative name, and no lookup walks a long path.
 class SongStores {
  public:
-  SongStores() {
-    std::string pattern = (std::filesystem::current_path() / "song_stores_XXXXXX").string();
+  SongStores() : home_(std::filesystem::current_path()) {
+    std::string pattern = (home_ / "song_stores_XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no folder for the stores");
     folder_ = pattern;
+    std::filesystem::current_path(folder_);
   }
   SongStores(const SongStores&) = delete;
   SongStores& operator=(const SongStores&) = delete;
-  ~SongStores() { std::filesystem::remove_all(folder_); }
+  ~SongStores() {
+    std::filesystem::current_path(home_);
+    std::filesystem::remove_all(folder_);
+  }
 
   const SongLibrary& of(std::int64_t count) {
     auto found = libraries_.find(count);
@@ -84,8 +90,8 @@ class SongStores {
     return found->second;
   }
 
-  // A path in the folder for a copy to work on.
-  std::string pathOf(const std::string& name) const { return (folder_ / name).string(); }
+  // The name of a file in the folder, relative to it.
+  std::string pathOf(const std::string& name) const { return name; }
 
  private:
   SongLibrary build(std::int64_t count) const {
@@ -110,6 +116,7 @@ class SongStores {
     return songs;
   }
 
+  std::filesystem::path home_;
   std::filesystem::path folder_;
   std::map<std::int64_t, SongLibrary> libraries_;
 };

@@ -87,20 +87,11 @@ void TempoFinder::run(std::stop_token stop) {
 }
 
 std::optional<double> TempoFinder::tempoOf(const Request& request) {
-  const std::optional<TrackStamp> before = StampOf(request.path);
-  if (before) {
-    if (const auto cached = cache_.find(*before)) return FoldedTempo(*cached, range_);
-  }
-  const Analysis analysis = analyser_(request.path);
+  const Analysis analysis = AnalysedOnce(request.path, cache_, analyser_);
   if (!analysis.bpm) {
     tell(request.path, analysis.failure);
     return std::nullopt;
   }
-  if (!before || StampOf(request.path) != before) {
-    tell(request.path, "the file changed during the analysis");
-    return std::nullopt;
-  }
-  cache_.store(*before, *analysis.bpm);
   return FoldedTempo(*analysis.bpm, range_);
 }
 

@@ -14,9 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "analysis/tempo_cache.h"
+#include "analysis/cached_analysis.h"
 #include "analysis/tempo_fit.h"
-#include "analysis/track_analysis.h"
 #include "platform/track_tempo.h"
 
 namespace analysis {
@@ -24,12 +23,10 @@ namespace analysis {
 // The track a player window plays, as its xesam:url; empty when it names none. Asked on the
 // console's thread only.
 using TrackUrlOf = std::function<std::string(platform::WindowHandle)>;
-// How a track file is analysed; AnalyseTrack unless a test says otherwise. Runs on the
-// finder's thread.
-using Analyser = std::function<Analysis(const std::string& path)>;
 
 class TempoFinder final : public platform::TrackTempo {
  public:
+  // The analyser runs on the finder's thread.
   TempoFinder(TrackUrlOf urlOf, const TempoRange& range, const TempoCache& cache,
               std::ostream& errors, Analyser analyser = AnalyseTrack);
   // Waits for the analysis under way, if any.

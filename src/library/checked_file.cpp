@@ -12,10 +12,27 @@ std::string failureText(platform::FileSystem& files, platform::SystemError error
                         std::string_view action, const std::string& path, std::string_view detail) {
   std::string text = "cannot ";
   text += action;
-  text += " " + path;
+  text += " " + files.fullName(path);
   text += detail;
   text += ": " + files.describe(error) + " (" + std::to_string(error) + ")";
   return text;
+}
+
+std::string_view kindText(platform::FileKind kind) {
+  switch (kind) {
+    case platform::FileKind::Regular: return "a regular file";
+    case platform::FileKind::Folder: return "a folder";
+    case platform::FileKind::Fifo: return "a FIFO (named pipe)";
+    case platform::FileKind::Device: return "a device";
+    case platform::FileKind::Socket: return "a socket";
+    case platform::FileKind::Other: break;
+  }
+  return "not a regular file";
+}
+
+std::string waitText(std::uint32_t waitMs) {
+  return waitMs >= 1000 ? std::to_string((waitMs + 999) / 1000) + " s"
+                        : std::to_string(waitMs) + " ms";
 }
 
 }  // namespace
@@ -40,6 +57,17 @@ std::uint64_t CheckedFile::size() {
   return bytes;
 }
 
+platform::FileFacts CheckedFile::regularFacts() {
+  platform::FileFacts facts;
+  check(file_->facts(facts), "look at");
+  if (facts.kind != platform::FileKind::Regular) {
+    throw base::IoError(0, "cannot use " + files_.fullName(path_) + ": it is " +
+                               std::string(kindText(facts.kind)) +
+                               ", and only a regular file is read or written as a song file");
+  }
+  return facts;
+}
+
 void CheckedFile::seek(std::uint64_t offset) {
   check(file_->seek(offset), "seek in");
 }
@@ -47,6 +75,11 @@ void CheckedFile::seek(std::uint64_t offset) {
 void CheckedFile::read(void* buffer, std::size_t count) {
   std::size_t got = 0;
   check(file_->read(buffer, count, got), "read");
+}
+
+void CheckedFile::readAt(std::uint64_t offset, void* buffer, std::size_t count) {
+  std::size_t got = 0;
+  check(file_->readAt(offset, buffer, count, got), "read");
 }
 
 void CheckedFile::write(const void* buffer, std::size_t count) {
@@ -61,10 +94,36 @@ void CheckedFile::close() {
   check(file_->close(), "close");
 }
 
+void CheckedFile::raiseLockFailure(platform::SystemError error, bool writing,
+                                   std::uint32_t waitMs) {
+  if (!files_.isHeldElsewhere(error)) {
+    throw base::IoError(error, failureText(files_, error, "lock", path_, {}));
+  }
+  throw base::IoError(error, std::string(writing ? "cannot write " : "cannot read ") +
+                                 files_.fullName(path_) +
+                                 ": the song file is being written by another program (waited " +
+                                 waitText(waitMs) + ")");
+}
+
 void CheckedFile::lockForWriting(std::uint32_t waitMs) {
-  const platform::SystemError error = file_->lockForWriting(waitMs);
-  if (error == 0) return;
-  check(error, "lock", " for writing within " + std::to_string((waitMs + 999) / 1000) + " s");
+  if (const auto error = file_->lockForWriting(waitMs)) raiseLockFailure(error, true, waitMs);
+}
+
+platform::SystemError CheckedFile::takeRecordsLock(bool exclusive, std::uint32_t waitMs) {
+  return file_->lockRecords(exclusive, waitMs);
+}
+
+void CheckedFile::lockRecords(bool exclusive, std::uint32_t waitMs) {
+  if (const auto error = takeRecordsLock(exclusive, waitMs)) {
+    raiseLockFailure(error, exclusive, waitMs);
+  }
+}
+
+bool CheckedFile::tryLockRecords(bool exclusive, std::uint32_t waitMs) {
+  const platform::SystemError error = takeRecordsLock(exclusive, waitMs);
+  if (error == 0) return true;
+  if (files_.isHeldElsewhere(error)) return false;
+  raiseLockFailure(error, exclusive, waitMs);
 }
 
 bool CheckedFile::isNamed() {
@@ -75,23 +134,29 @@ bool CheckedFile::isNamed() {
 
 RecordBytes CheckedFile::readRecordAt(std::uint64_t index, std::uint64_t length) {
   const std::uint64_t offset = index * RecordSize;
-  seek(offset);
   RecordBytes bytes{};
   std::size_t got = 0;
-  const platform::SystemError error = file_->read(bytes.data(), bytes.size(), got);
+  const platform::SystemError error = file_->readAt(offset, bytes.data(), bytes.size(), got);
   if (error != 0 && got < RecordSize && offset + got == length) {
-    throw base::IoError(error, "cannot read " + path_ + ": it ends in a partial record, " +
-                                   std::to_string(got) + " of " + std::to_string(RecordSize) +
-                                   " bytes after " + std::to_string(index) + " whole records");
+    throw base::IoError(error, "cannot read " + files_.fullName(path_) +
+                                   ": it ends in a partial record, " + std::to_string(got) +
+                                   " of " + std::to_string(RecordSize) + " bytes after " +
+                                   std::to_string(index) + " whole records");
   }
   check(error, "read");
   return bytes;
 }
 
-CheckedFile openChecked(platform::FileSystem& files, Opening open, const std::string& path) {
+CheckedFile openUnchecked(platform::FileSystem& files, Opening open, const std::string& path) {
   std::unique_ptr<platform::File> file;
   check(files, (files.*open)(path, file), "open", path);
   return CheckedFile(files, std::move(file), path);
+}
+
+CheckedFile openChecked(platform::FileSystem& files, Opening open, const std::string& path) {
+  CheckedFile file = openUnchecked(files, open, path);
+  file.regularFacts();
+  return file;
 }
 
 }  // namespace library

@@ -14,7 +14,8 @@
 namespace library {
 
 // Raises the failure of a file system action on `path` as "cannot <action> <path><detail>:
-// <the system's words> (<code>)"; does nothing when `error` is 0.
+// <the system's words> (<code>)", the path made absolute with links followed; does nothing
+// when `error` is 0.
 void check(platform::FileSystem& files, platform::SystemError error, std::string_view action,
            const std::string& path, std::string_view detail = {});
 
@@ -25,12 +26,26 @@ class CheckedFile {
   const std::string& path() const { return path_; }
 
   std::uint64_t size();
+  // Kind, size and links; raises when the file is not a regular one, naming what it is.
+  platform::FileFacts regularFacts();
   void seek(std::uint64_t offset);
   void read(void* buffer, std::size_t count);
+  void readAt(std::uint64_t offset, void* buffer, std::size_t count);
   void write(const void* buffer, std::size_t count);
   void flush();
   void close();
+  // Both raise "... is being written by another program" when the wait runs out.
   void lockForWriting(std::uint32_t waitMs);
+  void lockRecords(bool exclusive, std::uint32_t waitMs);
+  // As lockRecords, but answers false instead of raising when the wait runs out.
+  bool tryLockRecords(bool exclusive, std::uint32_t waitMs);
+  // As lockRecords, answering the system's code instead of raising; raiseLockFailure raises it
+  // as lockRecords would.
+  platform::SystemError takeRecordsLock(bool exclusive, std::uint32_t waitMs);
+  [[noreturn]] void raiseLockFailure(platform::SystemError error, bool writing,
+                                     std::uint32_t waitMs);
+  // Hands the file over, unchecked from now on.
+  std::unique_ptr<platform::File> release() { return std::move(file_); }
   // Whether the path still names this file.
   bool isNamed();
 
@@ -46,9 +61,12 @@ class CheckedFile {
   std::string path_;
 };
 
-// Opens a file by name with `open` (a FileSystem member), checked.
+// Opens a file by name with `open` (a FileSystem member), checked; a file that is not a
+// regular one is refused before anything is read or written.
 using Opening = platform::SystemError (platform::FileSystem::*)(const std::string&,
                                                                 std::unique_ptr<platform::File>&);
 CheckedFile openChecked(platform::FileSystem& files, Opening open, const std::string& path);
+// As openChecked, without the check of the file's kind, which the caller makes.
+CheckedFile openUnchecked(platform::FileSystem& files, Opening open, const std::string& path);
 
 }  // namespace library

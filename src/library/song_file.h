@@ -18,6 +18,12 @@ namespace library {
 
 class CheckedFile;
 
+// How long the console waits for another program that holds the song file: SAVE and the
+// status poll's lookups run on the interface thread.
+constexpr std::uint32_t BriefLockWaitMs = 200;
+// How long a command-line tool may wait for one.
+constexpr std::uint32_t PatientLockWaitMs = 10000;
+
 struct SongSlot {
   std::uint64_t index = 0;
   // The record at the slot when the search has read it already, so it is not read again.
@@ -26,25 +32,32 @@ struct SongSlot {
 
 // The slot of `probe`'s title in an open song file of `count` records (at least 1): the index
 // of the record with that title when the search meets it, otherwise the first index whose
-// title does not sort before it (`count` when all do). Reads one record per halving step, at
-// most log2(count) + 2 in all, and leaves the file positioned at the slot. Throws base::IoError.
+// title does not sort before it (`count` when all do). Reads one record per halving step
+// until the records the search may still read fit in a few pages, then those in one read: at
+// most log2(count) + 2 reads in all. Throws base::IoError.
 SongSlot SeekSongSlot(CheckedFile& file, std::uint64_t count, const SongRecord& probe);
 
-// Each operation opens the file (read and write access, shared for reading, writing and
-// replacing, since SAVE holds its own handle meanwhile) and closes it before it returns;
-// nothing is kept between calls. Each first finishes an overwrite from the journal
-// "<name>.new" that an earlier insertion left unfinished. Insertions from any number of
-// processes serialize on the file's writers' lock. The first failed file action raises
-// base::IoError with the system's error code and a message that names the file (as an
-// absolute path, links followed) and says what failed.
+// Each operation opens the file and closes it before it returns; nothing is kept between
+// calls. Only a regular file is read or written: anything else, directly or through a link, is
+// refused before anything is read or written. Readers open the file by its name as given and
+// see it as it was before a write or after it, never part way: they take the records' shared
+// lock, or read the journal "<name>.new" while it still has to overwrite the file. Insertions
+// from any number of processes serialize on the file's writers' lock; each first finishes an
+// overwrite from the journal that an earlier insertion left unfinished. No operation waits
+// longer than the lock wait given for another program that holds the file. The first failed
+// file action raises base::IoError with the system's error code and a message that names the
+// file (as an absolute path, links followed) and says what failed.
 class SongFile {
  public:
-  explicit SongFile(platform::FileSystem& files, std::string name = SongFileName);
+  explicit SongFile(platform::FileSystem& files, std::string name = SongFileName,
+                    std::uint32_t lockWaitMs = BriefLockWaitMs);
 
-  // The stored record whose title equals the whole key, or a record with title length 0.
+  // The stored record whose title equals the whole key, or a record with title length 0. The
+  // file is opened with read and write access, shared for reading, writing and replacing,
+  // since SAVE holds its own handle meanwhile.
   SongRecord FindSong(const std::string& key);
-  // Stores the record at its sorted place, or over the record with the same title. Returns
-  // only once the record is in the file.
+  // Stores the record at its sorted place, or over the record with the same title, which is
+  // then written in place. Returns only once the record is in the file.
   void InsertSong(const SongRecord& record);
   // Every whole record in file order, the file opened for reading only; a partial record at
   // the end is then reported as an error.
@@ -57,11 +70,13 @@ class SongFile {
   void EnsureExists();
 
  private:
-  // The song file's absolute path, with an overwrite that was cut short finished.
-  std::string pathForReading();
+  // The song file's absolute path, links followed, with an overwrite that was cut short
+  // finished: where a writer works.
+  std::string pathForWriting();
 
   platform::FileSystem& files_;
   std::string name_;
+  std::uint32_t lockWaitMs_ = BriefLockWaitMs;
 };
 
 }  // namespace library

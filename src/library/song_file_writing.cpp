@@ -5,15 +5,17 @@
 // one before it renamed a new file over the one it opened: it then opens the new one.
 //
 // The new contents go to a temporary copy "<name>.tmp.<unique>" beside the song file, created
-// exclusively, flushed, closed, and renamed over the song file in one step. Windows refuses
-// that rename while another handle holds the song file open, as the writer's own locked
-// handle and SAVE's handle do. The complete copy is then renamed to the journal "<name>.new",
+// exclusively with no more access than the song file's, flushed, closed, and renamed over the
+// song file in one step. Windows refuses that rename while another handle holds the song file
+// open, as the writer's own locked handle and SAVE's handle do, and a hard-linked song file
+// must keep its other names. The complete copy is then renamed to the journal "<name>.new",
 // exclusively, which commits the insertion, and the song file is overwritten from the journal
-// in place, flushed, and the journal removed. Every operation first finishes such an overwrite
-// that was cut short: while the journal exists it is copied over the song file again, which
-// may be repeated any number of times. New contents are never shorter than the old ones, so
-// writing them all from offset 0 leaves no old tail. Whatever file action fails, and wherever
-// the process stops, the song file then holds either its old bytes or the complete new ones.
+// in place under the records' exclusive lock, flushed, and the journal removed. Readers read
+// the journal while it is pending. Every writer first finishes such an overwrite that was cut
+// short: while the journal is pending it is copied over the song file again, which may be
+// repeated any number of times. New contents are never shorter than the old ones, so writing
+// them all from offset 0 leaves no old tail. Whatever file action fails, and wherever the
+// process stops, the song file then holds either its old bytes or the complete new ones.
 #include "library/song_file_writing.h"
 
 #include <algorithm>
@@ -33,48 +35,66 @@ constexpr std::size_t CopyBlockBytes = 4096 * RecordSize;
 // How often a writer opens the song file again because others replaced it while it waited.
 constexpr int MostOpensForWriting = 100;
 
-bool journalExists(platform::FileSystem& files, const std::string& journal) {
+bool fileExists(platform::FileSystem& files, const std::string& name) {
   bool found = false;
-  check(files, files.exists(journal, found), "look for", journal);
+  check(files, files.exists(name, found), "look for", name);
   return found;
 }
 
-// Copies the whole journal over the song file from offset 0, then removes the journal. The
-// song file is created when it has gone meanwhile, since the journal holds its contents.
-void overwriteFromJournal(platform::FileSystem& files, const std::string& path,
-                          const std::string& journalPath) {
-  CheckedFile journal = openChecked(files, &platform::FileSystem::openForReading, journalPath);
+// Copies the whole journal over the song file from offset 0 under the records' exclusive lock,
+// then removes the journal where it can. The song file is created when it has gone meanwhile,
+// since the journal holds its contents. Answers false, the journal left pending, when readers
+// keep the records' lock past `waitMs` and `mayLeave`; raises then otherwise.
+bool overwriteFromJournal(platform::FileSystem& files, const std::string& path,
+                          CheckedFile& journal, std::uint32_t waitMs, bool mayLeave) {
   CheckedFile song = openChecked(files, &platform::FileSystem::openOrCreate, path);
+  if (mayLeave) {
+    if (!song.tryLockRecords(true, waitMs)) return false;
+  } else {
+    song.lockRecords(true, waitMs);
+  }
   copyRange(journal, song, 0, journal.size());
   song.flush();
   song.close();
   journal.close();
-  check(files, files.remove(journalPath), "remove", journalPath);
-}
-
-// Commits the complete copy as the journal, then overwrites the song file from it. Until the
-// journal is made the song file is untouched.
-void overwriteThroughJournal(platform::FileSystem& files, const std::string& path,
-                             const std::string& copyPath) {
-  const std::string journal = path + JournalSuffix;
-  check(files, files.renameToNew(copyPath, journal), "rename", copyPath, " to " + journal);
-  overwriteFromJournal(files, path, journal);
+  files.remove(journalOf(path));
+  return true;
 }
 
 CheckedFile createCopy(platform::FileSystem& files, const std::string& path) {
   const std::string prefix = path + CopyInfix + ".";
   std::string name = prefix;
   std::unique_ptr<platform::File> copy;
-  check(files, files.createNew(prefix, name, copy), "create", name);
+  check(files, files.createNew(prefix, path, name, copy), "create", name);
   return CheckedFile(files, std::move(copy), name);
+}
+
+// Raises the error being handled, an I/O error worded as the failure of an insertion that did
+// not commit: the song file is as it was.
+[[noreturn]] void raiseUncommitted(platform::FileSystem& files, const std::string& path) {
+  try {
+    throw;
+  } catch (const base::IoError& error) {
+    throw base::IoError(error.code(), "cannot store the new song in " + files.fullName(path) +
+                                          ", which is left as it was: " + error.what());
+  }
 }
 
 }  // namespace
 
-CheckedFile openForWriting(platform::FileSystem& files, const std::string& path, Opening open) {
+std::string journalOf(const std::string& path) {
+  return path + JournalSuffix;
+}
+
+bool journalPending(std::uint64_t journalLength, std::uint64_t songLength) {
+  return songLength < journalLength;
+}
+
+CheckedFile openForWriting(platform::FileSystem& files, const std::string& path, Opening open,
+                           std::uint32_t waitMs) {
   for (int opened = 0; opened < MostOpensForWriting; ++opened) {
     CheckedFile song = openChecked(files, open, path);
-    song.lockForWriting(WriterLockWaitMs);
+    song.lockForWriting(waitMs);
     if (song.isNamed()) return song;
     song.close();
   }
@@ -82,15 +102,29 @@ CheckedFile openForWriting(platform::FileSystem& files, const std::string& path,
                              std::to_string(MostOpensForWriting) + " times while it waited");
 }
 
-void finishOverwriteFromJournal(platform::FileSystem& files, const std::string& path) {
-  const std::string journal = path + JournalSuffix;
-  if (journalExists(files, journal)) overwriteFromJournal(files, path, journal);
+void finishOverwriteFromJournal(platform::FileSystem& files, const std::string& path,
+                                std::uint32_t waitMs) {
+  const std::string journalPath = journalOf(path);
+  if (!fileExists(files, journalPath)) return;
+  CheckedFile journal = openChecked(files, &platform::FileSystem::openForReading, journalPath);
+  bool songFound = false;
+  check(files, files.exists(path, songFound), "look for", path);
+  std::uint64_t songLength = 0;
+  if (songFound)
+    songLength = openChecked(files, &platform::FileSystem::openForReading, path).size();
+  if (journalPending(journal.size(), songLength)) {
+    overwriteFromJournal(files, path, journal, waitMs, false);
+  } else {
+    journal.close();
+    files.remove(journalPath);
+  }
 }
 
-void finishInterruptedOverwrite(platform::FileSystem& files, const std::string& path) {
-  if (!journalExists(files, path + JournalSuffix)) return;
-  CheckedFile song = openForWriting(files, path, &platform::FileSystem::openOrCreate);
-  finishOverwriteFromJournal(files, path);
+void finishInterruptedOverwrite(platform::FileSystem& files, const std::string& path,
+                                std::uint32_t waitMs) {
+  if (!fileExists(files, journalOf(path))) return;
+  CheckedFile song = openForWriting(files, path, &platform::FileSystem::openOrCreate, waitMs);
+  finishOverwriteFromJournal(files, path, waitMs);
   song.close();
 }
 
@@ -102,24 +136,33 @@ void removeLeftoverCopies(platform::FileSystem& files, const std::string& path) 
   for (const std::string& copy : copies) files.remove(copy);
 }
 
-void replaceContents(platform::FileSystem& files, CheckedFile& song,
+// The copy is committed by the rename over the song file, or by the rename to the journal.
+void replaceContents(platform::FileSystem& files, CheckedFile& song, std::uint32_t links,
+                     std::uint32_t waitMs,
                      const std::function<void(CheckedFile& copy)>& writeContents) {
-  auto copy = std::make_unique<CheckedFile>(createCopy(files, song.path()));
-  const std::string copyPath = copy->path();
+  std::unique_ptr<CheckedFile> copy;
+  std::string copyPath;
+  bool committed = false;
   try {
+    copy = std::make_unique<CheckedFile>(createCopy(files, song.path()));
+    copyPath = copy->path();
     writeContents(*copy);
     copy->flush();
     copy->close();
-    if (files.replace(copyPath, song.path()) != 0) {
-      overwriteThroughJournal(files, song.path(), copyPath);
-    }
+    if (links <= 1 && files.replace(copyPath, song.path()) == 0) return;
+    const std::string journalPath = journalOf(song.path());
+    check(files, files.renameToNew(copyPath, journalPath), "rename", copyPath,
+          " to " + journalPath);
+    committed = true;
+    CheckedFile journal = openChecked(files, &platform::FileSystem::openForReading, journalPath);
+    overwriteFromJournal(files, song.path(), journal, waitMs, true);
   } catch (...) {
-    // The copy's handle goes first so the copy can be removed; a failure to remove it (it is
-    // gone once it became the journal) is not reported over the first error, and the next
-    // insertion removes what is left.
+    if (committed) throw;
+    // The copy's handle goes first so the copy can be removed; a failure to remove it is not
+    // reported over the first error, and the next insertion removes what is left.
     copy.reset();
-    files.remove(copyPath);
-    throw;
+    if (!copyPath.empty()) files.remove(copyPath);
+    raiseUncommitted(files, song.path());
   }
 }
 

@@ -10,29 +10,46 @@
 
 namespace library {
 
-// How long an operation waits for another writer to let the song file go.
-constexpr std::uint32_t WriterLockWaitMs = 10000;
+// The journal of the song file at `path`: its new contents while they overwrite it in place.
+std::string journalOf(const std::string& path);
 
-// The song file at `path`, opened with `open` and with the writers' lock held. When another
-// writer put a new file in its place while this one waited, that file is opened instead.
-CheckedFile openForWriting(platform::FileSystem& files, const std::string& path, Opening open);
+// Whether the journal, `journalLength` bytes long, still has to overwrite a song file of
+// `songLength` bytes: only while the song file is the shorter. An insertion's new contents are
+// one record longer than the old ones (a stored song is updated in place, with no journal), and
+// the overwrite from the journal reaches the journal's length only with its last write. A
+// journal no longer than the song file was finished; one that could not be removed (another
+// user's, in a shared folder) is passed over.
+bool journalPending(std::uint64_t journalLength, std::uint64_t songLength);
 
-// Finishes an overwrite from the journal that an earlier insertion left unfinished. The
-// caller holds the writers' lock.
-void finishOverwriteFromJournal(platform::FileSystem& files, const std::string& path);
+// The song file at `path`, opened with `open` and with the writers' lock held, waiting up to
+// `waitMs` for another writer. When another writer put a new file in its place while this one
+// waited, that file is opened instead.
+CheckedFile openForWriting(platform::FileSystem& files, const std::string& path, Opening open,
+                           std::uint32_t waitMs);
 
-// As above for an operation that holds no lock: when a journal is there, it takes the lock
-// (creating the song file when it has gone, since the journal holds its contents) and
+// Finishes an overwrite from the journal that an earlier insertion left unfinished, and removes
+// a finished journal where it can. The caller holds the writers' lock; readers are waited for
+// up to `waitMs`.
+void finishOverwriteFromJournal(platform::FileSystem& files, const std::string& path,
+                                std::uint32_t waitMs);
+
+// As above for an operation that holds no lock: when a pending journal is there, it takes the
+// lock (creating the song file when it has gone, since the journal holds its contents) and
 // finishes the overwrite unless the writer that made the journal finished it meanwhile.
-void finishInterruptedOverwrite(platform::FileSystem& files, const std::string& path);
+void finishInterruptedOverwrite(platform::FileSystem& files, const std::string& path,
+                                std::uint32_t waitMs);
 
 // Removes the temporary copies that writers killed part way left behind. The caller holds
 // the writers' lock, so no copy is still being written.
 void removeLeftoverCopies(platform::FileSystem& files, const std::string& path);
 
-// Gives the song file `song` (open, its lock held) new contents: `writeContents` writes them
-// into a new temporary copy, which then takes the song file's place.
-void replaceContents(platform::FileSystem& files, CheckedFile& song,
+// Gives the song file `song` (open, its lock held, `links` names) new contents:
+// `writeContents` writes them into a new temporary copy, which then takes the song file's
+// place. A hard-linked song file is overwritten in place from the journal, so that every name
+// sees the new contents. Readers are waited for up to `waitMs`; when they keep the song file
+// longer, the committed journal is left for them to read and for the next writer to finish.
+void replaceContents(platform::FileSystem& files, CheckedFile& song, std::uint32_t links,
+                     std::uint32_t waitMs,
                      const std::function<void(CheckedFile& copy)>& writeContents);
 
 // Copies the bytes [from, to) of `source` to the end of what was written to `target`.

@@ -12,15 +12,32 @@ namespace platform {
 // 0 means success; any other value is the system's error code (errno or GetLastError()).
 using SystemError = std::uint32_t;
 
+// What a handle is open on. Only a regular file holds songs.
+enum class FileKind { Regular, Folder, Fifo, Device, Socket, Other };
+
+struct FileFacts {
+  FileKind kind = FileKind::Other;
+  std::uint64_t size = 0;
+  // The names the file has: more than one when it is hard-linked.
+  std::uint32_t links = 1;
+  // Whether the name it was opened by is a symbolic link: a file named beside that name then
+  // lies elsewhere than one beside the file itself.
+  bool throughLink = false;
+};
+
 class File {
  public:
   virtual ~File() = default;
   virtual SystemError size(std::uint64_t& bytes) = 0;
+  virtual SystemError facts(FileFacts& facts) = 0;
   virtual SystemError seek(std::uint64_t offset) = 0;
   // Reads exactly `count` bytes; when the file ends first it fails with the system's code for
   // a read past the end (ERROR_HANDLE_EOF on Windows, EIO on POSIX). `got` tells how many
   // arrived either way.
   virtual SystemError read(void* buffer, std::size_t count, std::size_t& got) = 0;
+  // Reads like `read` from `offset`, in one call of the system where it can.
+  virtual SystemError readAt(std::uint64_t offset, void* buffer, std::size_t count,
+                             std::size_t& got) = 0;
   // Writes all `count` bytes or fails.
   virtual SystemError write(const void* buffer, std::size_t count) = 0;
   // Flushes what was written to the disk.
@@ -32,6 +49,11 @@ class File {
   // Waits up to `waitMs` while another handle holds it, then fails with the system's code for
   // a lock held elsewhere (EWOULDBLOCK, ERROR_LOCK_VIOLATION).
   virtual SystemError lockForWriting(std::uint32_t waitMs) = 0;
+  // Takes the records' lock, held until this handle is closed: shared by readers, exclusive
+  // for a writer that changes the file's bytes in place, so that no reader sees them half
+  // changed. It is independent of the writers' lock and, like it, on no byte that is read or
+  // written. Waits up to `waitMs` like `lockForWriting`.
+  virtual SystemError lockRecords(bool exclusive, std::uint32_t waitMs) = 0;
   // Tells whether `name` still names the file this handle is open on: not once another file
   // was renamed over it or it was removed.
   virtual SystemError isNamed(const std::string& name, bool& named) = 0;
@@ -46,9 +68,13 @@ class FileSystem {
   virtual std::string fullName(const std::string& name) = 0;
   // The system's words for an error code, as its own messages give them.
   virtual std::string describe(SystemError error) = 0;
+  // Whether a lock's failure is its code for a lock held elsewhere, which File's locks give when
+  // their wait ran out.
+  virtual bool isHeldElsewhere(SystemError error) = 0;
 
   // Opens an existing file with read and write access, shared with other handles for reading,
-  // writing and replacing it. Never creates the file.
+  // writing and replacing it. Never creates the file. An open never waits for a peer (a FIFO
+  // opens at once): what the handle is open on tells File::facts.
   virtual SystemError openExisting(const std::string& name, std::unique_ptr<File>& file) = 0;
   // Opens an existing file like `openExisting`, for reading only.
   virtual SystemError openForReading(const std::string& name, std::unique_ptr<File>& file) = 0;
@@ -56,9 +82,10 @@ class FileSystem {
   virtual SystemError openOrCreate(const std::string& name, std::unique_ptr<File>& file) = 0;
   // Creates a new empty file, opened like `openExisting`, named `prefix` followed by a text of
   // its own: a name no other writer uses, since a file that exists is never opened by it.
-  // `name` gets the whole name.
-  virtual SystemError createNew(const std::string& prefix, std::string& name,
-                                std::unique_ptr<File>& file) = 0;
+  // `name` gets the whole name. Where files have permission bits, the new file is created
+  // with no more than those of the file `accessOf`, when there is one.
+  virtual SystemError createNew(const std::string& prefix, const std::string& accessOf,
+                                std::string& name, std::unique_ptr<File>& file) = 0;
   // Renames `from` over `to` in one step: afterwards `to` holds either its old or its new
   // contents, never a mix. The new file keeps the old one's permission bits, and its owner
   // where the process may set that. `from` must be closed. It may be refused while another

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -24,6 +25,37 @@ using std::chrono::steady_clock;
 
 // The longest pause between two tries at a lock held elsewhere.
 constexpr milliseconds LongestLockPause{8};
+// The records' lock is an open file description's lock (F_OFD_SETLK) on this byte, far beyond
+// any record; the writers' lock is flock(2), so the two never meet.
+constexpr off_t RecordsLockOffset = off_t{1} << 40;
+
+// Tries `tryOnce` (0, or errno) until it succeeds, fails for another reason than a lock held
+// elsewhere (EWOULDBLOCK, EAGAIN, EACCES) or `waitMs` have passed, after pauses that grow up
+// to a few milliseconds: neither flock(2) nor fcntl(2) waits with a bound.
+template <typename Try>
+platform::SystemError retryLock(std::uint32_t waitMs, Try tryOnce) {
+  const auto deadline = steady_clock::now() + milliseconds(waitMs);
+  for (milliseconds pause{1};; pause = std::min(2 * pause, LongestLockPause)) {
+    const int error = tryOnce();
+    if (error == 0) return 0;
+    if (error == EINTR) continue;
+    if (error != EWOULDBLOCK && error != EAGAIN && error != EACCES) {
+      return static_cast<platform::SystemError>(error);
+    }
+    const auto now = steady_clock::now();
+    if (now >= deadline) return EWOULDBLOCK;
+    std::this_thread::sleep_for(std::min<steady_clock::duration>(pause, deadline - now));
+  }
+}
+
+platform::FileKind kindOf(mode_t mode) {
+  if (S_ISREG(mode)) return platform::FileKind::Regular;
+  if (S_ISDIR(mode)) return platform::FileKind::Folder;
+  if (S_ISFIFO(mode)) return platform::FileKind::Fifo;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return platform::FileKind::Device;
+  if (S_ISSOCK(mode)) return platform::FileKind::Socket;
+  return platform::FileKind::Other;
+}
 
 platform::SystemError lastError() {
   return static_cast<platform::SystemError>(errno);
@@ -35,7 +67,7 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 
 class File final : public platform::File {
  public:
-  explicit File(int descriptor) : descriptor_(descriptor) {}
+  File(int descriptor, bool throughLink) : descriptor_(descriptor), throughLink_(throughLink) {}
   File(const File&) = delete;
   File& operator=(const File&) = delete;
   ~File() override {
@@ -46,6 +78,16 @@ class File final : public platform::File {
     struct stat status {};
     if (::fstat(descriptor_, &status) != 0) return lastError();
     bytes = static_cast<std::uint64_t>(status.st_size);
+    return 0;
+  }
+
+  platform::SystemError facts(platform::FileFacts& facts) override {
+    struct stat status {};
+    if (::fstat(descriptor_, &status) != 0) return lastError();
+    facts.kind = kindOf(status.st_mode);
+    facts.size = static_cast<std::uint64_t>(status.st_size);
+    facts.links = static_cast<std::uint32_t>(status.st_nlink);
+    facts.throughLink = throughLink_;
     return 0;
   }
 
@@ -60,6 +102,21 @@ class File final : public platform::File {
     auto* bytes = static_cast<char*>(buffer);
     while (got < count) {
       const ssize_t done = ::read(descriptor_, bytes + got, count - got);
+      if (done < 0 && errno == EINTR) continue;
+      if (done < 0) return lastError();
+      if (done == 0) return EIO;
+      got += static_cast<std::size_t>(done);
+    }
+    return 0;
+  }
+
+  platform::SystemError readAt(std::uint64_t offset, void* buffer, std::size_t count,
+                               std::size_t& got) override {
+    got = 0;
+    auto* bytes = static_cast<char*>(buffer);
+    while (got < count) {
+      const ssize_t done =
+          ::pread(descriptor_, bytes + got, count - got, static_cast<off_t>(offset + got));
       if (done < 0 && errno == EINTR) continue;
       if (done < 0) return lastError();
       if (done == 0) return EIO;
@@ -94,18 +151,22 @@ class File final : public platform::File {
   }
 
   // flock(2) belongs to this open file, not to the process: closing another descriptor on the
-  // same file, as SAVE's own handle is closed, leaves it held. It has no wait with a bound, so
-  // it is tried again after pauses that grow up to a few milliseconds.
+  // same file, as SAVE's own handle is closed, leaves it held.
   platform::SystemError lockForWriting(std::uint32_t waitMs) override {
-    const auto deadline = steady_clock::now() + milliseconds(waitMs);
-    for (milliseconds pause{1};; pause = std::min(2 * pause, LongestLockPause)) {
-      if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) return 0;
-      if (errno == EINTR) continue;
-      if (errno != EWOULDBLOCK) return lastError();
-      const auto now = steady_clock::now();
-      if (now >= deadline) return EWOULDBLOCK;
-      std::this_thread::sleep_for(std::min<steady_clock::duration>(pause, deadline - now));
-    }
+    return retryLock(waitMs,
+                     [this] { return ::flock(descriptor_, LOCK_EX | LOCK_NB) == 0 ? 0 : errno; });
+  }
+
+  // An open file description's lock, like flock(2) held by this descriptor alone, also beside
+  // other descriptors of the same process.
+  platform::SystemError lockRecords(bool exclusive, std::uint32_t waitMs) override {
+    struct flock range {};
+    range.l_type = static_cast<short>(exclusive ? F_WRLCK : F_RDLCK);
+    range.l_whence = SEEK_SET;
+    range.l_start = RecordsLockOffset;
+    range.l_len = 1;
+    return retryLock(waitMs,
+                     [&] { return ::fcntl(descriptor_, F_OFD_SETLK, &range) == 0 ? 0 : errno; });
   }
 
   platform::SystemError isNamed(const std::string& name, bool& named) override {
@@ -120,17 +181,28 @@ class File final : public platform::File {
 
  private:
   int descriptor_ = -1;
+  bool throughLink_ = false;
 };
 
-platform::SystemError openFile(const std::string& name, int flags,
-                               std::unique_ptr<platform::File>& file) {
-  constexpr mode_t ReadWriteForAll = 0666;  // narrowed by the umask
+int openOnce(const std::string& name, int flags, mode_t mode) {
   int descriptor = -1;
   do {
-    descriptor = ::open(name.c_str(), flags | O_CLOEXEC, ReadWriteForAll);
+    descriptor = ::open(name.c_str(), flags, mode);
   } while (descriptor < 0 && errno == EINTR);
+  return descriptor;
+}
+
+// O_NONBLOCK keeps a FIFO's open from waiting for a writer; it changes nothing for a regular
+// file. The name is first opened without following a final symbolic link, which tells in the
+// same call whether it is one.
+platform::SystemError openFile(const std::string& name, int flags,
+                               std::unique_ptr<platform::File>& file, mode_t mode = 0666) {
+  flags |= O_CLOEXEC | O_NONBLOCK;
+  int descriptor = openOnce(name, flags | O_NOFOLLOW, mode);
+  const bool throughLink = descriptor < 0 && errno == ELOOP;
+  if (throughLink) descriptor = openOnce(name, flags, mode);
   if (descriptor < 0) return lastError();
-  file = std::make_unique<File>(descriptor);
+  file = std::make_unique<File>(descriptor, throughLink);
   return 0;
 }
 
@@ -178,7 +250,21 @@ platform::SystemError takeOverAccess(const std::string& from, const std::string&
   return 0;
 }
 
+// The permission bits of the file `name`, all of them (narrowed by the umask) when there is
+// none.
+mode_t permissionsOf(const std::string& name) {
+  struct stat status {};
+  if (::stat(name.c_str(), &status) != 0) return 0666;
+  return status.st_mode & 0777;
+}
+
 }  // namespace
+
+// A write past the limit of `ulimit -f` then fails with EFBIG, which the song file reports and
+// cleans up after, instead of the signal killing the process part way.
+FileSystem::FileSystem() {
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 std::string FileSystem::fullName(const std::string& name) {
   if (const auto path = realPath(name)) return *path;
@@ -190,6 +276,10 @@ std::string FileSystem::fullName(const std::string& name) {
 
 std::string FileSystem::describe(platform::SystemError error) {
   return std::generic_category().message(static_cast<int>(error));
+}
+
+bool FileSystem::isHeldElsewhere(platform::SystemError error) {
+  return error == EWOULDBLOCK;
 }
 
 platform::SystemError FileSystem::openExisting(const std::string& name,
@@ -208,13 +298,15 @@ platform::SystemError FileSystem::openOrCreate(const std::string& name,
 }
 
 // The process's number and a count make the name; one taken already is passed over.
-platform::SystemError FileSystem::createNew(const std::string& prefix, std::string& name,
+platform::SystemError FileSystem::createNew(const std::string& prefix, const std::string& accessOf,
+                                            std::string& name,
                                             std::unique_ptr<platform::File>& file) {
   constexpr int Tries = 100;
+  const mode_t mode = permissionsOf(accessOf);
   platform::SystemError error = EEXIST;
   for (int tried = 0; tried < Tries && error == EEXIST; ++tried) {
     name = prefix + std::to_string(::getpid()) + "-" + std::to_string(created_++);
-    error = openFile(name, O_RDWR | O_CREAT | O_EXCL, file);
+    error = openFile(name, O_RDWR | O_CREAT | O_EXCL, file, mode);
   }
   return error;
 }

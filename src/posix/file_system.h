@@ -9,19 +9,24 @@ namespace posix {
 
 // POSIX has no sharing modes: every handle may read and write beside any other, and a rename
 // over a file leaves the handles open on it reading the old contents. The writers' lock is
-// flock(2), which only the song file's writers take.
+// flock(2), which only the song file's writers take; the records' lock an open file
+// description's lock. SIGXFSZ is ignored from the first one made on, so that a write beyond the
+// file size limit fails instead of killing the process.
 class FileSystem final : public platform::FileSystem {
  public:
+  FileSystem();
   // realpath(3); a name that names no file gets its folder's real path.
   std::string fullName(const std::string& name) override;
   std::string describe(platform::SystemError error) override;
+  bool isHeldElsewhere(platform::SystemError error) override;
   platform::SystemError openExisting(const std::string& name,
                                      std::unique_ptr<platform::File>& file) override;
   platform::SystemError openForReading(const std::string& name,
                                        std::unique_ptr<platform::File>& file) override;
   platform::SystemError openOrCreate(const std::string& name,
                                      std::unique_ptr<platform::File>& file) override;
-  platform::SystemError createNew(const std::string& prefix, std::string& name,
+  platform::SystemError createNew(const std::string& prefix, const std::string& accessOf,
+                                  std::string& name,
                                   std::unique_ptr<platform::File>& file) override;
   // rename(2), then an fsync of the folder so the new name survives a crash.
   platform::SystemError replace(const std::string& from, const std::string& to) override;

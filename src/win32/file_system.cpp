@@ -13,6 +13,8 @@ constexpr std::size_t ChunkBytes = 1u << 30;
 // The writers' lock is the byte at 4 GiB: Windows' locks are mandatory, so a lock on the
 // records would stop every other handle reading them. No song file grows that far.
 constexpr DWORD LockOffsetHigh = 1;
+// The records' lock is the byte after it.
+constexpr DWORD RecordsLockOffset = 1;
 // The longest pause between two tries at a lock held elsewhere, in milliseconds.
 constexpr DWORD LongestLockPauseMs = 8;
 
@@ -28,6 +30,15 @@ bool sameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMAT
 
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+platform::FileKind kindOf(DWORD type) {
+  switch (type) {
+    case FILE_TYPE_DISK: return platform::FileKind::Regular;
+    case FILE_TYPE_PIPE: return platform::FileKind::Fifo;
+    case FILE_TYPE_CHAR: return platform::FileKind::Device;
+    default: return platform::FileKind::Other;
+  }
+}
+
 class File final : public platform::File {
  public:
   explicit File(HANDLE handle) : handle_(handle) {}
@@ -39,6 +50,19 @@ class File final : public platform::File {
     LARGE_INTEGER length{};
     if (!GetFileSizeEx(handle_, &length)) return lastError();
     bytes = static_cast<std::uint64_t>(length.QuadPart);
+    return 0;
+  }
+
+  // A folder opens only with backup semantics, which no open here asks for.
+  platform::SystemError facts(platform::FileFacts& facts) override {
+    const DWORD type = GetFileType(handle_);
+    if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) return lastError();
+    facts.kind = kindOf(type);
+    if (facts.kind != platform::FileKind::Regular) return 0;
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(handle_, &information)) return lastError();
+    facts.size = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+    facts.links = information.nNumberOfLinks;
     return 0;
   }
 
@@ -55,6 +79,25 @@ class File final : public platform::File {
       DWORD moved = 0;
       const auto chunk = static_cast<DWORD>(std::min(count - got, ChunkBytes));
       if (!ReadFile(handle_, bytes + got, chunk, &moved, nullptr)) return lastError();
+      if (moved == 0) return ERROR_HANDLE_EOF;
+      got += moved;
+    }
+    return 0;
+  }
+
+  // ReadFile at an offset: on a handle opened for synchronous access it moves the position too.
+  platform::SystemError readAt(std::uint64_t offset, void* buffer, std::size_t count,
+                               std::size_t& got) override {
+    got = 0;
+    auto* bytes = static_cast<char*>(buffer);
+    while (got < count) {
+      OVERLAPPED at{};
+      const std::uint64_t from = offset + got;
+      at.Offset = static_cast<DWORD>(from);
+      at.OffsetHigh = static_cast<DWORD>(from >> 32);
+      DWORD moved = 0;
+      const auto chunk = static_cast<DWORD>(std::min(count - got, ChunkBytes));
+      if (!ReadFile(handle_, bytes + got, chunk, &moved, &at)) return lastError();
       if (moved == 0) return ERROR_HANDLE_EOF;
       got += moved;
     }
@@ -83,22 +126,13 @@ class File final : public platform::File {
     return CloseHandle(handle) ? 0 : lastError();
   }
 
-  // LockFileEx waits without a bound or not at all: it is tried again after pauses that grow up
-  // to a few milliseconds. Closing the handle releases the lock.
+  // Closing the handle releases the lock.
   platform::SystemError lockForWriting(std::uint32_t waitMs) override {
-    const ULONGLONG deadline = GetTickCount64() + waitMs;
-    for (DWORD pause = 1;; pause = std::min<DWORD>(2 * pause, LongestLockPauseMs)) {
-      OVERLAPPED at{};
-      at.OffsetHigh = LockOffsetHigh;
-      if (LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
-        return 0;
-      }
-      const DWORD error = lastError();
-      if (error != ERROR_LOCK_VIOLATION) return error;
-      const ULONGLONG now = GetTickCount64();
-      if (now >= deadline) return ERROR_LOCK_VIOLATION;
-      Sleep(static_cast<DWORD>(std::min<ULONGLONG>(pause, deadline - now)));
-    }
+    return lockByte(0, LOCKFILE_EXCLUSIVE_LOCK, waitMs);
+  }
+
+  platform::SystemError lockRecords(bool exclusive, std::uint32_t waitMs) override {
+    return lockByte(RecordsLockOffset, exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0, waitMs);
   }
 
   platform::SystemError isNamed(const std::string& name, bool& named) override {
@@ -120,6 +154,23 @@ class File final : public platform::File {
   }
 
  private:
+  // LockFileEx on the byte at 4 GiB + `offset`. It waits without a bound or not at all: it is
+  // tried again after pauses that grow up to a few milliseconds.
+  platform::SystemError lockByte(DWORD offset, DWORD flags, std::uint32_t waitMs) {
+    const ULONGLONG deadline = GetTickCount64() + waitMs;
+    for (DWORD pause = 1;; pause = std::min<DWORD>(2 * pause, LongestLockPauseMs)) {
+      OVERLAPPED at{};
+      at.Offset = offset;
+      at.OffsetHigh = LockOffsetHigh;
+      if (LockFileEx(handle_, flags | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return 0;
+      const DWORD error = lastError();
+      if (error != ERROR_LOCK_VIOLATION) return error;
+      const ULONGLONG now = GetTickCount64();
+      if (now >= deadline) return ERROR_LOCK_VIOLATION;
+      Sleep(static_cast<DWORD>(std::min<ULONGLONG>(pause, deadline - now)));
+    }
+  }
+
   HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
@@ -169,6 +220,10 @@ std::string FileSystem::describe(platform::SystemError error) {
   return words.empty() ? "unknown error" : words;
 }
 
+bool FileSystem::isHeldElsewhere(platform::SystemError error) {
+  return error == ERROR_LOCK_VIOLATION;
+}
+
 platform::SystemError FileSystem::openExisting(const std::string& name,
                                                std::unique_ptr<platform::File>& file) {
   return openFile(name, ReadWrite, OPEN_EXISTING, file);
@@ -185,7 +240,9 @@ platform::SystemError FileSystem::openOrCreate(const std::string& name,
 }
 
 // The process's number and a count make the name; one taken already is passed over.
-platform::SystemError FileSystem::createNew(const std::string& prefix, std::string& name,
+// The new file has the security of the folder it is made in, as the song file has.
+platform::SystemError FileSystem::createNew(const std::string& prefix, const std::string&,
+                                            std::string& name,
                                             std::unique_ptr<platform::File>& file) {
   constexpr int Tries = 100;
   platform::SystemError error = ERROR_FILE_EXISTS;

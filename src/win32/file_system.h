@@ -10,18 +10,21 @@ namespace win32 {
 // Every handle shares reading, writing and deleting, so SAVE's own handle and the song file's
 // operations live side by side. `replace` is a plain rename, refused while another handle holds
 // the target open; the song file copes with that. The writers' lock is LockFileEx on a byte far
-// beyond the records. Names keep symbolic links as they are.
+// beyond the records, the records' lock on the byte after it. Names keep symbolic links as they
+// are.
 class FileSystem final : public platform::FileSystem {
  public:
   std::string fullName(const std::string& name) override;
   std::string describe(platform::SystemError error) override;
+  bool isHeldElsewhere(platform::SystemError error) override;
   platform::SystemError openExisting(const std::string& name,
                                      std::unique_ptr<platform::File>& file) override;
   platform::SystemError openForReading(const std::string& name,
                                        std::unique_ptr<platform::File>& file) override;
   platform::SystemError openOrCreate(const std::string& name,
                                      std::unique_ptr<platform::File>& file) override;
-  platform::SystemError createNew(const std::string& prefix, std::string& name,
+  platform::SystemError createNew(const std::string& prefix, const std::string& accessOf,
+                                  std::string& name,
                                   std::unique_ptr<platform::File>& file) override;
   platform::SystemError replace(const std::string& from, const std::string& to) override;
   platform::SystemError renameToNew(const std::string& from, const std::string& to) override;

@@ -5,7 +5,8 @@
 # Usage: make_test_set.sh FOLDER [SECONDS]
 # Each file is named <bpm>_<pattern>.<format>; patterns: plain, bass (a bass line under the
 # drums), intro (16 beats of the bass line alone first), swing (the hi-hat late, at two thirds
-# of the beat). Beside them, two tracks without a beat: silence.wav and sine.flac.
+# of the beat). Beside them, two tracks without a beat, silence.wav and sine.flac, and
+# tagged.flac: 20 s of 120_plain with an artist and a title tag.
 set -euo pipefail
 export SOX_OPTS=-V1
 
@@ -100,5 +101,7 @@ done
 for pid in "${pids[@]}"; do wait "$pid"; done
 sox -r $rate -c 1 -n -b 16 "$folder/silence.wav" synth 20 sine 0 vol 0
 sox -r $rate -c 2 -n -b 16 "$folder/sine.flac" synth 20 sine 440 gain -6
+sox "$folder/120_plain.wav" --comment "TITLE=Night Drive - Club Mix" --add-comment "ARTIST=The Band" \
+  "$folder/tagged.flac" trim 0 20
 rm -rf "$parts"
 echo "$made_by" >"$stamp"

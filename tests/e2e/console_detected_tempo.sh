@@ -2,15 +2,16 @@
 # The Linux program under Xvfb with --mpris on two mpv players playing tracks of the sox-made
 # test set: neither song is in the song file, so each deck shows the tempo detected from its
 # track without a tap, and "--->" gives deck 2 the rate of their ratio; deck 2's next song is
-# stored, so it keeps its stored BPM and is never analysed, and "--->" then matches that. The
-# two tempos land in the cache in XDG_CACHE_HOME.
+# stored, so it keeps its stored BPM and is never analysed, and "--->" then matches that. Deck
+# 1's next song, a tagged track stored by "corvane-songs analyse --store", is found under the
+# key the console gives it. The tempos land in the cache in XDG_CACHE_HOME.
 # Usage: console_detected_tempo.sh PROGRAM SONGS_TOOL TEST_SET ARTIFACTS_DIR
 source "$(dirname "$0")/xvfb_session.sh"
 source "$(dirname "$0")/mpris_session.sh"
 songs_tool="$2"
 test_set="$3"
 [[ -x "$songs_tool" ]] || e2e_fail "no song tool at $songs_tool"
-for track in 128_intro.mp3 120_plain.flac 100_bass.wav; do
+for track in 128_intro.mp3 120_plain.flac 100_bass.wav tagged.flac; do
   [[ -f "$test_set/$track" ]] || e2e_fail "no $track in the test set $test_set"
 done
 
@@ -21,9 +22,11 @@ export XDG_CACHE_HOME="$E2E_WORK/cache"
 # Deck 2's second song is stored at 140 BPM: its track's own 100 must never show.
 (cd "$E2E_WORK" && "$songs_tool" add " 100_bass.wav " 140 0 >/dev/null) ||
   e2e_fail "corvane-songs could not store the song"
+(cd "$E2E_WORK" && "$songs_tool" analyse --store "$test_set/tagged.flac" >/dev/null) ||
+  e2e_fail "corvane-songs could not store the tagged track's tempo"
 
 mpris_start_player older "$test_set/120_plain.flac" "$test_set/100_bass.wav"
-mpris_start_player newer "$test_set/128_intro.mp3"
+mpris_start_player newer "$test_set/128_intro.mp3" "$test_set/tagged.flac"
 
 # tempo_of PLAYER: the tempo traced for the studio's player (1 the older, deck 2; 2 the newer,
 # deck 1), waited for.
@@ -76,18 +79,25 @@ expect_near "$rate" 69905 60 "the match of the detected tempos"
 # Deck 2's skip forward: the stored song, LOCK lit, its stored 140 BPM.
 e2e_click 526 196
 e2e_wait_for "$trace" '{"player":1,"command":40048,"lparam":0}'
-lock_lit() {
-  convert "$1" -crop "33x17+496+22" +repage txt:- | grep -c "#003030" || true
+# wait_for_lock X WHAT: waits until the LOCK label at X shows lit text.
+wait_for_lock() {
+  local shot="$E2E_ARTIFACTS/console_detected_tempo_stored.png" lit=0
+  for _ in $(seq 100); do
+    import -window "$E2E_WINDOW" "$shot"
+    lit=$(convert "$shot" -crop "33x17+$1+22" +repage txt:- | grep -c "#003030" || true)
+    ((lit > 0)) && return 0
+    sleep 0.2
+  done
+  e2e_fail "$2's LOCK never lit for the stored song"
 }
-shot="$E2E_ARTIFACTS/console_detected_tempo_stored.png"
-for _ in $(seq 100); do
-  import -window "$E2E_WINDOW" "$shot"
-  (($(lock_lit "$shot") > 0)) && break
-  sleep 0.2
-done
-(($(lock_lit "$shot") > 0)) || e2e_fail "deck 2's LOCK never lit for the stored song"
+wait_for_lock 496 "deck 2"
 expect_near "$(match_rate)" "$(awk -v a="$deck1" 'BEGIN { printf "%.0f", a * 65536 / 140 }')" 1 \
   "the match of deck 1's detected tempo to the stored 140 BPM"
+
+# Deck 1's skip forward: the tagged track, stored under its artist and title.
+e2e_click 263 196
+e2e_wait_for "$trace" '{"player":2,"command":40048,"lparam":0}'
+wait_for_lock 232 "deck 1"
 
 e2e_click 600 276  # EXIT
 e2e_wait_for_exit
@@ -95,5 +105,5 @@ e2e_expect_lines "the card's last lines" "$E2E_REST_WORDS" "$(grep '^{"card"' "$
 (($(grep -c '"tempo"' "$trace") == 2)) || e2e_fail "tempos traced: $(grep '"tempo"' "$trace")"
 [[ ! -s "$E2E_WORK/reports.txt" ]] || e2e_fail "errors were reported: $(cat "$E2E_WORK/reports.txt")"
 cached=$(wc -l <"$XDG_CACHE_HOME/corvane/tempos")
-((cached == 2)) || e2e_fail "the cache holds $cached tempos, not 2"
+((cached == 3)) || e2e_fail "the cache holds $cached tempos, not 3"
 echo "PASS"

@@ -130,7 +130,7 @@ timeout 10 xdotool search --sync --name "MIDI learn$" >/dev/null || e2e_fail "no
 say "B4 03 0A"
 timeout 10 xdotool search --sync --name "MIDI learn: cc 5 3$" >/dev/null ||
   e2e_fail "the moved knob is not shown waiting"
-e2e_click 303 99
+e2e_on click Vol2_Regler
 mapping="$XDG_CONFIG_HOME/corvane/midi.txt"
 e2e_wait_for "$mapping" "cc 5 3 Vol2_Regler"
 [[ "$(tail -n 1 "$mapping")" == "cc 5 3 Vol2_Regler" ]] || e2e_fail "the learned line is not the file's last"
@@ -139,7 +139,7 @@ e2e_screenshot midi_learn
 xdotool key --window "$E2E_WINDOW" ctrl+l
 timeout 10 xdotool search --sync --name "^$E2E_TITLE$" >/dev/null || e2e_fail "learn mode did not end"
 
-e2e_click 600 276  # EXIT
+e2e_on click Exit_Panel
 e2e_wait_for_exit
 e2e_expect_started_and_closed
 [[ ! -s "$E2E_WORK/reports.txt" ]] || e2e_fail "an error report: $(cat "$E2E_WORK/reports.txt")"

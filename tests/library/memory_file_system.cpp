@@ -24,6 +24,12 @@ class MemoryFile final : public platform::File {
     return 0;
   }
 
+  platform::SystemError facts(platform::FileFacts& facts) override {
+    if (const auto error = begin()) return error;
+    facts = {platform::FileKind::Regular, contents_->size(), 1};
+    return 0;
+  }
+
   platform::SystemError seek(std::uint64_t offset) override {
     if (const auto error = begin()) return error;
     position_ = offset;
@@ -33,14 +39,16 @@ class MemoryFile final : public platform::File {
   platform::SystemError read(void* buffer, std::size_t count, std::size_t& got) override {
     got = 0;
     if (const auto error = begin()) return error;
-    files_.readOffsets_.push_back(position_);
-    const std::uint64_t available =
-        position_ < contents_->size() ? contents_->size() - position_ : 0;
-    got = static_cast<std::size_t>(std::min<std::uint64_t>(available, count));
-    if (got > 0) std::memcpy(buffer, contents_->data() + position_, got);
-    position_ += got;
-    files_.bytesRead_ += got;
-    return got < count ? EndOfFile : 0;
+    return copyOut(buffer, count, got);
+  }
+
+  // A read at an offset is one action, as a seek and a read would be two.
+  platform::SystemError readAt(std::uint64_t offset, void* buffer, std::size_t count,
+                               std::size_t& got) override {
+    got = 0;
+    if (const auto error = begin()) return error;
+    position_ = offset;
+    return copyOut(buffer, count, got);
   }
 
   platform::SystemError write(const void* buffer, std::size_t count) override {
@@ -66,6 +74,17 @@ class MemoryFile final : public platform::File {
     return taken || holder->second == this ? 0 : LockViolation;
   }
 
+  platform::SystemError lockRecords(bool exclusive, std::uint32_t) override {
+    if (const auto error = begin()) return error;
+    auto& holders = files_.recordLockHolders_[contents_.get()];
+    const bool heldExclusively = files_.recordsLockedExclusively_.contains(contents_.get());
+    const bool others = !holders.empty() && !(holders.size() == 1 && holders.contains(this));
+    if (others && (exclusive || heldExclusively)) return LockViolation;
+    holders.insert(this);
+    if (exclusive) files_.recordsLockedExclusively_.insert(contents_.get());
+    return 0;
+  }
+
   platform::SystemError isNamed(const std::string& name, bool& named) override {
     named = false;
     if (const auto error = begin()) return error;
@@ -78,6 +97,17 @@ class MemoryFile final : public platform::File {
   platform::SystemError begin() {
     if (!contents_) return InvalidHandle;
     return files_.begin();
+  }
+
+  platform::SystemError copyOut(void* buffer, std::size_t count, std::size_t& got) {
+    files_.readOffsets_.push_back(position_);
+    const std::uint64_t available =
+        position_ < contents_->size() ? contents_->size() - position_ : 0;
+    got = static_cast<std::size_t>(std::min<std::uint64_t>(available, count));
+    if (got > 0) std::memcpy(buffer, contents_->data() + position_, got);
+    position_ += got;
+    files_.bytesRead_ += got;
+    return got < count ? EndOfFile : 0;
   }
 
   void store(const void* buffer, std::size_t count) {
@@ -94,6 +124,10 @@ class MemoryFile final : public platform::File {
     const auto holder = files_.lockHolders_.find(contents_.get());
     if (holder != files_.lockHolders_.end() && holder->second == this) {
       files_.lockHolders_.erase(holder);
+    }
+    auto& recordHolders = files_.recordLockHolders_[contents_.get()];
+    if (recordHolders.erase(this) > 0 && recordHolders.empty()) {
+      files_.recordsLockedExclusively_.erase(contents_.get());
     }
     contents_.reset();
   }
@@ -192,7 +226,8 @@ platform::SystemError MemoryFileSystem::openOrCreate(const std::string& name,
   return openAs(name, file);
 }
 
-platform::SystemError MemoryFileSystem::createNew(const std::string& prefix, std::string& name,
+platform::SystemError MemoryFileSystem::createNew(const std::string& prefix, const std::string&,
+                                                  std::string& name,
                                                   std::unique_ptr<platform::File>& file) {
   if (const auto error = begin()) return error;
   do {

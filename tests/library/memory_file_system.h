@@ -31,7 +31,8 @@ class MemoryFile;
 
 // Files are shared contents: a handle keeps the contents it opened, also after a replace or a
 // remove of the name, as on POSIX (and on Windows with delete sharing). Names are full names
-// as they stand. A writers' lock is held by one handle at a time and never waited for.
+// as they stand. A writers' lock is held by one handle at a time and never waited for; the
+// records' lock is shared or held by one, and never waited for either.
 class MemoryFileSystem final : public platform::FileSystem {
  public:
   // Refuses, as Windows does, to replace a file that another handle holds open (AccessDenied).
@@ -62,13 +63,15 @@ class MemoryFileSystem final : public platform::FileSystem {
 
   std::string fullName(const std::string& name) override { return name; }
   std::string describe(platform::SystemError error) override;
+  bool isHeldElsewhere(platform::SystemError error) override { return error == LockViolation; }
   platform::SystemError openExisting(const std::string& name,
                                      std::unique_ptr<platform::File>& file) override;
   platform::SystemError openForReading(const std::string& name,
                                        std::unique_ptr<platform::File>& file) override;
   platform::SystemError openOrCreate(const std::string& name,
                                      std::unique_ptr<platform::File>& file) override;
-  platform::SystemError createNew(const std::string& prefix, std::string& name,
+  platform::SystemError createNew(const std::string& prefix, const std::string& accessOf,
+                                  std::string& name,
                                   std::unique_ptr<platform::File>& file) override;
   platform::SystemError replace(const std::string& from, const std::string& to) override;
   platform::SystemError renameToNew(const std::string& from, const std::string& to) override;
@@ -90,6 +93,9 @@ class MemoryFileSystem final : public platform::FileSystem {
   std::map<std::string, std::shared_ptr<Bytes>> files_;
   std::map<const Bytes*, int> handlesOn_;
   std::map<const Bytes*, const MemoryFile*> lockHolders_;
+  // Per file, the handles holding its records' lock and whether one holds it exclusively.
+  std::map<const Bytes*, std::set<const MemoryFile*>> recordLockHolders_;
+  std::set<const Bytes*> recordsLockedExclusively_;
   std::set<std::string> readOnly_;
   std::function<void()> whenLocking_;
   std::size_t created_ = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 #include "base/errors.h"
 #include "library/memory_file_system.h"
@@ -79,10 +80,15 @@ void failEachAction(const std::optional<Bytes>& start, const Operation& operatio
     files.failAction(failing, code, faults.andLater);
     try {
       operation(songs);
-      // Only a refused replace may fail alone without an error: the journal takes over.
+      // Only a refused replace may fail alone without an error, and the journal takes over; or
+      // the removal of the journal once it is finished, which the next writer removes.
       EXPECT_FALSE(faults.andLater) << "no error reported";
       EXPECT_EQ(files.contents(Name), completed);
-      EXPECT_EQ(files.names(), std::vector<std::string>{Name});
+      const std::vector<std::string> names = files.names();
+      if (contains(names, JournalName)) {
+        EXPECT_EQ(files.contents(JournalName), completed) << "an unfinished journal was left";
+      }
+      EXPECT_EQ(names.size(), contains(names, JournalName) ? 2u : 1u);
     } catch (const base::IoError& error) {
       EXPECT_EQ(error.code(), code);
       // The song file, its temporary file or its journal, by name.
@@ -127,10 +133,26 @@ TEST_P(InsertFaultTest, NoRecordIsLostOrDoubled) {
   const Operation insertRecord = [&](SongFile& songs) {
     songs.InsertSong(library::decodeRecord(record));
   };
+  // A stored song's record is written in place: a process stopped within that one write may
+  // leave the record's first bytes new and the others old, and nothing else changed.
+  const auto tornInPlace = [&](const Bytes& contents) {
+    if (!andLater || after.size() != before.size() || contents.size() != before.size()) {
+      return false;
+    }
+    const auto firstChange = std::mismatch(before.begin(), before.end(), after.begin()).first;
+    const auto at = static_cast<std::ptrdiff_t>((firstChange - before.begin()) /
+                                                library::RecordSize * library::RecordSize);
+    for (std::size_t newBytes = 1; newBytes < library::RecordSize; ++newBytes) {
+      Bytes torn = before;
+      std::copy_n(after.begin() + at, newBytes, torn.begin() + at);
+      if (torn == contents) return true;
+    }
+    return false;
+  };
   failEachAction(before, insertRecord,
                  [&](const std::optional<Bytes>& contents) {
                    ASSERT_TRUE(contents);
-                   EXPECT_TRUE(*contents == before || *contents == after)
+                   EXPECT_TRUE(*contents == before || *contents == after || tornInPlace(*contents))
                        << "song file of " << contents->size() << " bytes is neither old nor new";
                  },
                  {andLater, heldBySave});
@@ -222,7 +244,8 @@ TEST(SongFileTest, InsertionsWhileSaveHoldsItsHandleLeaveTheCompleteNewFile) {
 }
 
 // An overwrite from the journal stopped at any action, then the overwrite that finishes it
-// stopped at any of its actions, is finished by whichever operation comes next.
+// stopped at any of its actions, is finished by whichever writer comes next; a reader meanwhile
+// sees the new contents whole, from the journal, and writes nothing.
 class InterruptedOverwriteTest : public ::testing::Test {
  protected:
   struct State {
@@ -281,12 +304,21 @@ TEST_F(InterruptedOverwriteTest, TheNextOperationFinishesIt) {
   // The song file removed by hand while the journal was left.
   states.push_back({std::nullopt, after_});
 
-  const std::pair<const char*, Operation> operations[] = {
-      {"FindSong", [](SongFile& songs) { songs.FindSong("Stopped"); }},
-      {"InsertSong", [&](SongFile& songs) { songs.InsertSong(library::decodeRecord(record_)); }},
-      {"EnsureExists", [](SongFile& songs) { songs.EnsureExists(); }},
-      {"OpenOrCreate", [](SongFile& songs) { EXPECT_EQ(songs.OpenOrCreate()->close(), 0u); }},
-      {"ListSongs", [](SongFile& songs) { songs.ListSongs([](const SongRecord&) {}); }},
+  // Each operation, and whether it writes: a reader is checked on what it saw.
+  const std::size_t afterCount = after_.size() / library::RecordSize;
+  const std::tuple<const char*, bool, Operation> operations[] = {
+      {"FindSong", false,
+       [](SongFile& songs) { EXPECT_NE(songs.FindSong("Stopped").titleLength, 0); }},
+      {"InsertSong", true,
+       [&](SongFile& songs) { songs.InsertSong(library::decodeRecord(record_)); }},
+      {"EnsureExists", true, [](SongFile& songs) { songs.EnsureExists(); }},
+      {"OpenOrCreate", true, [](SongFile& songs) { EXPECT_EQ(songs.OpenOrCreate()->close(), 0u); }},
+      {"ListSongs", false,
+       [&](SongFile& songs) {
+         std::size_t listed = 0;
+         songs.ListSongs([&](const SongRecord&) { ++listed; });
+         EXPECT_EQ(listed, afterCount);
+       }},
   };
   for (std::size_t index = 0; index < states.size(); ++index) {
     MemoryFileSystem counting;
@@ -295,10 +327,11 @@ TEST_F(InterruptedOverwriteTest, TheNextOperationFinishesIt) {
     countingSongs.EnsureExists();
     const std::size_t recoveryActions = counting.actionCount();
     for (std::size_t stop = 0; stop < recoveryActions; ++stop) {
-      // The operations take turns, so each finishes overwrites stopped at many places.
-      const auto& [operationName, operation] = operations[(index + stop) % std::size(operations)];
+      // The operations take turns, so each meets overwrites stopped at many places.
+      const auto& [operationName, writes, operation] =
+          operations[(index + stop) % std::size(operations)];
       SCOPED_TRACE("state " + std::to_string(index) + ", recovery stopped before action " +
-                   std::to_string(stop) + ", finished by " + operationName);
+                   std::to_string(stop) + ", then " + operationName);
       MemoryFileSystem files;
       put(files, states[index]);
       SongFile songs(files, Name);
@@ -306,10 +339,15 @@ TEST_F(InterruptedOverwriteTest, TheNextOperationFinishesIt) {
       EXPECT_THROW(songs.EnsureExists(), base::IoError);
       EXPECT_EQ(files.openHandles(), 0);
       files.noFailures();
+      const std::optional<Bytes> stopped = files.contents(Name);
       operation(songs);
+      EXPECT_EQ(files.openHandles(), 0);
+      if (!writes) {
+        EXPECT_EQ(files.contents(Name), stopped) << "a reader wrote";
+        songs.EnsureExists();
+      }
       EXPECT_EQ(files.contents(Name), after_);
       EXPECT_EQ(files.names(), std::vector<std::string>{Name});
-      EXPECT_EQ(files.openHandles(), 0);
     }
   }
 }

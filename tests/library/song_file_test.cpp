@@ -45,7 +45,7 @@ class SongFileFixture {
       songs_.InsertSong(songFrom(record));
       ASSERT_TRUE(referenceCompletes) << "the reference ran into a partial record";
       EXPECT_EQ(contents(), reference.bytes());
-      expectSameFirstReads(reference);
+      expectSearchReads(reference);
     } catch (const base::IoError& error) {
       ASSERT_FALSE(referenceCompletes) << "unexpected error " << error.code();
       EXPECT_EQ(error.code(), EndOfFile);
@@ -66,7 +66,11 @@ class SongFileFixture {
     } else {
       EXPECT_EQ(found.titleLength, 0);
     }
-    EXPECT_EQ(readIndices(), readsKeptFromSearch(reference, reference.reads().size()));
+    const std::size_t searchReads = expectSearchReads(reference);
+    // The record at the slot comes from the search, or from one read more; the range read is of
+    // four pages at most.
+    EXPECT_LE(readIndices().size(), searchReads + 1);
+    EXPECT_LE(files_.bytesRead(), (searchReads + 1) * RecordSize + 4 * 4096);
     EXPECT_EQ(files_.openHandles(), 0);
     return found;
   }
@@ -80,30 +84,23 @@ class SongFileFixture {
     return indices;
   }
 
-  // The reads of the reference up to `end`, without the read of the record at the slot
-  // that follows the search when the search has read that record already: the song file keeps
-  // it from the search.
-  static std::vector<std::uint64_t> readsKeptFromSearch(const RecordByRecordSongFile& reference,
-                                                        std::size_t end) {
+  // The song file's search reads what the reference's search reads, one record at a time, until
+  // the records it may still read fit in a few pages: it then reads those at once, from the
+  // lowest of them, and ends its search in memory. Answers how many reads the search made.
+  std::size_t expectSearchReads(const RecordByRecordSongFile& reference) const {
     const auto& all = reference.reads();
-    const auto searchEnd = all.begin() + static_cast<std::ptrdiff_t>(reference.searchReads());
-    std::vector<std::uint64_t> reads(all.begin(), searchEnd);
-    for (auto read = searchEnd; read != all.begin() + static_cast<std::ptrdiff_t>(end); ++read) {
-      if (std::find(all.begin(), searchEnd, *read) == searchEnd) reads.push_back(*read);
-    }
-    return reads;
-  }
-
-  // The insertion reads what the reference's search and its read at the slot read, in the same
-  // order; the records after the slot are then copied in blocks instead of one at a time.
-  void expectSameFirstReads(const RecordByRecordSongFile& reference) {
-    const std::vector<std::uint64_t> expected =
-        readsKeptFromSearch(reference, reference.readsBeforeMoving());
+    const std::vector<std::uint64_t> expected(
+        all.begin(), all.begin() + static_cast<std::ptrdiff_t>(reference.searchReads()));
     const std::vector<std::uint64_t> reads = readIndices();
-    ASSERT_GE(reads.size(), expected.size());
-    EXPECT_EQ(std::vector<std::uint64_t>(
-                  reads.begin(), reads.begin() + static_cast<std::ptrdiff_t>(expected.size())),
-              expected);
+    std::size_t same = 0;
+    while (same < reads.size() && same < expected.size() && reads[same] == expected[same]) ++same;
+    if (same == expected.size()) return same;
+    EXPECT_LT(same, reads.size()) << "the search stopped early";
+    if (same >= reads.size()) return same;
+    for (std::size_t left = same; left < expected.size(); ++left) {
+      EXPECT_LE(reads[same], expected[left]) << "the range read misses record " << expected[left];
+    }
+    return same + 1;
   }
 
   MemoryFileSystem files_;

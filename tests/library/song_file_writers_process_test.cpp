@@ -87,7 +87,7 @@ struct Writer {
   while (::read(start, &go, 1) < 0) {
   }
   KillingFileSystem files(Never, journal ? path : std::string());
-  library::SongFile songs(files, path);
+  library::SongFile songs(files, path, library::PatientLockWaitMs);
   for (int song = 0; song < SongsPerWriter; ++song) {
     try {
       songs.InsertSong(library::decodeRecord(songOf(writer, song)));

@@ -43,8 +43,10 @@ TEST(SongFileWriters, AnInsertionGivesUpWhenAnotherWriterKeepsTheLock) {
     ADD_FAILURE() << "inserted while another writer held the lock";
   } catch (const base::IoError& error) {
     EXPECT_EQ(error.code(), LockViolation);
-    EXPECT_EQ(std::string(error.what()),
-              "cannot lock Songs.CVN for writing within 10 s: Another handle holds the lock (33)");
+    EXPECT_EQ(
+        std::string(error.what()),
+        "cannot write Songs.CVN: the song file is being written by another program (waited 200 "
+        "ms)");
   }
   EXPECT_EQ(files.contents(Name), before);
   EXPECT_EQ(files.names(), std::vector<std::string>{Name});

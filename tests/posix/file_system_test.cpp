@@ -98,7 +98,8 @@ TEST_F(PosixFileSystemTest, ReportsTheSystemsErrorCodesAndWords) {
   EXPECT_EQ(file, nullptr);
   EXPECT_EQ(files_.openForReading(folder_ / "missing", file), code(ENOENT));
   EXPECT_EQ(files_.openOrCreate(folder_ / "no/such/folder", file), code(ENOENT));
-  EXPECT_EQ(files_.createNew(folder_ / "no/such/folder", name, file), code(ENOENT));
+  EXPECT_EQ(files_.createNew(folder_ / "no/such/folder", folder_ / "missing", name, file),
+            code(ENOENT));
   EXPECT_EQ(files_.replace(folder_ / "missing", folder_ / "other"), code(ENOENT));
   EXPECT_EQ(files_.renameToNew(folder_ / "missing", folder_ / "other"), code(ENOENT));
   EXPECT_EQ(files_.remove(folder_ / "missing"), code(ENOENT));
@@ -175,7 +176,7 @@ TEST_F(PosixFileSystemTest, CreateNewMakesNamesNoOtherFileHas) {
   for (int i = 0; i < 3; ++i) {
     std::string name;
     std::unique_ptr<platform::File> file;
-    ASSERT_EQ(files_.createNew(prefix, name, file), 0u);
+    ASSERT_EQ(files_.createNew(prefix, folder_ / "Songs.CVN", name, file), 0u);
     EXPECT_TRUE(name.starts_with(prefix)) << name;
     EXPECT_EQ(readAll(*file), "");
     made.push_back(name);

@@ -1,6 +1,6 @@
-// corvane-songs as a program on real files: eight adds at once lose nothing, list finishes an
-// interrupted overwrite, lists a read-only file, prints UTF-8 and reports a partial record,
-// and errors name the file in the system's words.
+// corvane-songs as a program on real files: eight adds at once lose nothing, list reads an
+// interrupted overwrite from its journal, lists a read-only file, prints UTF-8 and reports a
+// partial record, and errors name the file in the system's words.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -18,100 +18,12 @@
 #include <vector>
 
 #include "library/song_record.h"
+#include "tools/songs_tool_run.h"
 
-namespace songs {
+namespace songs_test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr uid_t Nobody = 65534;
-
-struct Ran {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string drained(int descriptor) {
-  std::string text;
-  char buffer[4096];
-  for (ssize_t got; (got = ::read(descriptor, buffer, sizeof buffer)) > 0;) {
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(descriptor);
-  return text;
-}
-
-// A copy of corvane-songs that the user nobody can reach: the build may lie in a folder that
-// other users cannot enter (root's home, a private temporary folder). Made once, removed at
-// the end.
-class ToolForEveryone {
- public:
-  ToolForEveryone() {
-    std::string pattern = ::testing::TempDir() + "songs_tool_copy_XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) return;
-    folder_ = pattern;
-    const std::string copy = folder_ + "/corvane-songs";
-    std::error_code error;
-    std::filesystem::copy_file(CORVANE_SONGS_TOOL, copy, error);
-    if (error || ::chmod(folder_.c_str(), 0755) != 0 || ::chmod(copy.c_str(), 0755) != 0) return;
-    path_ = copy;
-  }
-  ~ToolForEveryone() {
-    std::error_code error;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, error);
-  }
-  // Empty when no copy could be made.
-  const std::string& path() const { return path_; }
-
- private:
-  std::string folder_;
-  std::string path_;
-};
-
-const std::string& toolForNobody() {
-  static const ToolForEveryone tool;
-  return tool.path();
-}
-
-// Starts corvane-songs with these arguments, as the user nobody when `asNobody` and this
-// process is root; its output goes to the descriptors given, or nowhere.
-pid_t start(const std::vector<std::string>& arguments, int out, int err, bool asNobody) {
-  const bool dropsRoot = asNobody && ::geteuid() == 0;
-  const std::string tool = dropsRoot ? toolForNobody() : std::string(CORVANE_SONGS_TOOL);
-  const pid_t pid = ::fork();
-  if (pid != 0) return pid;
-  const int nowhere = ::open("/dev/null", O_WRONLY);
-  ::dup2(out >= 0 ? out : nowhere, 1);
-  ::dup2(err >= 0 ? err : nowhere, 2);
-  if (dropsRoot && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) ::_exit(126);
-  std::vector<char*> argv{const_cast<char*>(tool.c_str())};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  ::execv(argv[0], argv.data());
-  ::_exit(127);
-}
-
-int exitCodeOf(pid_t pid) {
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-Ran run(const std::vector<std::string>& arguments, bool asNobody = false) {
-  int out[2];
-  int err[2];
-  if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
-  const pid_t pid = start(arguments, out[1], err[1], asNobody);
-  ::close(out[1]);
-  ::close(err[1]);
-  Ran result;
-  // Small outputs: the pipes hold them while the other is read.
-  result.out = drained(out[0]);
-  result.err = drained(err[0]);
-  result.exitCode = exitCodeOf(pid);
-  return result;
-}
 
 std::string oldTitle(int index) {
   char title[32];
@@ -119,53 +31,8 @@ std::string oldTitle(int index) {
   return title;
 }
 
-library::RecordBytes recordOf(const std::string& title) {
-  library::SongRecord record;
-  record.setTitle(title);
-  record.bpm = 120.0f;
-  return library::encodeRecord(record);
-}
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes fileOf(const std::vector<std::string>& titles) {
-  Bytes bytes;
-  for (const std::string& title : titles) {
-    const library::RecordBytes record = recordOf(title);
-    bytes.insert(bytes.end(), record.begin(), record.end());
-  }
-  return bytes;
-}
-
-class SongsTool : public ::testing::Test {
+class SongsTool : public SongsToolFolder {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "songs_tool_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = std::filesystem::canonical(pattern).string();
-    path_ = folder_ + "/Songs.CVN";
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  void put(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-  }
-
-  Bytes contents(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  std::vector<std::string> names() const {
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-      found.push_back(entry.path().filename().string());
-    }
-    return found;
-  }
-
   // How many descriptors of the process are open on the song file.
   int handlesOn(pid_t pid) const {
     int count = 0;
@@ -176,9 +43,6 @@ class SongsTool : public ::testing::Test {
     }
     return count;
   }
-
-  std::string folder_;
-  std::string path_;
 };
 
 int rounds() {
@@ -219,7 +83,8 @@ TEST_F(SongsTool, EightAddsAtOnceLoseNothing) {
   }
 }
 
-TEST_F(SongsTool, ListFinishesAnInterruptedOverwriteFirst) {
+// A reader writes nothing: the next writer finishes the overwrite.
+TEST_F(SongsTool, ListReadsAnInterruptedOverwriteFromItsJournal) {
   const Bytes committed = fileOf({"a", "b", "c"});
   Bytes torn = committed;
   torn.resize(library::RecordSize + 7);
@@ -231,7 +96,10 @@ TEST_F(SongsTool, ListFinishesAnInterruptedOverwriteFirst) {
             "\"a\"  BPM 120.000  cue 0 ms  length 0 s\n"
             "\"b\"  BPM 120.000  cue 0 ms  length 0 s\n"
             "\"c\"  BPM 120.000  cue 0 ms  length 0 s\n");
-  EXPECT_TRUE(contents(path_) == committed);
+  EXPECT_TRUE(contents(path_) == torn);
+  const Ran added = run({"--file", path_, "add", "d", "120", "0"});
+  EXPECT_EQ(added.exitCode, 0) << added.err;
+  EXPECT_TRUE(contents(path_) == fileOf({"a", "b", "c", "d"}));
   EXPECT_EQ(names(), std::vector<std::string>{"Songs.CVN"});
 }
 
@@ -275,4 +143,4 @@ TEST_F(SongsTool, ErrorsNameTheFileInTheSystemsWords) {
 }
 
 }  // namespace
-}  // namespace songs
+}  // namespace songs_test

@@ -59,7 +59,7 @@ std::unique_ptr<platform::File> fresh(win32::FileSystem& files, const std::strin
 std::unique_ptr<platform::File> copyOf(win32::FileSystem& files, const std::string& prefix,
                                        std::string& name) {
   std::unique_ptr<platform::File> file;
-  WT_CHECK_EQ(files.createNew(prefix, name, file), 0u);
+  WT_CHECK_EQ(files.createNew(prefix, "Songs.CVN", name, file), 0u);
   return file;
 }
 

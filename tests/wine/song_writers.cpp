@@ -222,7 +222,7 @@ int runSongWriter(int argc, char** argv) {
   if (argc < 6) return 3;
   const std::string reportFile = argv[5];
   win32::FileSystem files;
-  library::SongFile songs(files, argv[2]);
+  library::SongFile songs(files, argv[2], library::PatientLockWaitMs);
   report(reportFile, "ready");
   const int writer = std::atoi(argv[3]);
   for (int song = 0; song < std::atoi(argv[4]); ++song) {

@@ -1,14 +1,21 @@
-// corvane-songs: lists the records of the song file or stores one, as the console's SAVE does.
+// corvane-songs: lists the records of the song file or stores one, as the console's SAVE does,
+// and finds the tempo of track files, to be stored under the songs' keys.
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "analysis/cached_analysis.h"
+#include "analysis/tempo_fit.h"
+#include "analysis/track_tags.h"
 #include "base/errors.h"
 #include "library/checked_file.h"
 #include "library/song_file.h"
+#include "library/title_key.h"
+#include "mpris/requests.h"
 #include "platform/file_system.h"
 #include "posix/file_system.h"
 #include "songs/song_arguments.h"
+#include "tempo/bpm_values.h"
 
 namespace {
 
@@ -16,18 +23,59 @@ namespace {
 // record at the end is then reported. A missing file is an error here: listing never creates
 // it.
 void listSongs(platform::FileSystem& files, const std::string& name) {
-  library::SongFile(files, name).ListSongs([](const library::SongRecord& record) {
-    std::cout << songs::formatSong(record) << '\n';
-  });
+  library::SongFile(files, name, library::PatientLockWaitMs)
+      .ListSongs([](const library::SongRecord& record) {
+        std::cout << songs::formatSong(record) << '\n';
+      });
 }
 
 // As SAVE: the file is made when missing and held open while the record is inserted.
 void addSong(platform::FileSystem& files, const std::string& name,
              const library::SongRecord& record) {
-  library::SongFile songFile(files, name);
+  library::SongFile songFile(files, name, library::PatientLockWaitMs);
   const auto held = songFile.OpenOrCreate();
   songFile.InsertSong(record);
   library::check(files, held->close(), "close", files.fullName(name));
+}
+
+// The song key the console gives the track while an mpv player plays it, and the tempo stored
+// under it unless a record is there already, which wins as it does in the console.
+std::string storeTempo(platform::FileSystem& files, const std::string& name,
+                       const std::string& track, float bpm) {
+  const analysis::TrackSong song = analysis::SongOf(track);
+  const std::string key =
+      library::TitleKey(mpris::windowTitle(1, mpris::songTitle(song.artist, song.title)));
+  library::SongFile songFile(files, name);
+  const auto held = songFile.OpenOrCreate();
+  library::SongRecord record = songFile.FindSong(key);
+  const bool stored = record.titleLength != 0;
+  if (!stored) {
+    record.setTitle(key);
+    record.bpm = bpm;
+    songFile.InsertSong(record);
+  }
+  library::check(files, held->close(), "close", files.fullName(name));
+  return (stored ? "kept: " : "stored: ") + songs::formatSong(record);
+}
+
+// Each track's tempo, found once (the console's tempo cache keeps it) and shown as the console
+// shows a detected tempo; the number of tracks without one.
+int analyseTracks(platform::FileSystem& files, const songs::Command& command) {
+  const analysis::TempoCache cache(analysis::TempoCache::DefaultFile(), std::cerr);
+  int without = 0;
+  for (const std::string& track : command.tracks) {
+    const analysis::Analysis found = analysis::AnalysedOnce(track, cache);
+    if (!found.bpm) {
+      std::cout << track << "  no tempo: " << found.failure << '\n';
+      ++without;
+      continue;
+    }
+    const float bpm = tempo::EnteredBpm(analysis::FoldedTempo(*found.bpm, {}));
+    std::cout << track << "  BPM " << tempo::BpmText(bpm, '.');
+    if (command.store) std::cout << "  " << storeTempo(files, command.file, track, bpm);
+    std::cout << '\n';
+  }
+  return without;
 }
 
 }  // namespace
@@ -46,6 +94,9 @@ int main(int argc, char* argv[]) {
       case songs::Action::Help: std::cout << songs::usage(); break;
       case songs::Action::List: listSongs(files, command.file); break;
       case songs::Action::Add: addSong(files, command.file, command.record); break;
+      case songs::Action::Analyse:
+        if (analyseTracks(files, command) != 0) return 1;
+        break;
     }
   } catch (const base::IoError& error) {
     std::cerr << "corvane-songs: " << error.what() << '\n';

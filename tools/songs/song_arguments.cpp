@@ -131,7 +131,7 @@ Command parseArguments(const std::vector<std::string>& arguments) {
     command.file = arguments[next + 1];
     next += 2;
   }
-  if (next >= arguments.size()) throw UsageError("no command: list or add");
+  if (next >= arguments.size()) throw UsageError("no command: list, add or analyse");
   const std::string& name = arguments[next];
   const std::vector<std::string> operands(arguments.begin() + static_cast<std::ptrdiff_t>(next) + 1,
                                           arguments.end());
@@ -141,8 +141,13 @@ Command parseArguments(const std::vector<std::string>& arguments) {
   } else if (name == "add") {
     command.action = Action::Add;
     command.record = parseSong(operands);
+  } else if (name == "analyse") {
+    command.action = Action::Analyse;
+    command.store = !operands.empty() && operands.front() == "--store";
+    command.tracks.assign(operands.begin() + (command.store ? 1 : 0), operands.end());
+    if (command.tracks.empty()) throw UsageError("analyse takes [--store] FILE...");
   } else {
-    throw UsageError("unknown command \"" + name + "\": list or add");
+    throw UsageError("unknown command \"" + name + "\": list, add or analyse");
   }
   return command;
 }
@@ -150,10 +155,14 @@ Command parseArguments(const std::vector<std::string>& arguments) {
 std::string usage() {
   return "usage: corvane-songs [--file PATH] list\n"
          "       corvane-songs [--file PATH] add TITLE BPM CUE_MS [LENGTH_S]\n"
+         "       corvane-songs [--file PATH] analyse [--store] FILE...\n"
          "The song file is Songs.CVN in the current directory unless --file names another.\n"
          "TITLE is the song key exactly as the console shows it, blanks included: at most 40\n"
          "characters in UTF-8, each one Windows-1252 has, no control characters. BPM takes '.'\n"
-         "before its decimals; CUE_MS and LENGTH_S are whole numbers. list prints UTF-8.\n";
+         "before its decimals; CUE_MS and LENGTH_S are whole numbers. list prints UTF-8.\n"
+         "analyse prints each track file's tempo detected from its beats, or why it has none;\n"
+         "with --store it adds the tempo under the key the console gives the song when an mpv\n"
+         "player plays the file, unless that song is stored already.\n";
 }
 
 std::string formatSong(const library::SongRecord& record) {

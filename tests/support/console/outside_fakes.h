@@ -30,10 +30,11 @@ class FolderFileSystem final : public files_test::ForwardingFileSystem {
   // From now on every new file fails with `error`, as on a full disk.
   void refuseNewFiles(platform::SystemError error) { refusal_ = error; }
 
-  platform::SystemError createNew(const std::string& prefix, std::string& name,
+  platform::SystemError createNew(const std::string& prefix, const std::string& accessOf,
+                                  std::string& name,
                                   std::unique_ptr<platform::File>& file) override {
     if (refusal_ != 0) return refusal_;
-    return ForwardingFileSystem::createNew(prefix, name, file);
+    return ForwardingFileSystem::createNew(prefix, accessOf, name, file);
   }
 
  private:

@@ -14,6 +14,10 @@ class ForwardingFileSystem::File final : public platform::File {
     files_.beforeAction();
     return next_->size(bytes);
   }
+  platform::SystemError facts(platform::FileFacts& facts) override {
+    files_.beforeAction();
+    return next_->facts(facts);
+  }
   platform::SystemError seek(std::uint64_t offset) override {
     files_.beforeAction();
     return next_->seek(offset);
@@ -21,6 +25,13 @@ class ForwardingFileSystem::File final : public platform::File {
   platform::SystemError read(void* buffer, std::size_t count, std::size_t& got) override {
     files_.beforeAction();
     const platform::SystemError error = next_->read(buffer, count, got);
+    files_.moved(got, 0);
+    return error;
+  }
+  platform::SystemError readAt(std::uint64_t offset, void* buffer, std::size_t count,
+                               std::size_t& got) override {
+    files_.beforeAction();
+    const platform::SystemError error = next_->readAt(offset, buffer, count, got);
     files_.moved(got, 0);
     return error;
   }
@@ -41,6 +52,10 @@ class ForwardingFileSystem::File final : public platform::File {
   platform::SystemError lockForWriting(std::uint32_t waitMs) override {
     files_.beforeAction();
     return next_->lockForWriting(waitMs);
+  }
+  platform::SystemError lockRecords(bool exclusive, std::uint32_t waitMs) override {
+    files_.beforeAction();
+    return next_->lockRecords(exclusive, waitMs);
   }
   platform::SystemError isNamed(const std::string& name, bool& named) override {
     files_.beforeAction();
@@ -66,6 +81,10 @@ std::string ForwardingFileSystem::describe(platform::SystemError error) {
   return next_.describe(error);
 }
 
+bool ForwardingFileSystem::isHeldElsewhere(platform::SystemError error) {
+  return next_.isHeldElsewhere(error);
+}
+
 platform::SystemError ForwardingFileSystem::openExisting(const std::string& name,
                                                          std::unique_ptr<platform::File>& file) {
   beforeAction();
@@ -84,10 +103,12 @@ platform::SystemError ForwardingFileSystem::openOrCreate(const std::string& name
   return wrap(next_.openOrCreate(mapped(name), file), file);
 }
 
-platform::SystemError ForwardingFileSystem::createNew(const std::string& prefix, std::string& name,
+platform::SystemError ForwardingFileSystem::createNew(const std::string& prefix,
+                                                      const std::string& accessOf,
+                                                      std::string& name,
                                                       std::unique_ptr<platform::File>& file) {
   beforeAction();
-  return wrap(next_.createNew(mapped(prefix), name, file), file);
+  return wrap(next_.createNew(mapped(prefix), mapped(accessOf), name, file), file);
 }
 
 platform::SystemError ForwardingFileSystem::replace(const std::string& from,

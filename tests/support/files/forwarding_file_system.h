@@ -17,13 +17,15 @@ class ForwardingFileSystem : public platform::FileSystem {
 
   std::string fullName(const std::string& name) override;
   std::string describe(platform::SystemError error) override;
+  bool isHeldElsewhere(platform::SystemError error) override;
   platform::SystemError openExisting(const std::string& name,
                                      std::unique_ptr<platform::File>& file) override;
   platform::SystemError openForReading(const std::string& name,
                                        std::unique_ptr<platform::File>& file) override;
   platform::SystemError openOrCreate(const std::string& name,
                                      std::unique_ptr<platform::File>& file) override;
-  platform::SystemError createNew(const std::string& prefix, std::string& name,
+  platform::SystemError createNew(const std::string& prefix, const std::string& accessOf,
+                                  std::string& name,
                                   std::unique_ptr<platform::File>& file) override;
   platform::SystemError replace(const std::string& from, const std::string& to) override;
   platform::SystemError renameToNew(const std::string& from, const std::string& to) override;

@@ -1,0 +1,21 @@
+// A track's tempo analysed once: taken from the tempo cache when that version of the file was
+// analysed before, otherwise analysed and kept there.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "analysis/tempo_cache.h"
+#include "analysis/track_analysis.h"
+
+namespace analysis {
+
+// How a track file is analysed; AnalyseTrack unless a test says otherwise.
+using Analyser = std::function<Analysis(const std::string& path)>;
+
+// The unfolded tempo, or why there is none; a file that changed while it was analysed has
+// none, and nothing is kept for it.
+Analysis AnalysedOnce(const std::string& path, const TempoCache& cache,
+                      const Analyser& analyser = AnalyseTrack);
+
+}  // namespace analysis
