@@ -6,6 +6,7 @@
 # 1 and the rest returns it; a flood of 10,000 messages in a second leaves the master where the
 # last one put it; learn mode binds a knob and writes its line in the mapping file.
 # Usage: console_midi.sh PROGRAM MIDI_SENDER ARTIFACTS_DIR
+# shellcheck source=tests/e2e/xvfb_session.sh
 source "$(dirname "$0")/xvfb_session.sh"
 sender_program="$2"
 e2e_begin midi "$1" "$3"
