@@ -51,8 +51,8 @@ void MappingFile::add(const Binding& binding) {
 void MappingFile::write(const std::string& text) {
   std::string temporary;
   std::unique_ptr<platform::File> opened;
-  library::check(files_, files_.createNew(name_ + ".", temporary, opened), "create a file beside",
-                 name_);
+  library::check(files_, files_.createNew(name_ + ".", name_, temporary, opened),
+                 "create a file beside", name_);
   try {
     library::CheckedFile file(files_, std::move(opened), temporary);
     file.write(text.data(), text.size());

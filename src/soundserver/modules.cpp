@@ -10,23 +10,22 @@ std::string deckText(int deck) {
   return "deck " + std::to_string(deck + 1);
 }
 
-// A property list in a module argument: the quotes keep its blanks.
-std::string properties(const std::string& key, const std::string& value) {
-  return "'" + key + "=\"" + value + "\"'";
-}
-
 }  // namespace
+
+std::string ConsoleModules::properties(const std::string& key, const std::string& value) const {
+  return "'" + key + "=\"" + value + "\" corvane.process=" + std::to_string(process_) + "'";
+}
 
 std::string deckSinkName(int deck) {
   return std::string(NamePrefix) + "deck" + std::to_string(deck + 1);
 }
 
-ModuleLoad deckSink(int deck) {
+ModuleLoad ConsoleModules::deckSink(int deck) const {
   return {"module-null-sink", "sink_name=" + deckSinkName(deck) + " sink_properties=" +
                                   properties("device.description", "Corvane " + deckText(deck))};
 }
 
-ModuleLoad splitSink(const std::string& masterOutput, bool monitorSide) {
+ModuleLoad ConsoleModules::splitSink(const std::string& masterOutput, bool monitorSide) const {
   const std::string name = monitorSide ? SplitMonitorSink : SplitMasterSink;
   const std::string description =
       monitorSide ? "Corvane split cue: monitor (left)" : "Corvane split cue: master (right)";
@@ -37,7 +36,7 @@ ModuleLoad splitSink(const std::string& masterOutput, bool monitorSide) {
               " remix=no sink_properties=" + properties("device.description", description)};
 }
 
-ModuleLoad deckPath(int deck, Path path, const std::string& sink) {
+ModuleLoad ConsoleModules::deckPath(int deck, Path path, const std::string& sink) const {
   const std::string pathText = path == Path::Master ? "master" : "monitor";
   return {"module-loopback",
           "source=" + deckSinkName(deck) + ".monitor sink=" + sink +

@@ -3,6 +3,7 @@
 #include "soundserver/server.h"
 
 #include <pulse/pulseaudio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -105,6 +106,7 @@ class Server::Link {
   std::string monitorPathSink() const;
 
   Outputs outputs_;
+  ConsoleModules modules_{static_cast<std::uint32_t>(getpid())};
   std::function<void(const std::string&)> say_;
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
@@ -305,7 +307,7 @@ void Server::Link::build() {
   for (int deck = 0; deck < 2; ++deck) buildDeckSink(group, deck);
   if (outputs_.monitor == MonitorOutput::Split) {
     for (const bool monitorSide : {true, false}) {
-      load(group, splitSink(masterSink(), monitorSide), [this](std::uint32_t module) {
+      load(group, modules_.splitSink(masterSink(), monitorSide), [this](std::uint32_t module) {
         if (module != PA_INVALID_INDEX) splitModules_.push_back(module);
       });
     }
@@ -336,7 +338,7 @@ void Server::Link::load(const GroupHold& group, const ModuleLoad& module,
 // The deck's output, and its index once it is there: the players' streams move onto it by it.
 void Server::Link::buildDeckSink(const GroupHold& group, int deck) {
   DeckState& state = decks_[static_cast<std::size_t>(deck)];
-  load(group, deckSink(deck), [this, deck, &state, group](std::uint32_t module) {
+  load(group, modules_.deckSink(deck), [this, deck, &state, group](std::uint32_t module) {
     state.module = module;
     if (module == PA_INVALID_INDEX) return;
     replies_.ignore(pa_context_get_sink_info_by_name(
@@ -349,7 +351,7 @@ void Server::Link::buildDeckSink(const GroupHold& group, int deck) {
 void Server::Link::buildPath(const GroupHold& group, int deck, std::size_t path,
                              const std::string& sink) {
   PathState& state = decks_[static_cast<std::size_t>(deck)].paths[path];
-  load(group, deckPath(deck, path == MasterPath ? Path::Master : Path::Monitor, sink),
+  load(group, modules_.deckPath(deck, path == MasterPath ? Path::Master : Path::Monitor, sink),
        [&state](std::uint32_t module) {
          state.module = module;
          state.built = true;
@@ -390,6 +392,8 @@ void Server::Link::inputEvent(pa_subscription_event_type_t type, std::uint32_t i
 void Server::Link::takeInput(const pa_sink_input_info& info) {
   if (phase_ == Phase::Closed || phase_ == Phase::Lost) return;
   if (takePathInput(info) || isConsoleModule(info.owner_module)) return;
+  // A module's own stream (another loopback, a combined output) is the user's plumbing.
+  if (info.client == PA_INVALID_INDEX) return;
   Stream& stream = streams_[info.index];
   stream.process = processOf(info.proplist);
   stream.sink = info.sink;
@@ -458,8 +462,9 @@ void Server::Link::routeAll() {
   for (auto& [index, stream] : streams_) route(index, stream);
 }
 
-// A deck's player's streams go onto the deck's output; a stream no deck wants any more goes
-// back to where it came from.
+// A deck's player's streams go onto the deck's output; an application's stream no deck wants
+// (a player no deck has any more, one the server put there by itself) goes back to where it
+// came from, or to the default output.
 void Server::Link::route(std::uint32_t index, Stream& stream) {
   for (std::size_t deck = 0; deck < decks_.size(); ++deck) {
     if (!stream.process || wishes_[deck].playerProcess != stream.process) continue;

@@ -65,20 +65,20 @@ done
 
 # Play on deck 1 (under where Scan was) plays the newer player from its song's start.
 mpris_call "$newer" SetPosition ox /0 15000000
-e2e_click 170 196
+e2e_on click PlayButton1
 e2e_wait_for "$trace" '{"player":2,"command":40045,"lparam":1000}'
 mpris_wait_for "$newer" PlaybackStatus 's "Playing"'
 position=$(mpris_position_ms "$newer")
 ((position < 14000)) || e2e_fail "Play went on from $position ms, not from the start"
 
-e2e_click 208 196  # Pause
+e2e_on click Pause_button1
 e2e_wait_for "$trace" '{"player":2,"command":40046,"lparam":0}'
 mpris_wait_for "$newer" PlaybackStatus 's "Paused"'
 
 # Skip forward on the paused deck: the next song, the pause toggle, a jump to its start. As a
 # skipped Winamp, the player is left paused at the new song's start, though mpv keeps its pause
 # over a song change: the next tick's play state says so.
-e2e_click 263 196
+e2e_on click Skip_fw1
 e2e_wait_for "$trace" '{"player":2,"command":40048,"lparam":0}'
 e2e_wait_for "$trace" '{"player":2,"jump":0}'
 mpris_wait_for_title "$newer" newer_2.wav
@@ -94,7 +94,7 @@ e2e_expect_lines "deck 1's play state after Skip" '{"player":2,"query":104,"wpar
 # The position bar at X = 60 of its 121 pixels: Round(60 / 121 × 9 s) = 4463 ms. The player
 # was near the song's start; mpv's null audio output reports a seek made while paused short by
 # up to its buffer (0.2 s).
-e2e_click 196 79
+e2e_on click Zeitleiste01
 e2e_wait_for "$trace" '{"player":2,"jump":4463}'
 seeked() { ((position >= 4163 && position <= 4763)); }
 for tries in $(seq 100); do
@@ -110,7 +110,7 @@ e2e_wait_for "$trace" '{"card":"channel","channel":1,"param":0,"value":16512}'
 mpris_wait_for "$older" Volume "d 0"
 mpris_wait_for "$newer" Volume "$start_level"
 # A right press on Options swaps the decks: the card follows, the players trade volumes.
-e2e_right_click 504 260
+e2e_on right_click Options_Panel
 mpris_wait_for "$older" Volume "$start_level"
 mpris_wait_for "$newer" Volume "d 0"
 e2e_right_click 524 262  # away from the first press: no double click
@@ -162,7 +162,7 @@ echo "waits for the player that stopped answering (ms):" \
   "$(lines_after "$first_wait" | grep -E '^\{"player":1,.*"unanswered"' | head -n 5 |
     sed 's/.*"waitedMs":\([0-9]*\).*/\1/' | tr '\n' ' ')" >&2
 # The console runs on: deck 1's Play reaches its player.
-e2e_click 170 196
+e2e_on click PlayButton1
 mpris_wait_for "$newer" PlaybackStatus 's "Playing"'
 e2e_screenshot console_mpris_not_answering
 # Continued, the player answers the next tick again.
@@ -181,13 +181,13 @@ kill "$newer_pid"
 wait "$newer_pid" 2>/dev/null || true
 e2e_wait_for "$trace" "{\"player\":2,\"left\":\"$newer\"}"
 left=$(line_of '"left"')
-e2e_click 434 196  # Play on deck 2
+e2e_on click PlayButton2  # Play on deck 2
 e2e_wait_for "$trace" '{"player":1,"command":40045,"lparam":1000}'
 mpris_wait_for "$older" PlaybackStatus 's "Playing"'
 ! lines_after "$left" | grep -q '^{"player":2,' || e2e_fail "the player that quit was asked"
 
 # EXIT: the card at rest, deck 2's player at its full level and normal speed.
-e2e_click 600 276
+e2e_on click Exit_Panel
 e2e_wait_for_exit
 mpris_wait_for "$older" Volume "d 1"
 mpris_wait_for "$older" Rate "d 1"

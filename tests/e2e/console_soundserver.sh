@@ -5,16 +5,20 @@
 # measured in them as the faders, the crossfader, the monitor switch and the swap move them; a
 # click reaching both outputs together; nothing of the console's left on the server after EXIT,
 # after SIGTERM, and after a kill -9 once the next console has started; the split cue.
-# Usage: console_soundserver.sh PROGRAM TONE_LEVELS ARTIFACTS_DIR
+# Usage: console_soundserver.sh PROGRAM TONE_LEVELS ARTIFACTS_DIR [pulseaudio|pipewire]
+# shellcheck source=tests/e2e/xvfb_session.sh
 source "$(dirname "$0")/xvfb_session.sh"
+# shellcheck source=tests/e2e/mpris_session.sh
 source "$(dirname "$0")/mpris_session.sh"
+# shellcheck source=tests/e2e/sound_session.sh
 source "$(dirname "$0")/sound_session.sh"
 
 e2e_begin soundserver "$1" "$3"
 SOUND_TONE_LEVELS="$2"
+SOUND_SERVER="${4:-pulseaudio}"
 [[ -x "$SOUND_TONE_LEVELS" ]] || e2e_fail "no tone-levels at $SOUND_TONE_LEVELS"
 mpris_begin
-sound_start_pulseaudio
+"sound_start_$SOUND_SERVER"
 trace="$E2E_WORK/trace.jsonl"
 MPRIS_AO=pulse
 
@@ -27,6 +31,12 @@ top_master=-9.94       # the master at its top: -6 - 3.94
 half_level=-18.04      # deck 1's volume at half, the master at its top: -6 - 12.04
 tolerance=1
 absent=-60
+# The split cue takes each mix to mono: PulseAudio averages the two channels, PipeWire adds them
+# at -3 dB each (keeping the power), which leaves a tone in both channels 3.01 dB louder.
+split_gain=0
+[[ "$SOUND_SERVER" == pipewire ]] && split_gain=3.01
+split_monitor=$(awk -v a="$start_monitor" -v b="$split_gain" 'BEGIN { print a + b }')
+split_master=$(awk -v a="$start_master" -v b="$split_gain" 'BEGIN { print a + b }')
 L=0  # the speakers' left channel; the headphones' left is 2
 R=1
 H=2
@@ -54,18 +64,18 @@ start_console() {
   e2e_start_program --mpris --master-output speakers "$@"
 }
 
-# expect_modules COUNT [GONE]: that many of the console's modules on the server, none of them
-# one of the module numbers GONE (one a line).
+# expect_modules COUNT: that many of the console's modules on the server, all of the console
+# running now (their arguments name its process).
 expect_modules() {
-  local count stale
+  local count others
   for _ in $(seq 100); do
     count=$(sound_console_modules | wc -l)
-    stale=$(sound_console_modules | cut -f 1 | grep -cxF -f <(printf '%s\n' "${2:-none}") || true)
-    ((count == $1 && stale == 0)) && return 0
+    others=$(sound_console_modules | grep -cvF "corvane.process=$E2E_PROGRAM_PID'" || true)
+    ((count == $1 && others == 0)) && return 0
     sleep 0.1
   done
   sound_console_modules >&2
-  e2e_fail "$count modules of the console's on the server ($stale left by the last), not $1"
+  e2e_fail "$count modules of the console's on the server ($others of another), not $1"
 }
 
 start_console --monitor-output headphones
@@ -135,17 +145,36 @@ start_console --monitor-output split
 expect_modules 8
 kill -9 "$E2E_PROGRAM_PID"
 wait "$E2E_PROGRAM_PID" 2>/dev/null || true
-E2E_PROGRAM_PID=""
-left="$(sound_console_modules | cut -f 1)"
-expect_modules 8
+(($(sound_console_modules | wc -l) == 8)) || e2e_fail "the killed console's modules are gone"
 start_console --monitor-output split
-expect_modules 8 "$left"
+expect_modules 8
 e2e_click 32 224
 e2e_wait_for "$trace" '{"card":"channel","channel":0,"param":0,"value":6701120}'
 sound_expect "the split cue: deck 1 alone on the left, both on the right" \
-  "$L:440=$start_monitor~$tolerance" "$L:660<$absent" \
-  "$R:440=$start_master~$tolerance" "$R:660=$start_master~$tolerance" \
+  "$L:440=$split_monitor~$tolerance" "$L:660<$absent" \
+  "$R:440=$split_master~$tolerance" "$R:660=$split_master~$tolerance" \
   "$H:440<$absent" "$H:660<$absent"
+
+# The server goes away and comes back: the console runs on, says so once each time, and builds
+# its routing again.
+said() {
+  grep -c "$1" "$E2E_WORK/stderr.txt" || true
+}
+sound_end
+for _ in $(seq 100); do
+  (($(said "the sound server went away") == 1)) && break
+  sleep 0.1
+done
+(($(said "the sound server went away") == 1)) || e2e_fail "the console did not say the server went away"
+kill -0 "$E2E_PROGRAM_PID" || e2e_fail "the console ended with the sound server"
+"sound_start_$SOUND_SERVER"
+expect_modules 8
+for _ in $(seq 100); do
+  (($(said "the sound server is back") == 1)) && break
+  sleep 0.1
+done
+(($(said "the sound server is back") == 1)) || e2e_fail "the console did not say the server is back"
+(($(said "the sound server went away") == 1)) || e2e_fail "the console said more than once that the server went away"
 
 # SIGTERM: the console closes as through its close box and leaves nothing.
 kill -TERM "$E2E_PROGRAM_PID"

@@ -9,12 +9,17 @@ SOUND_CARD="sound_card"
 SOUND_CHANNELS=4
 SOUND_RATE=48000
 
+SOUND_PIPEWIRE_PIDS=()
+
 sound_end() {
-  if [[ -n "$SOUND_SERVER_PID" ]]; then
-    kill "$SOUND_SERVER_PID" 2>/dev/null || true
-    wait "$SOUND_SERVER_PID" 2>/dev/null || true
-    SOUND_SERVER_PID=""
-  fi
+  local pid
+  for pid in "$SOUND_SERVER_PID" "${SOUND_PIPEWIRE_PIDS[@]}"; do
+    [[ -n "$pid" ]] || continue
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  SOUND_SERVER_PID=""
+  SOUND_PIPEWIRE_PIDS=()
 }
 
 sound_cleanup() {
@@ -46,18 +51,46 @@ sound_wait_for_server() {
   e2e_fail "the sound server did not answer"
 }
 
+# The card and its two outputs, as module arguments.
+sound_card_modules() {
+  cat <<EOF
+module-null-sink sink_name=$SOUND_CARD channels=$SOUND_CHANNELS rate=$SOUND_RATE channel_map=aux0,aux1,aux2,aux3
+module-remap-sink sink_name=speakers master=$SOUND_CARD channels=2 channel_map=front-left,front-right master_channel_map=aux0,aux1 remix=no
+module-remap-sink sink_name=headphones master=$SOUND_CARD channels=2 channel_map=front-left,front-right master_channel_map=aux2,aux3 remix=no
+EOF
+}
+
+# PipeWire with its PulseAudio server and its session manager instead of PulseAudio; the card
+# and the outputs are loaded through the PulseAudio server.
+sound_start_pipewire() {
+  [[ -n "${XDG_RUNTIME_DIR:-}" && "$XDG_RUNTIME_DIR" == "$E2E_WORK/runtime" ]] ||
+    sound_private_runtime
+  local module
+  HOME="$E2E_WORK/home" pipewire >>"$E2E_WORK/pipewire.txt" 2>&1 &
+  SOUND_PIPEWIRE_PIDS=($!)
+  HOME="$E2E_WORK/home" wireplumber >>"$E2E_WORK/pipewire.txt" 2>&1 &
+  SOUND_PIPEWIRE_PIDS+=($!)
+  HOME="$E2E_WORK/home" pipewire-pulse >>"$E2E_WORK/pipewire.txt" 2>&1 &
+  SOUND_SERVER_PID=$!
+  sound_wait_for_server "$E2E_WORK/pipewire.txt"
+  while read -r -a module; do
+    pactl load-module "${module[@]}" >/dev/null || e2e_fail "PipeWire did not load ${module[*]}"
+  done < <(sound_card_modules)
+  pactl set-default-sink speakers
+}
+
+# The server; once more after sound_end, on the same folder, as a server that comes back.
 sound_start_pulseaudio() {
-  sound_private_runtime
+  [[ -n "${XDG_RUNTIME_DIR:-}" && "$XDG_RUNTIME_DIR" == "$E2E_WORK/runtime" ]] ||
+    sound_private_runtime
   local script="$E2E_WORK/pulse.pa"
   cat >"$script" <<EOF
 load-module module-native-protocol-unix auth-anonymous=1
-load-module module-null-sink sink_name=$SOUND_CARD channels=$SOUND_CHANNELS rate=$SOUND_RATE channel_map=aux0,aux1,aux2,aux3
-load-module module-remap-sink sink_name=speakers master=$SOUND_CARD channels=2 channel_map=front-left,front-right master_channel_map=aux0,aux1 remix=no
-load-module module-remap-sink sink_name=headphones master=$SOUND_CARD channels=2 channel_map=front-left,front-right master_channel_map=aux2,aux3 remix=no
+$(sound_card_modules | sed 's/^/load-module /')
 set-default-sink speakers
 EOF
   HOME="$E2E_WORK/home" pulseaudio -n -F "$script" --exit-idle-time=-1 --daemonize=no \
-    --log-target=stderr >"$E2E_WORK/pulseaudio.txt" 2>&1 &
+    --log-target=stderr >>"$E2E_WORK/pulseaudio.txt" 2>&1 &
   SOUND_SERVER_PID=$!
   sound_wait_for_server "$E2E_WORK/pulseaudio.txt"
 }

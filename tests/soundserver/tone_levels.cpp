@@ -21,36 +21,16 @@
 #include <string>
 #include <vector>
 
+#include "soundserver/recording.h"
+
 namespace {
 
-constexpr double Rate = 48000;
+constexpr double Rate = recording::Rate;
 // parec's first moments may hold what the server had buffered before: they are passed over.
 constexpr double SkipSeconds = 0.05;
 constexpr double SilentDb = -120;
-constexpr double ClickThreshold = 0.05;  // of full scale
-constexpr double ClickQuietSeconds = 0.1;
-
-using Channels = std::vector<std::vector<double>>;
-
-Channels readFrames(const std::string& path, int channels) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error("cannot read " + path);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
-                                std::istreambuf_iterator<char>());
-  const std::size_t frameBytes = 2 * static_cast<std::size_t>(channels);
-  const std::size_t frames = bytes.size() / frameBytes;
-  Channels samples(static_cast<std::size_t>(channels), std::vector<double>(frames));
-  for (std::size_t frame = 0; frame < frames; ++frame) {
-    for (std::size_t channel = 0; channel < samples.size(); ++channel) {
-      const std::size_t at = frame * frameBytes + 2 * channel;
-      const auto low = static_cast<std::uint8_t>(bytes[at]);
-      const auto high = static_cast<std::uint8_t>(bytes[at + 1]);
-      const auto value = static_cast<std::int16_t>(static_cast<std::uint16_t>(high << 8 | low));
-      samples[channel][frame] = value / 32768.0;
-    }
-  }
-  return samples;
-}
+using recording::Channels;
+using recording::readFrames;
 
 // The amplitude of the tone at `hz` over whole periods, as dB of a full-scale sine.
 double toneLevelDb(const std::vector<double>& samples, double hz) {
@@ -118,17 +98,12 @@ int levels(const Channels& samples, const std::vector<std::string>& checks) {
   return all ? 0 : 1;
 }
 
-// The times (s) at which the signal rises above the threshold after a quiet spell.
+// The times (s) at which clicks begin.
 std::vector<double> clickTimes(const std::vector<double>& samples) {
   std::vector<double> times;
-  const auto quiet = static_cast<std::size_t>(ClickQuietSeconds * Rate);
-  std::size_t lastLoud = 0;
-  bool any = false;
-  for (std::size_t n = static_cast<std::size_t>(SkipSeconds * Rate); n < samples.size(); ++n) {
-    if (std::abs(samples[n]) < ClickThreshold) continue;
-    if (!any || n - lastLoud > quiet) times.push_back(static_cast<double>(n) / Rate);
-    lastLoud = n;
-    any = true;
+  const auto skip = static_cast<std::size_t>(SkipSeconds * Rate);
+  for (const std::size_t frame : recording::clickFrames(samples, skip)) {
+    times.push_back(static_cast<double>(frame) / Rate);
   }
   return times;
 }
