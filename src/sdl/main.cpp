@@ -68,6 +68,7 @@ void showBeside(sdl::Host& host, ui::Form& console, studio::StudioWindow& window
 // runs the studio on each time the host's loop wakes.
 void run(Desk& desk, app::Console& console, studio::StudioWindow& studioWindow,
          const std::function<void()>& onWake) {
+  if (!desk.locale.note().empty()) std::cerr << "corvane: " << desk.locale.note() << "\n";
   console.start();
   showBeside(desk.host, console.form1(), studioWindow);
   desk.host.run(desk.app, onWake);
