@@ -38,17 +38,22 @@ wine_env_start() {
   wine_env_log "X display $DISPLAY, prefix $WINEPREFIX"
 }
 
-wine_env_stop() {
+# The programs wine_start started, each by its id.
+wine_env_stop_programs() {
   local pid
   for pid in "${WINE_ENV_PIDS[@]}"; do
     kill "$pid" 2>/dev/null || true
   done
+  WINE_ENV_PIDS=()
+}
+
+wine_env_stop() {
+  wine_env_stop_programs
   if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2>/dev/null || true; fi
   if [ -n "${WINE_ENV_XVFB:-}" ]; then
     kill "$WINE_ENV_XVFB" 2>/dev/null || true
     wait "$WINE_ENV_XVFB" 2>/dev/null || true
   fi
-  WINE_ENV_PIDS=()
 }
 
 # wine_start <output file> <folder> <program> [arguments...]: starts a Windows program in a

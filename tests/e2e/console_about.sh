@@ -27,7 +27,7 @@ colour_at() {
 
 # Clicks Info and waits for the box; sets $info and $shown_at.
 show_box() {
-  e2e_click 504 292
+  e2e_on click Info_Panel
   info=$(timeout 10 xdotool search --sync --onlyvisible --name "^Info$" | head -n 1) ||
     e2e_fail "the about box did not appear"
   shown_at=$(now)
@@ -95,7 +95,7 @@ expect_ok_hidden_early "$again" "$taken" "the screenshot after the second show"
   e2e_fail "errors were reported: $(cat "$E2E_WORK/reports.txt")"
 
 e2e_focus
-e2e_click 600 276  # EXIT
+e2e_on click Exit_Panel
 e2e_wait_for_exit
 e2e_expect_started_and_closed
 echo "PASS"

@@ -38,7 +38,7 @@ done
 (( $(grep -cxF -- "$play" "$trace") == rounds )) || e2e_fail "more Play commands than clicks"
 
 e2e_focus
-e2e_click 600 276  # EXIT
+e2e_on click Exit_Panel
 e2e_wait_for_exit
 e2e_expect_started_and_closed
 echo "PASS"

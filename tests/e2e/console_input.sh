@@ -9,7 +9,7 @@ e2e_start_program
 log="$E2E_WORK/input.txt"
 
 # A click on deck 1's monitor switch.
-e2e_click 32 224
+e2e_on click Monitor1_Panel
 e2e_wait_for "$log" "down Form1 left Left 32,224"
 e2e_wait_for "$log" "up Form1 left - 32,224"
 
@@ -21,7 +21,7 @@ e2e_wait_for "$log" "move Form1 Left 623,400"
 e2e_wait_for "$log" "up Form1 left - 623,400"
 
 # A double click on the crossfader knob: the second press holds the double-click flag.
-e2e_double_click 295 288
+e2e_on double_click Crossfade_Regler
 e2e_wait_for "$log" "down Form1 left Left|Double 295,288"
 presses=$(grep -E "^(down|up) Form1 left .* 295,288$" "$log")
 e2e_expect_lines "the double click's presses" "down Form1 left Left 295,288
@@ -30,7 +30,7 @@ down Form1 left Left|Double 295,288
 up Form1 left - 295,288" "$presses"
 
 # A right press is a press of the right button alone.
-e2e_right_click 32 224
+e2e_on right_click Monitor1_Panel
 e2e_wait_for "$log" "down Form1 right Right 32,224"
 
 # Keys: the keypad by its keys whatever NumLock says (KP_Insert is keypad 0), the arrows,
@@ -72,7 +72,7 @@ e2e_move 300 200
 sleep 0.3
 e2e_screenshot console_input
 
-e2e_click 600 276
+e2e_on click Exit_Panel
 e2e_wait_for_exit
 e2e_expect_started_and_closed
 [[ ! -s "$E2E_WORK/reports.txt" ]] || e2e_fail "unexpected error reports: $(cat "$E2E_WORK/reports.txt")"

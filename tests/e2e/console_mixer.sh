@@ -66,22 +66,22 @@ e2e_drag 623 92 623 93 623 40 623 300 623 99
 e2e_drag 575 98 575 99 575 80
 # Monitoring on for deck 1; a double click on deck 2's switch toggles it twice; two quick
 # right presses toggle nothing.
-e2e_click 32 224
-e2e_double_click 296 224
+e2e_on click Monitor1_Panel
+e2e_on double_click Monitor2_Panel
 xdotool click --repeat 2 --delay 120 3
 sleep 0.1
 # The crossfader once more, for the screenshot: to 261.
 e2e_drag 295 288 296 288 270 288
 e2e_wait_for "$trace" '{"card":"channel","channel":1,"param":0,"value":3817600}'
 
-e2e_click 170 196  # Play on deck 1
-e2e_click 434 196  # and on deck 2
+e2e_on click PlayButton1  # Play on deck 1
+e2e_on click PlayButton2  # and on deck 2
 e2e_wait_for "$trace" '{"player":2,"command":40045,"lparam":1000}'
 e2e_move 150 240
 sleep 1.5
 import -window "$E2E_WINDOW" "$E2E_ARTIFACTS/console_mixer.png"
 
-e2e_click 600 276
+e2e_on click Exit_Panel
 e2e_wait_for_exit
 e2e_expect_started_and_closed
 

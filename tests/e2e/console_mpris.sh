@@ -65,20 +65,20 @@ done
 
 # Play on deck 1 (under where Scan was) plays the newer player from its song's start.
 mpris_call "$newer" SetPosition ox /0 15000000
-e2e_click 170 196
+e2e_on click PlayButton1
 e2e_wait_for "$trace" '{"player":2,"command":40045,"lparam":1000}'
 mpris_wait_for "$newer" PlaybackStatus 's "Playing"'
 position=$(mpris_position_ms "$newer")
 ((position < 14000)) || e2e_fail "Play went on from $position ms, not from the start"
 
-e2e_click 208 196  # Pause
+e2e_on click Pause_button1
 e2e_wait_for "$trace" '{"player":2,"command":40046,"lparam":0}'
 mpris_wait_for "$newer" PlaybackStatus 's "Paused"'
 
 # Skip forward on the paused deck: the next song, the pause toggle, a jump to its start. As a
 # skipped Winamp, the player is left paused at the new song's start, though mpv keeps its pause
 # over a song change: the next tick's play state says so.
-e2e_click 263 196
+e2e_on click Skip_fw1
 e2e_wait_for "$trace" '{"player":2,"command":40048,"lparam":0}'
 e2e_wait_for "$trace" '{"player":2,"jump":0}'
 mpris_wait_for_title "$newer" newer_2.wav
@@ -94,7 +94,7 @@ e2e_expect_lines "deck 1's play state after Skip" '{"player":2,"query":104,"wpar
 # The position bar at X = 60 of its 121 pixels: Round(60 / 121 × 9 s) = 4463 ms. The player
 # was near the song's start; mpv's null audio output reports a seek made while paused short by
 # up to its buffer (0.2 s).
-e2e_click 196 79
+e2e_on click Zeitleiste01
 e2e_wait_for "$trace" '{"player":2,"jump":4463}'
 seeked() { ((position >= 4163 && position <= 4763)); }
 for tries in $(seq 100); do
@@ -110,7 +110,7 @@ e2e_wait_for "$trace" '{"card":"channel","channel":1,"param":0,"value":16512}'
 mpris_wait_for "$older" Volume "d 0"
 mpris_wait_for "$newer" Volume "$start_level"
 # A right press on Options swaps the decks: the card follows, the players trade volumes.
-e2e_right_click 504 260
+e2e_on right_click Options_Panel
 mpris_wait_for "$older" Volume "$start_level"
 mpris_wait_for "$newer" Volume "d 0"
 e2e_right_click 524 262  # away from the first press: no double click
@@ -136,36 +136,39 @@ e2e_wait_for "$trace" '{"card":"channel","channel":0,"param":4,"value":81920}'
 mpris_wait_for "$newer" Rate "d 1.25"
 e2e_screenshot console_mpris_mixed
 
-# The older player (deck 2) stops answering. Each tick waits for it once, as long as the
-# console's bound, and asks it nothing more; deck 1 is asked all the while.
+# The older player (deck 2) stops answering. The tick that finds it so waits for it once, as
+# long as the console's bound, and asks it nothing more; then it is left alone but for one
+# request a second, while deck 1 is asked every tick.
 kill -STOP "$older_pid"
 wait_for_match '^\{"player":1,"message":[0-9]+,.*"unanswered":true'
 first_wait=$(grep -nE '^\{"player":1,.*"unanswered":true' "$trace" | head -n 1 | cut -d: -f1)
 tick_start='{"player":2,"query":105,"wparam":1,'  # deck 1's length query opens each tick
 for tries in $(seq 100); do
-  (($(lines_after "$first_wait" | grep -cF "$tick_start") >= 6)) && break
+  (($(lines_after "$first_wait" | grep -cF "$tick_start") >= 26)) && break
   sleep 0.1
 done
-# Five whole ticks after the first wait: in each, one request to it, unanswered.
-ticks="$(lines_after "$first_wait" | grep -E '^\{"player":(1|2,"query":105,"wparam":1),' |
+# The 25 whole ticks after the first wait, 2.5 s: two of them ask it once, unanswered.
+asked="$(lines_after "$first_wait" | grep -E '^\{"player":(1|2,"query":105,"wparam":1),' |
   TICK_START="$tick_start" awk '
-    index($0, ENVIRON["TICK_START"]) == 1 {
-      ticks++
-      if (ticks > 1 && ticks <= 6 && asked != 1) print "tick " ticks - 1 ": " asked " requests"
-      asked = 0
-      next
+    index($0, ENVIRON["TICK_START"]) == 1 { ticks++; asked = 0; next }
+    ticks >= 1 && ticks <= 25 {
+      if (++asked > 1) print "tick " ticks ": " asked " requests"
+      if ($0 !~ /"unanswered":true/) print "answered: " $0
+      requests++
     }
-    ticks >= 1 && ticks <= 5 { asked++; if ($0 !~ /"unanswered":true/) print "answered: " $0 }
-    END { if (ticks < 6) print "only " ticks " ticks" }')"
-[[ -z "$ticks" ]] || e2e_fail "the player that stopped answering: $ticks"
+    END {
+      if (ticks < 26) print "only " ticks " ticks"
+      if (requests != 2) print requests " requests in 25 ticks"
+    }')"
+[[ -z "$asked" ]] || e2e_fail "the player that stopped answering: $asked"
 echo "waits for the player that stopped answering (ms):" \
-  "$(lines_after "$first_wait" | grep -E '^\{"player":1,.*"unanswered"' | head -n 5 |
+  "$(lines_after "$first_wait" | grep -E '^\{"player":1,.*"unanswered"' | head -n 3 |
     sed 's/.*"waitedMs":\([0-9]*\).*/\1/' | tr '\n' ' ')" >&2
 # The console runs on: deck 1's Play reaches its player.
-e2e_click 170 196
+e2e_on click PlayButton1
 mpris_wait_for "$newer" PlaybackStatus 's "Playing"'
 e2e_screenshot console_mpris_not_answering
-# Continued, the player answers the next tick again.
+# Continued, the player answers its next probe, within a second, and is asked every tick again.
 resumed=$(wc -l <"$trace")
 kill -CONT "$older_pid"
 for tries in $(seq 100); do
@@ -181,13 +184,13 @@ kill "$newer_pid"
 wait "$newer_pid" 2>/dev/null || true
 e2e_wait_for "$trace" "{\"player\":2,\"left\":\"$newer\"}"
 left=$(line_of '"left"')
-e2e_click 434 196  # Play on deck 2
+e2e_on click PlayButton2  # Play on deck 2
 e2e_wait_for "$trace" '{"player":1,"command":40045,"lparam":1000}'
 mpris_wait_for "$older" PlaybackStatus 's "Playing"'
 ! lines_after "$left" | grep -q '^{"player":2,' || e2e_fail "the player that quit was asked"
 
 # EXIT: the card at rest, deck 2's player at its full level and normal speed.
-e2e_click 600 276
+e2e_on click Exit_Panel
 e2e_wait_for_exit
 mpris_wait_for "$older" Volume "d 1"
 mpris_wait_for "$older" Rate "d 1"

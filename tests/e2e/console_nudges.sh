@@ -114,7 +114,7 @@ e2e_expect_lines "the last rate of the drag" \
 e2e_move 450 290
 e2e_screenshot console_nudges
 
-e2e_click 600 276  # EXIT
+e2e_on click Exit_Panel
 e2e_wait_for_exit
 e2e_expect_started_and_closed
 [[ ! -s "$E2E_WORK/reports.txt" ]] ||

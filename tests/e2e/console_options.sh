@@ -17,7 +17,7 @@ range_edit=(197 46)  # Edit1
 ok=(69 241)        # OK_Button
 
 open_options() {
-  e2e_click 504 260
+  e2e_on click Options_Panel
   options=$(timeout 10 xdotool search --sync --onlyvisible --name "^Options$" | head -n 1) ||
     e2e_fail "the options dialog did not appear"
 }
@@ -105,7 +105,7 @@ done
 options_shown && e2e_fail "OK did not take the range 24"
 [[ "$(wc -l <"$reports")" -eq 1 ]] || e2e_fail "unexpected error reports: $(cat "$reports")"
 
-e2e_click 600 276
+e2e_on click Exit_Panel
 e2e_wait_for_exit
 e2e_expect_started_and_closed
 echo "PASS"

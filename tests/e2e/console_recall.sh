@@ -35,7 +35,7 @@ done
 (( $(lock_pixels "$shot" 496 B8E4E4) > 0 )) || e2e_fail "deck 2's LOCK shows no unlit text"
 [[ ! -s "$E2E_WORK/reports.txt" ]] || e2e_fail "errors were reported: $(cat "$E2E_WORK/reports.txt")"
 
-e2e_click 600 276  # EXIT
+e2e_on click Exit_Panel
 e2e_wait_for_exit
 e2e_expect_started_and_closed
 e2e_expect_lines "the songs after the run" "$stored" "$(cd "$E2E_WORK" && "$songs_tool" list)"

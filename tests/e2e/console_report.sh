@@ -19,7 +19,7 @@ expected="error report: Corvane: cannot open $(realpath "$E2E_WORK")/Songs.CVN: 
   e2e_fail "no report of the song file's error, '$expected': '$report'"
 grep -qxF -- "$report" "$E2E_WORK/stderr.txt" || e2e_fail "the report is not on stderr"
 
-e2e_click 600 276
+e2e_on click Exit_Panel
 e2e_wait_for_exit
 e2e_expect_started_and_closed
 echo "PASS"

@@ -37,19 +37,19 @@ e2e_wait_for "$trace" '{"player":2,"query":104,"wparam":0,"answer":0}'
 wait_for_lit_lock 1 232  # the recall
 (( $(lock_pixels "$shot" 496 003030) == 0 )) || e2e_fail "deck 2's LOCK is lit before SAVE"
 
-e2e_click 170 196  # Play
+e2e_on click PlayButton1
 e2e_wait_for "$trace" '{"player":1,"command":40045,"lparam":1000}'
 sleep 1.2
-e2e_click 208 196  # Pause
+e2e_on click Pause_button1
 e2e_wait_for "$trace" '{"player":1,"command":40046,"lparam":0}'
-e2e_right_click 132 196  # Cue, right: the cue point is the paused position
+e2e_on right_click Cue_button1  # Cue, right: the cue point is the paused position
 sleep 0.3
 paused_at=$(grep -F '{"player":1,"query":105,"wparam":0,' "$trace" | tail -n 1 |
   sed 's/.*"answer":\(-\{0,1\}[0-9]*\).*/\1/')
 (( paused_at > 1000 && paused_at < 3000 )) || e2e_fail "paused at $paused_at ms"
 
-e2e_click 204 56  # Save1
-e2e_click 452 56  # Save2
+e2e_on click Save1
+e2e_on click Save2
 wait_for_lit_lock 2 496
 for tries in $(seq 100); do
   [[ $(stat -c %s "$songs") -eq 122 ]] && break
@@ -68,7 +68,7 @@ cmp "$expected" "$songs" || {
   e2e_fail "Songs.CVN differs from the two records expected"
 }
 
-e2e_click 600 276  # EXIT
+e2e_on click Exit_Panel
 e2e_wait_for_exit
 e2e_expect_started_and_closed
 cmp "$expected" "$songs" || e2e_fail "Songs.CVN changed after SAVE"

@@ -72,7 +72,7 @@ expect_taps 120 500 500 500 500
 expect_taps 119 500 520
 
 e2e_screenshot console_taps
-e2e_click 600 276  # EXIT
+e2e_on click Exit_Panel
 e2e_wait_for_exit
 e2e_expect_started_and_closed
 [[ ! -s "$E2E_WORK/reports.txt" ]] ||

@@ -36,15 +36,15 @@ expect_last_rate 0 65536 "the right press"
 
 # A right press on BPM_Counter1 opens the editor over deck 1's BPM; a click into it, all its
 # text replaced by 120 and Enter.
-e2e_right_click 200 30
-e2e_click 196 31
+e2e_on right_click BPM_Counter1
+e2e_on click BPM_Counter1  # inside the editor now over it
 xdotool key ctrl+a
 xdotool type --delay 60 120
 xdotool key Return
 sleep 0.3
 
 # "--->": deck 2 (BPM 100) takes deck 1's 120 BPM at normal speed, Round(1.2 x 65536).
-e2e_click 252 56
+e2e_on click To_Device2
 expect_last_rate 1 78643 "the match"
 deck2_rates=$(rate_lines | grep -F '"channel":1,')
 e2e_expect_lines "the rates of deck 2" "$(rate_line 1 78643)" "$deck2_rates"
@@ -53,7 +53,7 @@ e2e_move 450 290
 sleep 0.5
 e2e_screenshot console_tempo
 
-e2e_click 600 276  # EXIT
+e2e_on click Exit_Panel
 e2e_wait_for_exit
 e2e_expect_started_and_closed
 [[ ! -s "$E2E_WORK/reports.txt" ]] ||

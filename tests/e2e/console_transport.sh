@@ -24,15 +24,15 @@ last_answer_before() {
 e2e_wait_for "$trace" '{"player":2,"query":104,"wparam":0,"answer":0}'
 sleep 0.3
 
-e2e_click 170 196  # Play
+e2e_on click PlayButton1
 e2e_wait_for "$trace" '{"player":1,"command":40045,"lparam":1000}'
 sleep 1.2
-e2e_click 208 196  # Pause
+e2e_on click Pause_button1
 e2e_wait_for "$trace" '{"player":1,"command":40046,"lparam":0}'
 sleep 0.3
 
-e2e_right_click 132 196  # Cue, right: the cue point is the paused position
-e2e_click 132 196        # Cue, left: jump to it
+e2e_on right_click Cue_button1  # Cue, right: the cue point is the paused position
+e2e_on click Cue_button1        # Cue, left: jump to it
 for tries in $(seq 100); do
   grep -q '^{"player":1,"jump":' "$trace" && break
   sleep 0.1
@@ -43,7 +43,7 @@ paused_at=$(last_answer_before 0 "$jump_line")
 (( paused_at > 1000 && paused_at < 3000 )) || e2e_fail "paused at $paused_at ms, not after about 1.2 s"
 e2e_wait_for "$trace" "{\"player\":1,\"jump\":$paused_at}"
 
-e2e_click 263 196  # Skip forward: next song, the pause toggle, a jump to 0
+e2e_on click Skip_fw1  # Skip forward: next song, the pause toggle, a jump to 0
 e2e_wait_for "$trace" '{"player":1,"command":40048,"lparam":0}'
 e2e_wait_for "$trace" '{"player":1,"jump":0}'
 sleep 0.3
@@ -68,7 +68,7 @@ wait_for_jumps() {
   e2e_fail "player 1 did not get $1 jumps"
 }
 
-e2e_click 196 79  # the position bar at X = 60 of its 121 pixels
+e2e_on click Zeitleiste01  # the position bar at X = 60 of its 121 pixels
 wait_for_jumps 3
 first_seek=$(seek_target 60 1)
 
@@ -82,9 +82,9 @@ sleep 0.5
 second_seek=$(seek_target 90 2)
 
 # A right press on Options swaps the decks: deck 1's Play now commands player 2.
-e2e_right_click 504 260
+e2e_on right_click Options_Panel
 sleep 0.3
-e2e_click 170 196
+e2e_on click PlayButton1
 e2e_wait_for "$trace" '{"player":2,"command":40045,"lparam":1000}'
 
 e2e_expect_lines "player 1's commands" "{\"player\":1,\"command\":40045,\"lparam\":1000}
@@ -114,7 +114,7 @@ window_colour=$(pixel 4 150)
 [[ "$(pixel 434 183)" != "$window_colour" ]] || e2e_fail "no frame above Play 2"
 [[ "$(pixel 412 196)" == "$window_colour" ]] || e2e_fail "the frame is wider than one pixel"
 
-e2e_click 600 276
+e2e_on click Exit_Panel
 e2e_wait_for_exit
 e2e_expect_started_and_closed
 echo "PASS"

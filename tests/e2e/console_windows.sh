@@ -8,10 +8,10 @@ e2e_begin windows "$1" "$2"
 e2e_start_program
 log="$E2E_WORK/input.txt"
 
-e2e_click 504 260  # Options
+e2e_on click Options_Panel
 options=$(timeout 10 xdotool search --sync --onlyvisible --name "^Options$" | head -n 1) ||
   e2e_fail "the options dialog did not appear"
-e2e_click 504 292  # Info
+e2e_on click Info_Panel
 info=$(timeout 10 xdotool search --sync --onlyvisible --name "^Info$" | head -n 1) ||
   e2e_fail "the about box did not appear"
 
@@ -37,7 +37,7 @@ e2e_wait_for "$log" "key Form1 9 -"
 
 sleep 0.3
 e2e_screenshot console_windows
-e2e_click 600 276
+e2e_on click Exit_Panel
 e2e_wait_for_exit
 e2e_expect_started_and_closed
 echo "PASS"

@@ -1,7 +1,11 @@
 # Shared by the runs of the Linux program under Xvfb: a private X server, the program in a
 # temporary working folder, the console's window, clicks at window coordinates, checks of the
-# trace and the input log, screenshots. Source it, then call e2e_begin.
+# trace and the input log, screenshots. Source it, then call e2e_begin. The places of the
+# controls come from layout-probe (CORVANE_LAYOUT_PROBE, set by the tests' registration).
 set -euo pipefail
+
+# shellcheck source=tests/e2e/layout.sh
+source "$(dirname "${BASH_SOURCE[0]}")/layout.sh"
 
 E2E_XVFB_PID=""
 E2E_PROGRAM_PID=""
@@ -64,6 +68,7 @@ e2e_begin() {
   E2E_WORK="$(mktemp -d "/tmp/corvane-e2e-$E2E_NAME.XXXXXX")"
   mkdir -p "$E2E_ARTIFACTS"
   trap e2e_cleanup EXIT
+  layout_load "${CORVANE_LAYOUT_PROBE:-}" || e2e_fail "the console's layout could not be read"
   e2e_start_xvfb
 }
 
@@ -119,6 +124,14 @@ e2e_double_click() {
   e2e_move "$1" "$2"
   xdotool click --repeat 2 --delay 120 1
   sleep 0.1
+}
+
+# e2e_on ACTION CONTROL: click, right_click or double_click at the centre of a control of the
+# main window.
+e2e_on() {
+  local at=()
+  layout_point at Form1 "$2" || e2e_fail "no control $2 to $1 on"
+  "e2e_$1" "${at[@]}"
 }
 
 # e2e_drag X0 Y0 X1 Y1 [X2 Y2 ...]: the left button pressed at the first point, moved through

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# A stalled player keeps its deck's song: with a stored song recalled (LOCK lit) and its cue
+# point nudged, deck 1's player hangs and answers again; LOCK stays lit, and the BPM and the cue
+# point shown stay as they were, with no second recall.
+# Run by scripts/wine-e2e.sh inside its Wine environment.
+# shellcheck source=tests/wine/e2e/session.sh
+source "$(dirname "$0")/session.sh"
+
+scenario_stalled_player() {
+  local run="$work/stalled-player" songs_tool="$linux_build/tools/songs/corvane-songs"
+  if [ ! -x "$songs_tool" ]; then
+    wine_env_log "no song tool at $songs_tool: the stalled player's run is left out"
+    return
+  fi
+  mkdir -p "$run"
+  # Player 1's first song, "1. Night Drive (Club Mix) - Winamp".
+  (cd "$run" && "$songs_tool" add " Night Drive (Club Mix) " 128.5 61230 >/dev/null)
+  start_player "$run" 2
+  start_player "$run" 1 --hang-when hang.now --hang-for 3000
+  start_console "$run"
+  check "stalled player: both players found" wait_until 5 "the transport row" transport_shown
+  check "stalled player: the stored song lights deck 1's LOCK" wait_until 5 "LOCK" lock1_lit
+  local bpm cue polls
+  bpm=$(area_pixels "$bpm1_area")
+  cue=$(area_pixels "$cue1_area")
+  click_at "$console" "${cue1_forward[@]}"
+  check "stalled player: the cue point is nudged" wait_until 3 "the cue point" \
+    area_changed "$cue1_area" "$cue"
+  cue=$(area_pixels "$cue1_area")
+
+  touch "$run/hang.now"
+  check "stalled player: player 1 hangs" \
+    wait_until 5 "the hang" grep -q '"hang":"start"' "$run/player1.trace"
+  polls=$(queries_of "$run/player2.trace")
+  check "stalled player: the poll goes on during the hang" \
+    wait_until 3 "three ticks" more_queries_than "$run/player2.trace" $((polls + 12))
+  check "stalled player: LOCK stays lit during the hang" lock1_lit
+  check "stalled player: the BPM stays during the hang" area_is "$bpm1_area" "$bpm"
+  check "stalled player: the hang was still on" lacks "$run/player1.trace" '"hang":"end"'
+  screenshot "$console" "$work/stalled-player.png"
+
+  check "stalled player: player 1 answers again" \
+    wait_until 6 "the hang's end" grep -q '"hang":"end"' "$run/player1.trace"
+  polls=$(queries_of "$run/player2.trace")
+  check "stalled player: the poll goes on after the hang" \
+    wait_until 3 "three ticks" more_queries_than "$run/player2.trace" $((polls + 12))
+  check "stalled player: LOCK stays lit after the hang" lock1_lit
+  check "stalled player: the BPM stays after the hang" area_is "$bpm1_area" "$bpm"
+  check "stalled player: the nudged cue point stays after the hang" area_is "$cue1_area" "$cue"
+  exit_console
+  stop_player "$run" 1
+  stop_player "$run" 2
+}
+
+scenario_stalled_player
+session_end
