@@ -1,4 +1,4 @@
-// Declarations of the deck state and the decks' tables, for headers that name them by reference or pointer only.
+// Declarations of the deck state and the decks' tables for headers that only name them.
 #pragma once
 
 namespace deck {

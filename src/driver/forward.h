@@ -1,4 +1,4 @@
-// Declarations of the card's link, for headers that name them by reference or pointer only.
+// Declarations of the card's link for headers that only name them.
 #pragma once
 
 namespace driver {

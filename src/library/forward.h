@@ -1,4 +1,4 @@
-// Declarations of the song file and its record, for headers that name them by reference or pointer only.
+// Declarations of the song file and its record for headers that only name them.
 #pragma once
 
 namespace library {

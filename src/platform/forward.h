@@ -1,4 +1,4 @@
-// Declarations of the outside world's interfaces, for headers that name them by reference or pointer only.
+// Declarations of the outside world's interfaces for headers that only name them.
 #pragma once
 
 namespace platform {

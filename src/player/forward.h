@@ -1,4 +1,4 @@
-// Declarations of the player link and the transport, for headers that name them by reference or pointer only.
+// Declarations of the player link and the transport for headers that only name them.
 #pragma once
 
 namespace player {

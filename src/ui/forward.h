@@ -1,4 +1,4 @@
-// Declarations of the form toolkit's classes, for headers that name them by reference or pointer only.
+// Declarations of the form toolkit's classes for headers that only name them.
 #pragma once
 
 namespace ui {
