@@ -49,7 +49,9 @@ std::unique_ptr<soundserver::Server> serverFor(const sim::StudioOptions& options
     return std::make_unique<soundserver::Server>(outputsOf(options), say);
   } catch (const soundserver::NoServerError& error) {
     if (!options.masterOutput.empty() || !options.monitorOutput.empty()) {
-      throw sim::OptionError(std::string(error.what()) + ": no outputs to name");
+      throw sim::OptionError(
+          std::string(error.what()) +
+          ": --master-output and --monitor-output name outputs of the sound server");
     }
     say(std::string(error.what()) + ": the decks are mixed through the players' Volume");
     return nullptr;

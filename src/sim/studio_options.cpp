@@ -163,6 +163,8 @@ StudioOptions parseStudioOptions(const std::vector<std::string>& arguments) {
       options.traceQueries = true;
     } else if (option == "--mpris") {
       options.mpris = true;
+    } else if (option == "--midi-learn") {
+      options.midiLearn = true;
     } else if (option == "--tempo-range") {
       parseTempoRange(reader.valueOf(option), options);
     } else if (option == "--mix") {
@@ -219,6 +221,8 @@ std::string studioUsage(const std::string& programName) {
          "  --trace FILE           write the trace of the players' and the card's calls to FILE\n"
          "                         (with --mpris too)\n"
          "  --trace-queries        trace the players' queries too\n"
+         "  --midi-learn           start in MIDI learn mode: the next part moved on a controller\n"
+         "                         is bound to the next control pressed (Ctrl+L ends it)\n"
          "  --scale N              show every window N times larger, pixel for pixel: 1, 2 or 3\n"
          "                         (default: after the screen's density, 1 where unknown)\n"
          "  --help                 show this text\n";

@@ -34,6 +34,7 @@ struct StudioOptions {
   enum class Mix { Server, Players } mix = Mix::Server;
   std::string masterOutput;   // a sound server output; empty: the server's default
   std::string monitorOutput;  // an output, "split", or empty: no monitor paths
+  bool midiLearn = false;     // the console starts in MIDI learn mode
   int scale = 0;              // every window shown 1, 2 or 3 times larger; 0: after the screen
   bool help = false;
 

@@ -175,6 +175,10 @@ const ui::Label& StudioWindow::playerTime(int n) const {
   return *players_.at(static_cast<std::size_t>(n - 1)).time;
 }
 
+const ui::Label& StudioWindow::routingLine(int n) const {
+  return *routing_.at(static_cast<std::size_t>(n - 1));
+}
+
 ui::Label& StudioWindow::addLabel(const std::string& name, const ui::Rect& bounds, bool bold,
                                   ui::Alignment alignment) {
   ui::Label& label = add<ui::Label>(name);

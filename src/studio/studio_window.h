@@ -73,6 +73,8 @@ class StudioWindow final : public ui::Form {
   const ui::Label& playerTitle(int n) const;
   const ui::Label& playerState(int n) const;
   const ui::Label& playerTime(int n) const;
+  // Line n (1-based) of the studio's routing.
+  const ui::Label& routingLine(int n) const;
 
  private:
   struct PlayerRow {

@@ -180,4 +180,26 @@ done
 kill -TERM "$E2E_PROGRAM_PID"
 e2e_wait_for_exit
 expect_modules 0
+
+# An output the server does not have is a bad option; without a server the players' Volume
+# mixes, but outputs cannot be named.
+refused() {
+  local status=0
+  (cd "$E2E_WORK" && timeout 20 "$E2E_PROGRAM" --mpris "$@" >/dev/null 2>"$E2E_WORK/refused.txt") ||
+    status=$?
+  ((status == 2)) || e2e_fail "the console with $* ended with $status, not 2"
+}
+refused --monitor-output earphones
+grep -qF 'the sound server has no output "earphones"' "$E2E_WORK/refused.txt" ||
+  e2e_fail "no clear error for an output the server lacks: $(cat "$E2E_WORK/refused.txt")"
+sound_end
+refused --master-output speakers
+grep -qF "no sound server answers" "$E2E_WORK/refused.txt" ||
+  e2e_fail "no clear error for outputs without a server: $(cat "$E2E_WORK/refused.txt")"
+e2e_start_program --mpris
+e2e_wait_for "$E2E_WORK/stderr.txt" \
+  "$E2E_PROGRAM: no sound server answers (Connection refused): the decks are mixed through the players' Volume"
+mpris_wait_for "$newer" Volume "d 0.68411"  # level 51 of 64 times the master's start, 91 of 106
+e2e_click 600 276
+e2e_wait_for_exit
 echo "PASS"

@@ -126,6 +126,43 @@ TEST(StudioWindow, RefreshesEveryHundredMillisecondsAndWaitsForLatePlayers) {
   EXPECT_EQ(window.height(), height) << "the rows were there from the start";
 }
 
+// A studio whose mix is not the card's own: its routing in lines that change.
+class RoutedStudioView final : public StudioView {
+ public:
+  explicit RoutedStudioView(const sim::Studio& studio) : studio_(studio) {}
+  std::string caption() const override { return "Routed studio"; }
+  PlayerLine player(int) const override { return {}; }
+  const sim::Card& card() const override { return studio_.card(); }
+  int routingRows() const override { return 2; }
+  std::vector<std::string> routingLines() const override { return lines; }
+
+  std::vector<std::string> lines;
+
+ private:
+  const sim::Studio& studio_;
+};
+
+TEST(StudioWindow, ShowsTheStudiosRoutingBelowTheCardAsItChanges) {
+  sim::Studio studio;
+  toolkit_test::RecordingHost host;
+  toolkit_test::ManualClock clock;
+  ui::Application app(host, clock, toolkit_test::headlessFonts());
+  const SimulatedStudioView plain(studio);
+  const StudioWindow plainWindow(app, plain, 2, true);
+  RoutedStudioView routed(studio);
+  routed.lines = {"Sound server: mixing", "Deck 1: player 2"};
+  StudioWindow window(app, routed, 2, true);
+
+  EXPECT_GT(window.height(), plainWindow.height()) << "room for a heading and two lines";
+  EXPECT_EQ(window.routingLine(1).caption(), "Sound server: mixing");
+  EXPECT_EQ(window.routingLine(2).caption(), "Deck 1: player 2");
+  routed.lines = {"Sound server: gone, reconnecting when it returns"};
+  clock.advance(100);
+  app.runDueTimers();
+  EXPECT_EQ(window.routingLine(1).caption(), "Sound server: gone, reconnecting when it returns");
+  EXPECT_EQ(window.routingLine(2).caption(), "") << "a row without a line is empty";
+}
+
 TEST(PlaceBeside, RightLeftBelowAboveWhicheverFitsFirst) {
   const ui::Rect screen{0, 0, 1280, 1024};
   const ui::Point size{606, 212};
