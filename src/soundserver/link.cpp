@@ -271,6 +271,14 @@ void Server::Link::becomeReady() {
 // The streams go back first: the server takes the requests in order, so none is left on an
 // output that is about to go.
 void Server::Link::tearDown() {
+  // The console's last words put the card at rest, every deck full and monitored: the paths go
+  // quiet first, so that they are not heard on their way out.
+  for (const DeckState& deck : decks_) {
+    for (const PathState& path : deck.paths) {
+      if (path.input == PA_INVALID_INDEX) continue;
+      replies_.ignore(pa_context_set_sink_input_mute(context_, path.input, 1, nullptr, nullptr));
+    }
+  }
   for (const auto& [index, stream] : streams_) {
     if (isDeckSink(stream.sink)) moveBack(index, stream);
   }
