@@ -228,6 +228,7 @@ class TForm1 final : public ui::Form {
   int stepIncrement() const;
   // A press while learning: the control takes the part last moved, and the file keeps it.
   void learnFrom(ui::Control& pressed, ui::MouseButton button);
+  void showLearning();
 
   Outside outside_;
   deck::DeckState state_;

@@ -51,19 +51,31 @@ void TForm1::startMidi() {
 
 void TForm1::midiArrived() {
   midi_.receive(stepIncrement());
+  showLearning();
 }
 
 void TForm1::setMidiLearning(bool on) {
   midi_.setLearning(on);
+  showLearning();
+}
+
+// The caption without the sign, then the sign and the part waiting for its control.
+void TForm1::showLearning() {
   std::string caption = this->caption();
-  const bool shown = caption.ends_with(LearnSign);
-  if (on && !shown) setCaption(caption + std::string(LearnSign));
-  if (!on && shown) setCaption(caption.substr(0, caption.size() - LearnSign.size()));
+  caption = caption.substr(0, caption.find(LearnSign));
+  if (midi_.learning()) {
+    caption += LearnSign;
+    const std::string part = midi_.waitingPart();
+    if (!part.empty()) caption += ": " + part;
+  }
+  setCaption(caption);
 }
 
 void TForm1::learnFrom(ui::Control& pressed, ui::MouseButton button) {
   const std::optional<midi::Binding> learned = midi_.learnFrom(pressed, button);
-  if (learned && !midiFile_.name().empty()) midiFile_.add(*learned);
+  if (!learned) return;
+  showLearning();
+  if (!midiFile_.name().empty()) midiFile_.add(*learned);
 }
 
 }  // namespace app

@@ -223,6 +223,13 @@ void Controller::setLearning(bool on) {
   moved_.reset();
 }
 
+std::string Controller::waitingPart() const {
+  if (!moved_) return "";
+  const Reading reading = *Read(*moved_);
+  return std::string(reading.kind == Kind::Note ? "note " : "cc ") +
+         std::to_string(reading.channel) + " " + std::to_string(reading.number);
+}
+
 std::optional<Binding> Controller::learnFrom(const ui::Control& pressed, ui::MouseButton button) {
   if (!learning_ || !moved_) return std::nullopt;
   const std::optional<Target> target = targets_.pressed(pressed);

@@ -73,15 +73,16 @@ int trackNumber(const std::vector<std::string>& tracks, std::string_view trackId
 std::string songTitle(std::string_view utf8Artist, std::string_view utf8Title) {
   std::string song;
   const auto append = [&song](std::string_view text) {
-    for (const char c : text) song += c == '-' ? std::string(EnDash) : std::string(1, c);
+    for (const char c : text) {
+      if (c == '-') {
+        song.append(EnDash);
+      } else {
+        song.push_back(c);
+      }
+    }
   };
   append(utf8Artist);
-  if (!utf8Artist.empty()) {
-    // Appended piece by piece: GCC 12 at -O3 takes a concatenation here for an overlapping copy.
-    song += ' ';
-    song += EnDash;
-    song += ' ';
-  }
+  if (!utf8Artist.empty()) append(" - ");
   append(utf8Title);
   return song;
 }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "ui/host.h"
+
 namespace player {
 namespace {
 
@@ -33,7 +35,8 @@ bool isPlayerClass(const char* className) {
 
 }  // namespace
 
-PlayerLink::PlayerLink(platform::WindowSystem& windows) : windows_(windows) {}
+PlayerLink::PlayerLink(platform::WindowSystem& windows, ui::Clock& clock)
+    : windows_(windows), clock_(clock) {}
 
 PlayerLink::Run::Run(PlayerLink& link) : link_(link) {
   ++link_.openRuns_;
@@ -45,12 +48,14 @@ PlayerLink::Run::~Run() {
 
 std::int32_t PlayerLink::Run::request(platform::WindowHandle window, std::uint32_t message,
                                       std::uint32_t wParam, std::int32_t lParam) {
-  if (!link_.answersIn(window)) return 0;
+  const std::int64_t askedMs = link_.clock_.nowMs();
+  if (!link_.asks(window, askedMs)) return 0;
   const auto answer = link_.windows_.sendMessage(window, message, wParam, lParam, AnswerWaitMs);
   if (!answer) {
-    link_.markHung(window);
+    link_.markHung(window, askedMs);
     return 0;
   }
+  link_.answered(window);
   return *answer;
 }
 
@@ -109,12 +114,25 @@ std::string PlayerLink::Run::titleRead(platform::WindowHandle window) {
   return std::string(buffer, std::find(buffer, buffer + TitleBufferSize - 1, '\0'));
 }
 
-bool PlayerLink::answersIn(platform::WindowHandle window) const {
-  return window != 0 && std::find(hung_.begin(), hung_.end(), window) == hung_.end();
+bool PlayerLink::asks(platform::WindowHandle window, std::int64_t nowMs) {
+  if (window == 0 || std::find(hung_.begin(), hung_.end(), window) != hung_.end()) return false;
+  const auto stalled = std::find_if(stalled_.begin(), stalled_.end(),
+                                    [window](const Stalled& s) { return s.window == window; });
+  if (stalled == stalled_.end()) return true;
+  if (nowMs - stalled->askedMs < HungProbeMs) return false;
+  stalled->askedMs = nowMs;
+  return true;
 }
 
-void PlayerLink::markHung(platform::WindowHandle window) {
+void PlayerLink::answered(platform::WindowHandle window) {
+  std::erase_if(stalled_, [window](const Stalled& s) { return s.window == window; });
+}
+
+void PlayerLink::markHung(platform::WindowHandle window, std::int64_t askedMs) {
   hung_.push_back(window);
+  const bool known = std::any_of(stalled_.begin(), stalled_.end(),
+                                 [window](const Stalled& s) { return s.window == window; });
+  if (!known) stalled_.push_back({window, askedMs});
 }
 
 platform::WindowHandle PlayerLink::nextPlayerBelow(platform::WindowHandle window) {

@@ -7,6 +7,10 @@
 
 #include "platform/window_system.h"
 
+namespace ui {
+class Clock;
+}  // namespace ui
+
 namespace player {
 
 // The window messages of the requests: WM_USER and WM_COMMAND.
@@ -15,6 +19,8 @@ constexpr std::uint32_t CommandMessage = 273;
 
 // How long a request waits for a player's answer before it reads as 0.
 constexpr int AnswerWaitMs = 50;
+// How often a player that did not answer is asked again, with one request, until it answers.
+constexpr int HungProbeMs = 1000;
 
 // The title buffer: at most 39 characters and the NUL.
 constexpr int TitleBufferSize = 40;
@@ -32,9 +38,14 @@ constexpr std::int32_t StatePaused = 3;
 // a player that does not answer within AnswerWaitMs reads as 0 and is not asked again until the
 // outermost Run of that handler ends; its title, which the system keeps, still reads as it
 // stands. A handle that is 0 answers 0 and an empty title unasked.
+// A player that did not answer stays marked hung across handler runs, as Windows marks a window
+// that stopped taking its messages: its requests read as 0 unasked, except one request at most
+// every HungProbeMs, which waits its bound; the first answer ends the mark. So a stopped player
+// costs the console one bound a second, not one every tick, on every link.
 class PlayerLink {
  public:
-  explicit PlayerLink(platform::WindowSystem& windows);
+  // `clock` is monotonic, in ms: the probes' spacing.
+  PlayerLink(platform::WindowSystem& windows, ui::Clock& clock);
   PlayerLink(const PlayerLink&) = delete;
   PlayerLink& operator=(const PlayerLink&) = delete;
 
@@ -74,14 +85,27 @@ class PlayerLink {
   bool FindPlayers(platform::WindowHandle& first, platform::WindowHandle& second);
 
  private:
-  bool answersIn(platform::WindowHandle window) const;
-  void markHung(platform::WindowHandle window);
+  // Whether a request to the window is sent at `nowMs`; a hung player's takes the probe's turn.
+  bool asks(platform::WindowHandle window, std::int64_t nowMs);
+  void answered(platform::WindowHandle window);
+  // The window did not answer the request sent at `askedMs`.
+  void markHung(platform::WindowHandle window, std::int64_t askedMs);
   platform::WindowHandle nextPlayerBelow(platform::WindowHandle window);
 
+  // A player that did not answer, and when it was last asked (ms on the clock, at the request's
+  // start).
+  struct Stalled {
+    platform::WindowHandle window = 0;
+    std::int64_t askedMs = 0;
+  };
+
   platform::WindowSystem& windows_;
+  ui::Clock& clock_;
   int openRuns_ = 0;
   // The players that did not answer during the current handler run.
   std::vector<platform::WindowHandle> hung_;
+  // The players that did not answer when last asked, over handler runs.
+  std::vector<Stalled> stalled_;
 };
 
 // The deck swap (a right press on Options_Panel): exchanges the two deck windows, nothing else.

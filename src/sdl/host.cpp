@@ -77,11 +77,6 @@ Host::~Host() {
 void Host::run(ui::Application& app, const std::function<void()>& onWake) {
   app_ = &app;
   const auto done = [&] { return quit_ || app.quitRequested(); };
-  const auto dispatch = [&](const SDL_Event* event) {
-    onWake();
-    if (event) handle(*event);
-    if (!done()) app.runDueTimers();
-  };
   bool firstFrame = true;
   while (!done()) {
     presentAll();
@@ -90,8 +85,13 @@ void Host::run(ui::Application& app, const std::function<void()>& onWake) {
     if (std::exchange(firstFrame, false) && main) inputLog_.presented(main->name());
     SDL_Event event;
     const int timeout = waitTimeoutMs(app.nextDeadline(), clock_.preciseNowMs());
-    dispatch(SDL_WaitEventTimeout(&event, timeout) ? &event : nullptr);
-    while (!done() && SDL_PollEvent(&event)) dispatch(&event);
+    const bool woken = SDL_WaitEventTimeout(&event, timeout) != 0;
+    onWake();
+    // All input that waits is handled before a timer runs, as Windows posts its timer messages
+    // only to an empty queue: a slow tick never holds back the moves of a drag behind it.
+    if (woken) handle(event);
+    while (!done() && SDL_PollEvent(&event)) handle(event);
+    if (!done()) app.runDueTimers();
   }
   tooltip_.hide();
   app_ = nullptr;

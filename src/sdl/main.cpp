@@ -1,5 +1,9 @@
 // The Linux program: the console in SDL2 windows on a simulated studio, or with --mpris on the
 // media players of the session bus, with the studio window beside it.
+#include <SDL2/SDL_events.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -8,6 +12,7 @@
 #include "analysis/tempo_finder.h"
 #include "app/console.h"
 #include "freetype/font_engine.h"
+#include "linux_midi/controller_ports.h"
 #include "mixer/levels.h"
 #include "mpris/studio.h"
 #include "posix/file_system.h"
@@ -26,6 +31,35 @@ constexpr int BadUsage = 2;
 // The rows the studio window lays out for the players on the bus, the decks first.
 constexpr int BusPlayerRows = 4;
 
+// The MIDI mapping file in the user's configuration folder, the folder made when missing:
+// $XDG_CONFIG_HOME/corvane/midi.txt, or ~/.config/corvane/midi.txt.
+std::string midiMappingFile() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  std::string folder;
+  if (config != nullptr && config[0] == '/') {
+    folder = config;
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+    folder = std::string(home) + "/.config";
+    mkdir(folder.c_str(), 0700);
+  } else {
+    return "";
+  }
+  folder += "/corvane";
+  mkdir(folder.c_str(), 0700);
+  return folder + "/midi.txt";
+}
+
+// The controllers' messages wake the host's loop with an event of their own, posted only when
+// none is waiting already.
+std::function<void()> midiWake() {
+  const Uint32 type = SDL_RegisterEvents(1);
+  return [type] {
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
+  };
+}
+
 // The host and the console's links that do not depend on the studio.
 struct Desk {
   explicit Desk(int scale)
@@ -40,6 +74,7 @@ struct Desk {
   posix::LocalClock localClock;
   posix::Locale locale;
   posix::Shell shell;
+  linux_midi::ControllerPorts midi{midiWake()};
 
   app::Outside outside(platform::WindowSystem& windows, platform::DriverSystem& driver,
                        platform::TrackTempo* trackTempo = nullptr) {
@@ -66,11 +101,18 @@ void showBeside(sdl::Host& host, ui::Form& console, studio::StudioWindow& window
 
 // Starts the console with the studio window beside it and runs until Form1 closes; `onWake`
 // runs the studio on each time the host's loop wakes.
-void run(Desk& desk, app::Console& console, studio::StudioWindow& studioWindow,
+// The controllers' messages are taken at every wake as well.
+void run(Desk& desk, app::Console& console, studio::StudioWindow& studioWindow, bool midiLearn,
          const std::function<void()>& onWake) {
+  if (!desk.locale.note().empty()) std::cerr << "corvane: " << desk.locale.note() << "\n";
+  console.useMidi(&desk.midi, midiMappingFile());
   console.start();
+  if (midiLearn) console.form1().setMidiLearning(true);
   showBeside(desk.host, console.form1(), studioWindow);
-  desk.host.run(desk.app, onWake);
+  desk.host.run(desk.app, [&] {
+    onWake();
+    console.midiArrived();
+  });
 }
 
 void runSimulated(const sim::StudioOptions& options) {
@@ -82,7 +124,7 @@ void runSimulated(const sim::StudioOptions& options) {
   studio::StudioWindow studioWindow(desk.app, view, playerRows, options.cardPresent);
   // The studio runs on real time: players play on while the console waits for events.
   long long studioMs = desk.clock.nowMs();
-  run(desk, console, studioWindow, [&] {
+  run(desk, console, studioWindow, options.midiLearn, [&] {
     const long long now = desk.clock.nowMs();
     simulated.advance(now - studioMs);
     studioMs = now;
@@ -127,7 +169,7 @@ void runOnBusPlayers(const sim::StudioOptions& options, const std::string& progr
   bus.setStartMonitor(
       mixer::monitorLevel(mixer::TrackBottom - console.form1().Monitor_Volume_Regler.top()));
   studio::StudioWindow studioWindow(desk.app, bus, BusPlayerRows, true);
-  run(desk, console, studioWindow, [&] { bus.wake(); });
+  run(desk, console, studioWindow, options.midiLearn, [&] { bus.wake(); });
 }
 
 }  // namespace

@@ -136,36 +136,39 @@ e2e_wait_for "$trace" '{"card":"channel","channel":0,"param":4,"value":81920}'
 mpris_wait_for "$newer" Rate "d 1.25"
 e2e_screenshot console_mpris_mixed
 
-# The older player (deck 2) stops answering. Each tick waits for it once, as long as the
-# console's bound, and asks it nothing more; deck 1 is asked all the while.
+# The older player (deck 2) stops answering. The tick that finds it so waits for it once, as
+# long as the console's bound, and asks it nothing more; then it is left alone but for one
+# request a second, while deck 1 is asked every tick.
 kill -STOP "$older_pid"
 wait_for_match '^\{"player":1,"message":[0-9]+,.*"unanswered":true'
 first_wait=$(grep -nE '^\{"player":1,.*"unanswered":true' "$trace" | head -n 1 | cut -d: -f1)
 tick_start='{"player":2,"query":105,"wparam":1,'  # deck 1's length query opens each tick
 for tries in $(seq 100); do
-  (($(lines_after "$first_wait" | grep -cF "$tick_start") >= 6)) && break
+  (($(lines_after "$first_wait" | grep -cF "$tick_start") >= 26)) && break
   sleep 0.1
 done
-# Five whole ticks after the first wait: in each, one request to it, unanswered.
-ticks="$(lines_after "$first_wait" | grep -E '^\{"player":(1|2,"query":105,"wparam":1),' |
+# The 25 whole ticks after the first wait, 2.5 s: two of them ask it once, unanswered.
+asked="$(lines_after "$first_wait" | grep -E '^\{"player":(1|2,"query":105,"wparam":1),' |
   TICK_START="$tick_start" awk '
-    index($0, ENVIRON["TICK_START"]) == 1 {
-      ticks++
-      if (ticks > 1 && ticks <= 6 && asked != 1) print "tick " ticks - 1 ": " asked " requests"
-      asked = 0
-      next
+    index($0, ENVIRON["TICK_START"]) == 1 { ticks++; asked = 0; next }
+    ticks >= 1 && ticks <= 25 {
+      if (++asked > 1) print "tick " ticks ": " asked " requests"
+      if ($0 !~ /"unanswered":true/) print "answered: " $0
+      requests++
     }
-    ticks >= 1 && ticks <= 5 { asked++; if ($0 !~ /"unanswered":true/) print "answered: " $0 }
-    END { if (ticks < 6) print "only " ticks " ticks" }')"
-[[ -z "$ticks" ]] || e2e_fail "the player that stopped answering: $ticks"
+    END {
+      if (ticks < 26) print "only " ticks " ticks"
+      if (requests != 2) print requests " requests in 25 ticks"
+    }')"
+[[ -z "$asked" ]] || e2e_fail "the player that stopped answering: $asked"
 echo "waits for the player that stopped answering (ms):" \
-  "$(lines_after "$first_wait" | grep -E '^\{"player":1,.*"unanswered"' | head -n 5 |
+  "$(lines_after "$first_wait" | grep -E '^\{"player":1,.*"unanswered"' | head -n 3 |
     sed 's/.*"waitedMs":\([0-9]*\).*/\1/' | tr '\n' ' ')" >&2
 # The console runs on: deck 1's Play reaches its player.
 e2e_on click PlayButton1
 mpris_wait_for "$newer" PlaybackStatus 's "Playing"'
 e2e_screenshot console_mpris_not_answering
-# Continued, the player answers the next tick again.
+# Continued, the player answers its next probe, within a second, and is asked every tick again.
 resumed=$(wc -l <"$trace")
 kill -CONT "$older_pid"
 for tries in $(seq 100); do

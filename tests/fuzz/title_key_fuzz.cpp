@@ -15,6 +15,7 @@
 #include "fuzz/fuzz_check.h"
 #include "library/title_key.h"
 #include "player/player_link.h"
+#include "support/toolkit/manual_clock.h"
 
 namespace {
 
@@ -58,7 +59,8 @@ void checkKey(const std::string& title) {
 
 std::string readThroughTheLink(const std::string& title) {
   HostileTitle windows(title);
-  player::PlayerLink link(windows);
+  toolkit_test::ManualClock clock;
+  player::PlayerLink link(windows, clock);
   player::PlayerLink::Run run(link);
   return run.titleRead(Window);
 }

@@ -61,9 +61,12 @@ TEST_F(Learn, CtrlLStartsAndEndsItWithItsSignOnTheWindow) {
 TEST_F(Learn, BindsTheNextPartMovedToTheNextControlPressedAndWritesTheFile) {
   startLearning();
   trace.fresh();
+  const std::string caption = console.form().caption();
   console.midi({cc(5, 3, 40), cc(5, 3, 41)});
   EXPECT_TRUE(trace.fresh().empty()) << "a message moved the console while learning";
+  EXPECT_EQ(console.form().caption(), caption + ": cc 5 3");
   console.click(console.form().Vol2_Regler);
+  EXPECT_EQ(console.form().caption(), caption);
   const std::string text = fileText(console);
   EXPECT_TRUE(text.starts_with(midi::DefaultMappingText()));
   EXPECT_EQ(text.substr(midi::DefaultMappingText().size()), "cc 5 3 Vol2_Regler\n");

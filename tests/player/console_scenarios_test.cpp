@@ -212,17 +212,18 @@ TEST_F(Console, AHungPlayerDoesNotFreezeTheConsole) {
   const long long waitedBefore = console.studio().desktop().waitedMs();
 
   console.tick(500);
-  // Five ticks, one bounded wait each for the hung player; deck 2 goes on.
-  EXPECT_EQ(console.studio().desktop().waitedMs() - waitedBefore, 5 * 50);
+  // Five ticks, and one bounded wait for the hung player, which is then left alone for a
+  // second; deck 2 goes on.
+  EXPECT_EQ(console.studio().desktop().waitedMs() - waitedBefore, 50);
   EXPECT_EQ(form.Zeit_2.caption(),
             player::FormatTime(console.studio().player(2).reportedPosition(), true, ','));
   // Deck 1 shows no length, but its song stays: the title is the system's.
   EXPECT_EQ(form.RestZeit_1.caption(), "0:00");
   EXPECT_EQ(form.SongName1.caption(), Song1Key);
 
-  // A click on the hung deck waits once, too.
+  // A click on the hung deck within that second does not wait.
   console.click(form.Skip_fw1);
-  EXPECT_EQ(console.studio().desktop().waitedMs() - waitedBefore, 6 * 50);
+  EXPECT_EQ(console.studio().desktop().waitedMs() - waitedBefore, 50);
   EXPECT_EQ(form.Pause_button1.tag(), 1);
 
   // Once it answers again, its times come back.

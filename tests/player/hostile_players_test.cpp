@@ -387,9 +387,10 @@ TEST(HungPlayer, AHangOfManyTicksLeavesTheMixerAndTheCardWhole) {
     EXPECT_EQ(form.RestZeit_1.caption(), "0:00") << "tick " << tick;
     EXPECT_EQ(form.SongName1.caption(), song) << "tick " << tick;
   }
-  EXPECT_EQ(studio.desktop().waitedMs() - waitedBefore, Ticks * player::AnswerWaitMs);
+  // Asked at the first tick of the hang and a second later, and left alone in between.
+  EXPECT_EQ(studio.desktop().waitedMs() - waitedBefore, 2 * player::AnswerWaitMs);
 
-  console.tick(100);
+  console.tick(player::HungProbeMs);
   ASSERT_FALSE(studio.player(1).hung());
   EXPECT_EQ(form.Zeit_1.caption(),
             player::FormatTime(studio.player(1).reportedPosition(), true, ','));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fake_desktop.h"
+#include "support/toolkit/manual_clock.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ TEST_P(FindPlayersTable, TheZOrderDecidesTheDecks) {
   FakeDesktop desktop;
   std::vector<WindowHandle> handles;
   for (const std::string& cls : c.classes) handles.push_back(desktop.addWindow(cls).handle);
-  PlayerLink link(desktop);
+  toolkit_test::ManualClock clock;
+  PlayerLink link(desktop, clock);
   WindowHandle first = Untouched;
   WindowHandle second = Untouched;
 
@@ -83,7 +85,8 @@ TEST(FindPlayers, RestackingTheSamePlayersSwapsTheDecks) {
   FakeDesktop desktop;
   const WindowHandle lower = desktop.addWindow("Winamp v1.x").handle;
   desktop.addWindow("Notepad");
-  PlayerLink link(desktop);
+  toolkit_test::ManualClock clock;
+  PlayerLink link(desktop, clock);
   WindowHandle first = 0;
   WindowHandle second = 0;
   const WindowHandle upper = desktop.addWindowOnTop("Winamp v1.x").handle;
@@ -121,7 +124,8 @@ TEST_P(RequestTable, SendsItsMessageWithTheBoundedWait) {
   const RequestCase& c = GetParam();
   FakeDesktop desktop;
   const WindowHandle window = desktop.addWindow("Winamp v1.x").handle;
-  PlayerLink link(desktop);
+  toolkit_test::ManualClock clock;
+  PlayerLink link(desktop, clock);
   PlayerLink::Run run(link);
 
   c.send(run, window);
@@ -150,7 +154,8 @@ class LinkTest : public ::testing::Test {
   FakeDesktop desktop;
   player_test::FakeWindow& player = desktop.addWindow("Winamp v1.x", "1. Alpha - Winamp");
   const WindowHandle window = player.handle;
-  PlayerLink link{desktop};
+  toolkit_test::ManualClock clock;
+  PlayerLink link{desktop, clock};
 };
 
 TEST_F(LinkTest, QueriesAnswerAsThePlayerDoes) {
@@ -200,11 +205,40 @@ TEST_F(LinkTest, AHungPlayerIsAskedOncePerHandlerRun) {
   EXPECT_EQ(desktop.titleReads, std::vector<WindowHandle>{window});
   EXPECT_EQ(desktop.longestWaitMs, player::AnswerWaitMs);
 
-  // The next handler run asks again; once the player answers it is asked as usual.
+  // A second later the next handler run asks again; once the player answers it is asked as
+  // usual.
+  clock.advance(player::HungProbeMs);
   player.hung = false;
   PlayerLink::Run run(link);
   EXPECT_EQ(run.lengthQuery(window), 100);
+  EXPECT_EQ(run.positionQuery(window), 0);
+  EXPECT_EQ(desktop.messages.size(), 3u);
   EXPECT_EQ(run.titleRead(window), "1. Alpha - Winamp");
+}
+
+// A player that does not answer stays marked across handler runs: it is asked once a second,
+// one request waiting its bound, and reads as 0 unasked in between, until it answers.
+TEST_F(LinkTest, AHungPlayerIsProbedOnceASecondUntilItAnswers) {
+  player.hung = true;
+  player.lengthS = 100;
+  for (int run = 0; run < 30; ++run) {
+    PlayerLink::Run tick(link);
+    EXPECT_EQ(tick.lengthQuery(window), 0);
+    tick.play(window);
+    clock.advance(100);
+  }
+  EXPECT_EQ(desktop.waitedRequests, 3) << "at 0, 1000 and 2000 ms";
+  EXPECT_EQ(desktop.messages.size(), 3u);
+
+  player.hung = false;
+  for (int run = 0; run < 10; ++run) {
+    PlayerLink::Run tick(link);
+    tick.lengthQuery(window);
+    clock.advance(100);
+  }
+  EXPECT_EQ(desktop.messages.size(), 3u + 10u) << "the probe at 3000 ms, then every run";
+  PlayerLink::Run run(link);
+  EXPECT_EQ(run.lengthQuery(window), 100);
 }
 
 TEST_F(LinkTest, ARunInsideARunKeepsTheMarksUntilTheOuterOneEnds) {

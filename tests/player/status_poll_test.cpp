@@ -352,7 +352,8 @@ TEST_F(Poll, ASwapWithOnePlayerLeavesItOnBothDecksUntilASecondComes) {
   EXPECT_EQ(window2, only);
 }
 
-TEST_F(Poll, AHungPlayerCostsOneWaitedRequestPerTick) {
+// A hung player costs one waited request, then one a second while it stays hung.
+TEST_F(Poll, AHungPlayerCostsOneWaitedRequestASecond) {
   FakeWindow& p1 = addPlayer("1. Alpha - Winamp", 200, 50000, 1);
   addPlayer("2. Beta - Winamp", 200, 100000, 1);
   findTwoPlayers();
@@ -371,6 +372,10 @@ TEST_F(Poll, AHungPlayerCostsOneWaitedRequestPerTick) {
   EXPECT_EQ(deck2.time.caption(), "1:40,00");
   EXPECT_EQ(deck2.songName.caption(), " Beta ");
 
+  poll();
+  EXPECT_EQ(desktop.waitedRequests, 1);
+  EXPECT_EQ(deck1.songName.caption(), " Other ");
+  clock.advance(player::HungProbeMs);
   poll();
   EXPECT_EQ(desktop.waitedRequests, 2);
 }
@@ -396,7 +401,7 @@ TEST_F(Poll, AStalledPlayerKeepsItsLockAndTheEdits) {
     EXPECT_EQ(deck1.lock.tag(), 1);
     EXPECT_EQ(deck1.lock.font().color, palette::Lit);
   }
-  ASSERT_EQ(desktop.waitedRequests, 3);
+  ASSERT_EQ(desktop.waitedRequests, 1);
 
   p1.hung = false;
   EXPECT_NO_THROW(poll());
@@ -415,8 +420,9 @@ TEST_F(Poll, TwoHungPlayersHoldATickForTwoWaitsAtMost) {
   poll();
   EXPECT_EQ(desktop.waitedRequests, 2);
 
-  // The same hung player on both decks is waited for once.
+  // The same hung player on both decks is probed once.
   window2 = window1;
+  clock.advance(player::HungProbeMs);
   poll();
   EXPECT_EQ(desktop.waitedRequests, 3);
 }

@@ -336,11 +336,15 @@ TEST_F(TransportTest, SeekOnDeck2) {
             (std::vector<Message>{lengthQueryOf(second), jumpOf(second, 180000)}));
 }
 
-TEST_F(TransportTest, AHungPlayerIsWaitedForOncePerHandler) {
+// Once per handler, and then not again until a second has passed.
+TEST_F(TransportTest, AHungPlayerIsWaitedForOncePerHandlerAtMostOnceASecond) {
   first->hung = true;
   transport().Skip(deck1.skipForward);
   EXPECT_EQ(desktop.waitedRequests, 1);
   EXPECT_EQ(deck1.pauseButton.tag(), 1);
+  transport().Goto_Zeit(deck1.bar, ui::MouseButton::Left, Shift::Left, 60, 3);
+  EXPECT_EQ(desktop.waitedRequests, 1);
+  clock.advance(player::HungProbeMs);
   transport().Goto_Zeit(deck1.bar, ui::MouseButton::Left, Shift::Left, 60, 3);
   EXPECT_EQ(desktop.waitedRequests, 2);
 }

@@ -16,6 +16,7 @@
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/timer.h"
 
 namespace sdl {
 namespace {
@@ -166,6 +167,30 @@ TEST_F(HostEvents, ADragKeepsThePressedWindowWhereverTheEventsComeIn) {
             (std::vector<std::string>{"First down 0 " + L + " 10,10", "First move " + L + " 50,20",
                                       "First move " + L + " 305,5", "First up 0 " + None + " 305,5",
                                       "Second move " + None + " 6,6", "close"}));
+}
+
+// A timer that is due does not run between input events that wait: the moves of a drag are all
+// handled first, as on Windows, whose timer messages come only when the queue is empty.
+TEST_F(HostEvents, AllWaitingInputIsHandledBeforeADueTimer) {
+  ui::Timer tick(app_, "Tick", 1, true);
+  tick.OnTimer = [this](ui::Timer& sender) {
+    events_.push_back("tick");
+    sender.setEnabled(false);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+  };
+  const std::uint32_t a = windowOf("First");
+  press(a, SDL_BUTTON_LEFT, 10, 10);
+  motion(a, 10, 20);
+  motion(a, 10, 30);
+  release(a, SDL_BUTTON_LEFT, 10, 30);
+  SDL_Delay(5);  // the timer is due before the loop starts
+  host_.run(app_, [] {});
+  EXPECT_EQ(events_,
+            (std::vector<std::string>{"First down 0 " + L + " 10,10", "First move " + L + " 10,20",
+                                      "First move " + L + " 10,30", "First up 0 " + None + " 10,30",
+                                      "tick", "close"}));
 }
 
 // The same two forms with every window twice their size on the screen.

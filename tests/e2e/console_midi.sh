@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# The Linux program moved by a controller through JACK: a private JACK server with its dummy
+# driver, a stand-in controller on a JACK MIDI port, the console under Xvfb with its trace.
+# Deck 1's volume fader swept over its whole track sends the card what a drag to each place
+# sends; a note plays deck 1 and lights its lamp back on the controller; a jog turn bends deck
+# 1 and the rest returns it; a flood of 10,000 messages in a second leaves the master where the
+# last one put it; learn mode binds a knob and writes its line in the mapping file.
+# Usage: console_midi.sh PROGRAM MIDI_SENDER ARTIFACTS_DIR
+# shellcheck source=tests/e2e/xvfb_session.sh
+source "$(dirname "$0")/xvfb_session.sh"
+sender_program="$2"
+e2e_begin midi "$1" "$3"
+trace="$E2E_WORK/trace.jsonl"
+sent="$E2E_WORK/sender.txt"
+JACKD_PID=""
+SENDER_PID=""
+
+midi_cleanup() {
+  local status=$?
+  exec 4>&- 2>/dev/null || true
+  for pid in "$SENDER_PID" "$JACKD_PID"; do
+    if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
+  (exit $status)
+  e2e_cleanup
+}
+trap midi_cleanup EXIT
+
+# A JACK server of this run's own, on no sound card.
+export JACK_DEFAULT_SERVER="corvane-e2e-$$"
+export JACK_NO_AUDIO_RESERVATION=1
+jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 >"$E2E_WORK/jackd.txt" 2>&1 &
+JACKD_PID=$!
+for _ in $(seq 100); do
+  jack_lsp >/dev/null 2>&1 && break
+  kill -0 "$JACKD_PID" 2>/dev/null || e2e_fail "the JACK server did not start (see jackd.txt)"
+  sleep 0.1
+done
+jack_lsp >/dev/null 2>&1 || e2e_fail "the JACK server did not answer"
+
+# The controller: commands go in through a pipe, its answers and lamps come out in sender.txt.
+mkfifo "$E2E_WORK/sender.in"
+"$sender_program" controller <"$E2E_WORK/sender.in" >"$sent" 2>&1 &
+SENDER_PID=$!
+exec 4>"$E2E_WORK/sender.in"
+e2e_wait_for "$sent" "ready"
+say() { echo "$*" >&4; }
+
+export XDG_CONFIG_HOME="$E2E_WORK/config"
+mkdir -p "$XDG_CONFIG_HOME"
+e2e_start_program --trace-queries
+e2e_wait_for "$trace" '{"player":2,"query":104,"wparam":0,"answer":0}'
+# The console opens the controller's port within its next look for ports.
+say wait
+e2e_wait_for "$sent" "connected"
+grep -qx "connected" "$sent" || e2e_fail "the console did not open the controller's port"
+
+# n / d rounded, ties to the even one.
+rounded() {
+  local q=$(($1 / $2)) r2=$((2 * ($1 % $2)))
+  if ((r2 > $2 || (r2 == $2 && q % 2 == 1))); then q=$((q + 1)); fi
+  echo "$q"
+}
+# What a drag of deck 1's volume to the place of controller value V sends on channel 0, with
+# the crossfader in the middle and monitoring off: its level in the word.
+deck1_word() {
+  local travel volume
+  travel=$(rounded $((118 * $1)) 127)
+  volume=$(rounded $((travel * 64)) 118)
+  echo $((volume * 131072 + 16512))
+}
+channel_line() { echo "{\"card\":\"channel\",\"channel\":$1,\"param\":$2,\"value\":$3}"; }
+
+# Deck 1's volume (channel 1, controller 7) up over the whole track and down again. The knob
+# waits at 91 until the hardware passes it, then follows.
+start=$(wc -l <"$trace")
+say "sweep B0 07 0 127 8"
+say "sweep B0 07 127 0 8"
+e2e_wait_for "$trace" "$(channel_line 0 0 16512)"
+mapfile -t swept < <(tail -n +"$((start + 1))" "$trace" | grep '"card":"channel"')
+expected=()
+for value in $(seq 0 127) $(seq 127 -1 0); do expected+=("$(channel_line 0 0 "$(deck1_word "$value")")"); done
+# Each placement sends deck 1's word and then deck 2's untouched start word, as a drag does;
+# deck 1's words come in the sweep's order, none left out at the ends.
+next=0
+for ((i = 0; i < ${#swept[@]}; i += 2)); do
+  [[ "${swept[i + 1]:-}" == "$(channel_line 1 0 6701184)" ]] ||
+    e2e_fail "a placement without deck 2's word after it: ${swept[i]}"
+  while ((next < ${#expected[@]})) && [[ "${expected[next]}" != "${swept[i]}" ]]; do next=$((next + 1)); done
+  ((next < ${#expected[@]})) || e2e_fail "a word no drag of the sweep sends, or out of order: ${swept[i]}"
+done
+[[ "${swept[0]}" == "$(channel_line 0 0 "$(deck1_word 101)")" ]] ||
+  e2e_fail "the knob did not wait for the hardware at its place: ${swept[0]}"
+[[ "${swept[-2]}" == "$(channel_line 0 0 16512)" ]] || e2e_fail "the sweep did not end at the bottom"
+echo "sweep: ${#swept[@]} channel words for 256 values" >&2
+
+# A note-on on PlayButton1's number plays deck 1, and its lamp lights on the controller.
+say "90 0B 7F"
+e2e_wait_for "$trace" '{"player":1,"command":40045,"lparam":1000}'
+say "sleep 200"
+e2e_wait_for "$sent" "lamp 90 0B 7F"
+
+# A jog turn forward bends deck 1 by the bend factor; the rest sends its rate again.
+start=$(wc -l <"$trace")
+say "B0 10 41"
+say "sleep 20"
+say "B0 10 41"
+e2e_wait_for "$trace" "$(channel_line 0 4 68813)"
+e2e_wait_for "$trace" "$(channel_line 0 4 65536)"
+e2e_expect_lines "the jog's rates" "$(channel_line 0 4 68813)
+$(channel_line 0 4 65536)" "$(tail -n +"$((start + 1))" "$trace" | grep '"param":4')"
+
+# A flood on the master (controller 10): 10,000 values in one second; the last, 9999 % 128 =
+# 15, puts the knob at travel 14, level 13 - 92.
+say "flood B0 0A 10000 1000"
+master_last='{"card":"mixer","control":55,"value":-20303}'
+for _ in $(seq 150); do
+  [[ "$(grep '"card":"mixer"' "$trace" | tail -n 1)" == "$master_last" ]] && break
+  sleep 0.1
+done
+[[ "$(grep '"card":"mixer"' "$trace" | tail -n 1)" == "$master_last" ]] ||
+  e2e_fail "the flood did not leave the master where its last message put it"
+echo "flood: $(grep -c '"card":"mixer"' "$trace") master messages for 10,000 values" >&2
+
+# Learn mode: Ctrl+L, a knob moved (shown in the caption), a click on deck 2's volume knob.
+xdotool key --window "$E2E_WINDOW" ctrl+l
+timeout 10 xdotool search --sync --name "MIDI learn$" >/dev/null || e2e_fail "no sign of learn mode"
+say "B4 03 0A"
+timeout 10 xdotool search --sync --name "MIDI learn: cc 5 3$" >/dev/null ||
+  e2e_fail "the moved knob is not shown waiting"
+e2e_on click Vol2_Regler
+mapping="$XDG_CONFIG_HOME/corvane/midi.txt"
+e2e_wait_for "$mapping" "cc 5 3 Vol2_Regler"
+[[ "$(tail -n 1 "$mapping")" == "cc 5 3 Vol2_Regler" ]] || e2e_fail "the learned line is not the file's last"
+grep -qx "cc 1 7 Vol1_Regler" "$mapping" || e2e_fail "the file lost the default mapping's lines"
+e2e_screenshot midi_learn
+xdotool key --window "$E2E_WINDOW" ctrl+l
+timeout 10 xdotool search --sync --name "^$E2E_TITLE$" >/dev/null || e2e_fail "learn mode did not end"
+
+e2e_on click Exit_Panel
+e2e_wait_for_exit
+e2e_expect_started_and_closed
+[[ ! -s "$E2E_WORK/reports.txt" ]] || e2e_fail "an error report: $(cat "$E2E_WORK/reports.txt")"
