@@ -134,12 +134,15 @@ sound_console_modules() {
   pactl list short modules | awk -F '\t' '$3 ~ /(^| )(sink_name|source)=corvane_/'
 }
 
-# sound_stream_sink PROCESS: the name of the output the process's stream plays on.
+# sound_stream_sink PROCESS: the name of the output the process's stream plays on; nothing
+# (and status 0) while it has none.
 sound_stream_sink() {
   local sink
+  # awk reads to the end: pactl must not lose its reader (the run sets pipefail).
   sink="$(pactl list sink-inputs | awk -v pid="$1" '
     /^Sink Input #/ { sink = "" }
     /^\tSink: / { sink = $2 }
-    $0 ~ "application.process.id = \"" pid "\"" { print sink; exit }')"
-  [[ -n "$sink" ]] && pactl list short sinks | awk -v i="$sink" '$1 == i { print $2 }'
+    $0 ~ "application.process.id = \"" pid "\"" && found == "" { found = sink }
+    END { print found }')"
+  [[ -z "$sink" ]] || pactl list short sinks | awk -v i="$sink" '$1 == i { print $2 }'
 }
