@@ -17,6 +17,7 @@ std::optional<int> hexDigit(char c) {
 std::optional<std::string> decoded(std::string_view escaped) {
   std::string text;
   for (std::size_t i = 0; i < escaped.size(); ++i) {
+    if (escaped[i] == '\0') return std::nullopt;
     if (escaped[i] != '%') {
       text += escaped[i];
       continue;

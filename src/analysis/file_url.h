@@ -8,7 +8,7 @@
 namespace analysis {
 
 // The path of a file:// URL on this machine (no host, or "localhost"), percent escapes
-// decoded; none for any other URL or a malformed escape.
+// decoded; none for any other URL, a malformed escape or a NUL, raw or escaped.
 std::optional<std::string> LocalPath(std::string_view url);
 
 }  // namespace analysis

@@ -5,8 +5,10 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 struct UrlCase {
-  const char* url;
+  std::string_view url;
   const char* path;  // nullptr: none
 };
 
@@ -23,6 +25,7 @@ TEST(FileUrl, LocalFilesOnly) {
            UrlCase{"file:///music/a%2", nullptr},
            UrlCase{"file:///music/a%zz.mp3", nullptr},
            UrlCase{"file:///music/a%00.mp3", nullptr},
+           UrlCase{"file:///music/a\0.mp3"sv, nullptr},
        }) {
     const auto path = analysis::LocalPath(c.url);
     if (c.path == nullptr) {
