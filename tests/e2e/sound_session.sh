@@ -76,7 +76,12 @@ sound_start_pipewire() {
   while read -r -a module; do
     pactl load-module "${module[@]}" >/dev/null || e2e_fail "PipeWire did not load ${module[*]}"
   done < <(sound_card_modules)
-  pactl set-default-sink speakers
+  # The default output is kept by the session manager, which may not be up yet.
+  for _ in $(seq 100); do
+    pactl set-default-sink speakers 2>/dev/null && return 0
+    sleep 0.1
+  done
+  e2e_fail "PipeWire takes no default output"
 }
 
 # The server; once more after sound_end, on the same folder, as a server that comes back.
