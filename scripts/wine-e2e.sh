@@ -19,7 +19,7 @@ linux_build="$(cd "${2:-$root/build/linux-debug}" && pwd)"
 work="$build/wine-e2e"
 bin="$work/bin"
 scenarios=(test_programs host_input two_players mixer tempo_match keys late_player hung_player
-  stalled_player no_driver error_report options_dialog save package)
+  stalled_player no_driver error_report options_dialog save taps package)
 if (($# > 2)); then scenarios=("${@:3}"); fi
 
 # shellcheck source=scripts/wine-env.sh

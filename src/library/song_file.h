@@ -1,6 +1,7 @@
 // The song file "Songs.CVN": records sorted by title, looked up and inserted by binary search.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,11 +9,7 @@
 #include <string>
 
 #include "library/song_record.h"
-
-namespace platform {
-class File;
-class FileSystem;
-}  // namespace platform
+#include "platform/forward.h"
 
 namespace library {
 
@@ -23,6 +20,9 @@ class CheckedFile;
 constexpr std::uint32_t BriefLockWaitMs = 200;
 // How long a command-line tool may wait for one.
 constexpr std::uint32_t PatientLockWaitMs = 10000;
+// The song file's journal and temporary copies are named after it with at most this many
+// characters more: ".new", or ".tmp." and a text of the file system's own.
+constexpr std::size_t DerivedNameRoom = 36;
 
 struct SongSlot {
   std::uint64_t index = 0;

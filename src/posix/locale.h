@@ -1,9 +1,17 @@
 // The decimal separator of the user's locale on a POSIX system.
 #pragma once
 
+#include <string>
+
 #include "platform/desktop_services.h"
 
 namespace posix {
+
+// The console's separator for a locale's: the locale's own when it is one character of the
+// console's character set (Windows-1252), the full stop otherwise. `radix` is the locale's
+// separator in its character set `codeset`. `note` gets, for a separator that falls back, a
+// sentence that says so; it is emptied otherwise.
+char consoleSeparator(const std::string& radix, const std::string& codeset, std::string& note);
 
 class Locale final : public platform::Locale {
  public:
@@ -12,9 +20,12 @@ class Locale final : public platform::Locale {
   // locale that cannot be loaded reads as "C", whose separator is '.'.
   explicit Locale(const char* name = "");
   char decimalSeparator() override { return separator_; }
+  // Why the separator is not the locale's own; empty when it is.
+  const std::string& note() const { return note_; }
 
  private:
   char separator_ = '.';
+  std::string note_;
 };
 
 }  // namespace posix

@@ -104,6 +104,7 @@ void showBeside(sdl::Host& host, ui::Form& console, studio::StudioWindow& window
 // The controllers' messages are taken at every wake as well.
 void run(Desk& desk, app::Console& console, studio::StudioWindow& studioWindow, bool midiLearn,
          const std::function<void()>& onWake) {
+  if (!desk.locale.note().empty()) std::cerr << "corvane: " << desk.locale.note() << "\n";
   console.useMidi(&desk.midi, midiMappingFile());
   console.start();
   if (midiLearn) console.form1().setMidiLearning(true);

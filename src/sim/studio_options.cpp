@@ -2,6 +2,7 @@
 #include "sim/studio_options.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -66,7 +67,26 @@ std::uint32_t parseVersion(const std::string& text) {
   return version;
 }
 
+// Only a regular file of a playlist's size is read: a FIFO would keep the open waiting, and a
+// device or a huge file would be read until memory runs out.
+void checkPlaylistFile(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error) return;  // the open says what is wrong
+  const auto refuse = [&](const std::string& what) {
+    throw OptionError("cannot use \"" + path + "\" as the playlist file: " + what);
+  };
+  if (std::filesystem::is_directory(status)) refuse("it is a folder");
+  if (!std::filesystem::is_regular_file(status)) refuse("it is not a regular file");
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > MaxPlaylistBytes) {
+    refuse("it holds " + std::to_string(size) + " bytes, and a playlist at most " +
+           std::to_string(MaxPlaylistBytes));
+  }
+}
+
 Playlist readPlaylist(const std::string& path) {
+  checkPlaylistFile(path);
   std::ifstream file(path, std::ios::binary);
   if (!file) throw OptionError("cannot read the playlist file \"" + path + "\"");
   std::ostringstream text;
@@ -127,6 +147,16 @@ void refuseOutputsWithoutServer(const StudioOptions& options) {
   }
 }
 
+void checkPlayerCount(const StudioOptions& options) {
+  const std::size_t players =
+      static_cast<std::size_t>(options.players) + options.playersAtMs.size();
+  if (players <= MaxStudioPlayers) return;
+  throw OptionError("--player-at given " + std::to_string(options.playersAtMs.size()) +
+                    " times: with the " + std::to_string(options.players) +
+                    " players started that makes " + std::to_string(players) +
+                    " players, and the studio shows at most " + std::to_string(MaxStudioPlayers));
+}
+
 // Real players have their own songs, and their card is no simulation.
 void refuseSimulatedStudio(const StudioOptions& options) {
   const StudioOptions simulated;
@@ -183,6 +213,7 @@ StudioOptions parseStudioOptions(const std::vector<std::string>& arguments) {
     }
   }
   if (options.mpris) refuseSimulatedStudio(options);
+  checkPlayerCount(options);
   refuseOutputsWithoutServer(options);
   return options;
 }

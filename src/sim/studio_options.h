@@ -18,6 +18,11 @@ class OptionError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The studio window shows each simulated player in a row of its own, on one screen.
+constexpr std::size_t MaxStudioPlayers = 32;
+// A playlist file holds at most this many bytes: thousands of songs.
+constexpr std::uintmax_t MaxPlaylistBytes = 1 << 20;
+
 struct StudioOptions {
   int players = 2;                     // started with the console: 0, 1 or 2
   std::vector<long long> playersAtMs;  // one more player appears at each time after start

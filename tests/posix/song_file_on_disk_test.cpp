@@ -7,11 +7,15 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "base/errors.h"
 #include "library/song_file.h"
 #include "posix/file_system.h"
 #include "posix/temp_folder.h"
+#include "support/files/forwarding_file_system.h"
 
 namespace posix_test {
 namespace {
@@ -139,6 +143,35 @@ TEST_F(SongFileOnDisk, AnInsertionKeepsTheFilesPermissionBits) {
   struct stat status {};
   ASSERT_EQ(::stat(path().c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// Notes the permission bits of every new file as it is created.
+class NewFileModes final : public files_test::ForwardingFileSystem {
+ public:
+  explicit NewFileModes(platform::FileSystem& files) : ForwardingFileSystem(files) {}
+
+  platform::SystemError createNew(const std::string& prefix, const std::string& accessOf,
+                                  std::string& name,
+                                  std::unique_ptr<platform::File>& file) override {
+    const SystemError error = ForwardingFileSystem::createNew(prefix, accessOf, name, file);
+    struct stat status {};
+    if (error == 0 && ::stat(name.c_str(), &status) == 0) modes.push_back(status.st_mode & 07777);
+    return error;
+  }
+
+  std::vector<mode_t> modes;
+};
+
+// A writer killed part way leaves its copy behind: it never grants more than the song file.
+TEST_F(SongFileOnDisk, TheTemporaryCopyHasTheFilesModeFromTheStart) {
+  const mode_t umask = ::umask(022);
+  NewFileModes files(files_);
+  library::SongFile songs(files, path());
+  songs.EnsureExists();
+  ASSERT_EQ(::chmod(path().c_str(), 0600), 0);
+  songs.InsertSong(song("a"));
+  ::umask(umask);
+  EXPECT_EQ(files.modes, std::vector<mode_t>{0600});
 }
 
 }  // namespace

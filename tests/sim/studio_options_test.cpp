@@ -4,10 +4,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +35,40 @@ class PlaylistFile {
 const PlaylistFile GoodPlaylist("sim_good.playlist", "First Song\t200\r\n\nSecond Song\t61\n");
 const PlaylistFile EmptyPlaylist("sim_empty.playlist", "\n\n");
 const PlaylistFile BadPlaylist("sim_bad.playlist", "Fine\t100\nBroken 100\n");
+
+// A FIFO, which a playlist's open would wait on for ever, and a file one byte beyond what a
+// playlist may hold.
+class OddPlaylistFiles {
+ public:
+  OddPlaylistFiles()
+      : fifo_(::testing::TempDir() + std::to_string(::getpid()) + "_sim_fifo.playlist"),
+        huge_(::testing::TempDir() + std::to_string(::getpid()) + "_sim_huge.playlist") {
+    ::mkfifo(fifo_.c_str(), 0600);
+    std::ofstream(huge_, std::ios::binary) << std::string(sim::MaxPlaylistBytes + 1, '\n');
+  }
+  ~OddPlaylistFiles() {
+    std::remove(fifo_.c_str());
+    std::remove(huge_.c_str());
+  }
+  const std::string& fifo() const { return fifo_; }
+  const std::string& huge() const { return huge_; }
+
+ private:
+  std::string fifo_;
+  std::string huge_;
+};
+
+const OddPlaylistFiles OddPlaylists;
+
+// --player-at given `times` times.
+std::vector<std::string> playersAt(int times) {
+  std::vector<std::string> arguments;
+  for (int i = 0; i < times; ++i) {
+    arguments.push_back("--player-at");
+    arguments.push_back(std::to_string(100 * i));
+  }
+  return arguments;
+}
 
 StudioOptions with(void (*change)(StudioOptions&)) {
   StudioOptions options;
@@ -197,6 +234,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--playlist", "/nonexistent/list.txt"},
                 "cannot read the playlist file \"/nonexistent/list.txt\""},
         BadCase{"PlaylistEmpty", {"--playlist", EmptyPlaylist}, "the playlist holds no song"},
+        BadCase{"PlaylistFolder",
+                {"--playlist", ::testing::TempDir()},
+                "as the playlist file: it is a folder"},
+        BadCase{"PlaylistFifo",
+                {"--playlist", OddPlaylists.fifo()},
+                "as the playlist file: it is not a regular file"},
+        BadCase{"PlaylistDevice",
+                {"--playlist", "/dev/zero"},
+                "cannot use \"/dev/zero\" as the playlist file: it is not a regular file"},
+        BadCase{"PlaylistTooLarge",
+                {"--playlist", OddPlaylists.huge()},
+                "it holds 1048577 bytes, and a playlist at most 1048576"},
+        BadCase{"TooManyPlayers", playersAt(2000),
+                "--player-at given 2000 times: with the 2 players started that makes 2002 "
+                "players, and the studio shows at most 32"},
         BadCase{"PlaylistBadLine",
                 {"--playlist", BadPlaylist},
                 "line 2: expected \"title<TAB>length in seconds\""}),

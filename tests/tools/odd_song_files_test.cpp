@@ -142,6 +142,31 @@ TEST_F(OddSongFiles, AFolderTheUserMayNotWriteTakesUpdatesButNoNewSong) {
   EXPECT_EQ(names(), std::vector<std::string>{"Songs.CVN"});
 }
 
+// In a shared folder with the sticky bit, another user's journal cannot be removed: the owner of
+// the song file, here the user nobody, finishes it and goes on. Run as root, who is the other
+// user.
+TEST_F(OddSongFiles, AJournalAnotherUserLeftInASharedFolderIsFinishedAndPassedOver) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+  const Bytes committed = fileOf({"a", "b"});
+  Bytes torn = committed;
+  torn.resize(library::RecordSize + 7);
+  put(path_, torn);
+  put(path_ + ".new", committed);
+  ASSERT_EQ(::chown(path_.c_str(), Nobody, Nobody), 0);
+  ASSERT_EQ(::chmod(path_.c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
+  const Ran added = run({"--file", path_, "add", "c", "120", "0"}, true);
+  EXPECT_EQ(added.exitCode, 0) << added.err;
+  EXPECT_TRUE(contents(path_) == fileOf({"a", "b", "c"}));
+  const Ran listed = run({"--file", path_, "list"}, true);
+  EXPECT_EQ(listed.exitCode, 0) << listed.err;
+  EXPECT_EQ(listed.out,
+            "\"a\"  BPM 120.000  cue 0 ms  length 0 s\n"
+            "\"b\"  BPM 120.000  cue 0 ms  length 0 s\n"
+            "\"c\"  BPM 120.000  cue 0 ms  length 0 s\n");
+  EXPECT_EQ(names(), (std::vector<std::string>{"Songs.CVN", "Songs.CVN.new"}));
+}
+
 // As under `ulimit -f`: the copy passes the limit, and SIGXFSZ must not kill the tool part way.
 TEST_F(OddSongFiles, AFileSizeLimitFailsTheWriteAndLeavesNothing) {
   std::vector<std::string> titles;

@@ -100,12 +100,34 @@ INSTANTIATE_TEST_SUITE_P(
         Arguments{"add", "T", "1e2", "0"}, Arguments{"add", "T", " 128", "0"},
         Arguments{"add", "T", "128 ", "0"}, Arguments{"add", "T", "inf", "0"},
         Arguments{"add", "T", "nan", "0"}, Arguments{"add", "T", "0x10", "0"},
-        Arguments{"add", "T", "1.2.3", "0"}, Arguments{"add", "T", std::string(60, '9'), "0"},
+        Arguments{"add", "T", "1.2.3", "0"},
         // Cue and length: whole numbers from 0 to the 32-bit maximum.
         Arguments{"add", "T", "128", "1.5"}, Arguments{"add", "T", "128", "-1"},
         Arguments{"add", "T", "128", "2147483648"}, Arguments{"add", "T", "128", "12ms"},
         Arguments{"add", "T", "128", ""}, Arguments{"add", "T", "128", "0", "3.5"},
         Arguments{"add", "T", "128", "0", "-3"}));
+
+// A number too large or too small for the record's single-precision BPM is one, out of range.
+TEST(ParseArguments, SaysWhichBpmIsNoNumberAndWhichIsOutOfRange) {
+  const std::string outOfRange =
+      "\" is out of range: the song file stores a BPM in single precision, 0 or from about 1e-45 "
+      "to 3.4e38";
+  const std::string tiny = "0." + std::string(50, '0') + "1";
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string(60, '9'), "the BPM \"" + std::string(60, '9') + outOfRange},
+      {tiny, "the BPM \"" + tiny + outOfRange},
+      {"128,5", "the BPM \"128,5\" is not a number like 128.5 ('.' before decimals)"},
+  };
+  for (const auto& [bpm, message] : cases) {
+    try {
+      parseArguments({"add", "T", bpm, "0"});
+      ADD_FAILURE() << bpm << " was taken";
+    } catch (const UsageError& error) {
+      EXPECT_EQ(std::string(error.what()), message);
+    }
+  }
+  EXPECT_EQ(parseArguments({"add", "T", "0.0000001", "0"}).record.bpm, 0.0000001f);
+}
 
 TEST(ParseArguments, SaysWhatIsWrongWithATitle) {
   const std::pair<std::string, std::string> cases[] = {

@@ -142,5 +142,17 @@ TEST_F(SongsTool, ErrorsNameTheFileInTheSystemsWords) {
   EXPECT_TRUE(names().empty());
 }
 
+// The journal's name would pass the folder's limit first: the error names what was given.
+TEST_F(SongsTool, ATooLongSongFileNameIsReportedUnderItsOwnName) {
+  const std::string name(240, 'n');
+  const Ran listed = run({"--file", folder_ + "/" + name, "list"});
+  EXPECT_EQ(listed.exitCode, 2);
+  EXPECT_TRUE(listed.err.starts_with("corvane-songs: the song file's name \"" + name +
+                                     "\" is 240 characters long: its journal and copies are "
+                                     "named after it with up to 36 characters more, and names in " +
+                                     folder_ + " hold at most 255\n"))
+      << listed.err;
+}
+
 }  // namespace
 }  // namespace songs_test

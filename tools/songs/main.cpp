@@ -1,5 +1,8 @@
 // corvane-songs: lists the records of the song file or stores one, as the console's SAVE does,
 // and finds the tempo of track files, to be stored under the songs' keys.
+#include <unistd.h>
+
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -45,7 +48,7 @@ std::string storeTempo(platform::FileSystem& files, const std::string& name,
   const analysis::TrackSong song = analysis::SongOf(track);
   const std::string key =
       library::TitleKey(mpris::windowTitle(1, mpris::songTitle(song.artist, song.title)));
-  library::SongFile songFile(files, name);
+  library::SongFile songFile(files, name, library::PatientLockWaitMs);
   const auto held = songFile.OpenOrCreate();
   library::SongRecord record = songFile.FindSong(key);
   const bool stored = record.titleLength != 0;
@@ -78,12 +81,33 @@ int analyseTracks(platform::FileSystem& files, const songs::Command& command) {
   return without;
 }
 
+// A song file whose name leaves no room for its journal's and copies' names would fail at the
+// first of them, under their names: it is refused by the name given.
+void checkNameRoom(const std::string& file) {
+  const std::filesystem::path path(file);
+  const std::string name = path.filename().string();
+  const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
+  const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (longest <= 0 || name.size() + library::DerivedNameRoom <= static_cast<std::size_t>(longest)) {
+    return;
+  }
+  throw songs::UsageError(
+      "the song file's name \"" + name + "\" is " + std::to_string(name.size()) +
+      " characters long: its journal and copies "
+      "are named after it with up to " +
+      std::to_string(library::DerivedNameRoom) + " characters more, and names in " + folder +
+      " hold at most " + std::to_string(longest));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   songs::Command command;
   try {
     command = songs::parseArguments(std::vector<std::string>(argv + 1, argv + argc));
+    const bool usesSongFile = command.action == songs::Action::List ||
+                              command.action == songs::Action::Add || command.store;
+    if (usesSongFile) checkNameRoom(command.file);
   } catch (const songs::UsageError& error) {
     std::cerr << "corvane-songs: " << error.what() << '\n' << songs::usage();
     return 2;

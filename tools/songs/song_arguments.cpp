@@ -29,6 +29,11 @@ float parseBpm(const std::string& text) {
     const auto [end, error] =
         std::from_chars(text.data(), text.data() + text.size(), bpm, std::chars_format::fixed);
     if (error == std::errc{} && end == text.data() + text.size()) return bpm;
+    if (error == std::errc::result_out_of_range) {
+      throw UsageError("the BPM \"" + text +
+                       "\" is out of range: the song file stores a BPM in single precision, 0 or "
+                       "from about 1e-45 to 3.4e38");
+    }
   }
   throw UsageError("the BPM \"" + text + "\" is not a number like 128.5 ('.' before decimals)");
 }
