@@ -1,6 +1,9 @@
 # The layers of src/layers.txt on the include path: a portable library compiles against a
-# folder of links to the folders it may include (and what their headers include in turn), so
-# an include of any other folder fails to compile. The layer test checks the direct includes.
+# folder holding, for each folder it may include (and what their headers include in turn), a
+# folder of links to that folder's files, so an include of any other folder fails to compile,
+# "deck/../player/format_time.h" too: its ".." leads back into the library's own folder of
+# folders, not into the source tree. The layer test checks the direct includes. A file added
+# to a source folder runs the configuration again, which links it.
 
 file(STRINGS ${PROJECT_SOURCE_DIR}/src/layers.txt corvane_layer_lines REGEX "^[a-z_/]+:")
 foreach(line IN LISTS corvane_layer_lines)
@@ -34,7 +37,12 @@ function(corvane_layer target layer)
   file(REMOVE_RECURSE ${farm})
   file(MAKE_DIRECTORY ${farm})
   foreach(folder IN LISTS reached)
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${farm}/${folder} SYMBOLIC)
+    file(MAKE_DIRECTORY ${farm}/${folder})
+    file(GLOB files RELATIVE ${PROJECT_SOURCE_DIR}/src/${folder} ${PROJECT_SOURCE_DIR}/src/${folder}/*)
+    foreach(file IN LISTS files)
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder}/${file} ${farm}/${folder}/${file} SYMBOLIC)
+    endforeach()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder})
   endforeach()
   target_include_directories(${target} PRIVATE ${farm})
 endfunction()

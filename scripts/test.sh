@@ -18,7 +18,8 @@ cmake --build --preset linux-release -j "$jobs"
 
 # The Debian package: built, its contents checked, its programs run from a scratch root.
 bash scripts/package.sh
-bash tests/package/check_package.sh build/package/corvane_*.deb build/package/artifacts
+CORVANE_LAYOUT_PROBE=build/linux-release/tests/e2e/layout-probe \
+  bash tests/package/check_package.sh build/package/corvane_*.deb build/package/artifacts
 
 # Each fuzz target briefly: a few thousand inputs, at most 10 s.
 bash scripts/fuzz.sh --runs 5000 --time 10

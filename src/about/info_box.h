@@ -4,13 +4,10 @@
 
 #include <array>
 
+#include "platform/forward.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/timer.h"
-
-namespace platform {
-class Shell;
-}  // namespace platform
 
 namespace about {
 

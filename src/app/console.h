@@ -5,17 +5,11 @@
 #include "app/main_window.h"
 #include "app/outside.h"
 #include "deck/deck_state.h"
+#include "platform/forward.h"
 #include "settings/options_dialog.h"
+#include "ui/forward.h"
 
 #include <string>
-
-namespace platform {
-class MidiPorts;
-}  // namespace platform
-
-namespace ui {
-class Application;
-}  // namespace ui
 
 namespace app {
 

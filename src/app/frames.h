@@ -4,11 +4,7 @@
 #include <cstdint>
 
 #include "ui/color.h"
-
-namespace ui {
-class Control;
-class Form;
-}  // namespace ui
+#include "ui/forward.h"
 
 namespace app {
 

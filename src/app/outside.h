@@ -1,15 +1,7 @@
 // The console's links to the outside world, handed down from the host that runs it.
 #pragma once
 
-namespace platform {
-class DriverSystem;
-class FileSystem;
-class LocalClock;
-class Locale;
-class Shell;
-class TrackTempo;
-class WindowSystem;
-}  // namespace platform
+#include "platform/forward.h"
 
 namespace app {
 

@@ -97,4 +97,13 @@ std::string utf8FromWindows1252(std::string_view text) {
   return out;
 }
 
+std::string windows1252FromUtf8(std::string_view utf8) {
+  std::string out;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto c = nextUtf8(utf8, at);
+    out += c ? windows1252Of(*c).value_or('?') : '?';
+  }
+  return out;
+}
+
 }  // namespace base

@@ -24,5 +24,7 @@ void appendUtf8(std::string& out, char32_t codePoint);
 
 // Each byte as its character, so a text goes to UTF-8 and back unchanged.
 std::string utf8FromWindows1252(std::string_view text);
+// Each character the code page has becomes its byte; others (and broken UTF-8) become '?'.
+std::string windows1252FromUtf8(std::string_view utf8);
 
 }  // namespace base

@@ -5,18 +5,9 @@
 #include <concepts>
 #include <cstdint>
 
+#include "library/forward.h"
 #include "platform/window_system.h"
-
-namespace library {
-struct SongRecord;
-}  // namespace library
-
-namespace ui {
-class Control;
-class Image;
-class Label;
-class Panel;
-}  // namespace ui
+#include "ui/forward.h"
 
 namespace deck {
 

@@ -6,10 +6,7 @@
 #include "library/song_record.h"
 #include "platform/driver_system.h"
 #include "platform/window_system.h"
-
-namespace ui {
-class Control;
-}  // namespace ui
+#include "ui/forward.h"
 
 namespace deck {
 

@@ -9,11 +9,7 @@
 #include <string>
 
 #include "library/song_record.h"
-
-namespace platform {
-class File;
-class FileSystem;
-}  // namespace platform
+#include "platform/forward.h"
 
 namespace library {
 

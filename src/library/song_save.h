@@ -2,14 +2,8 @@
 #pragma once
 
 #include "deck/deck.h"
-
-namespace player {
-class PlayerLink;
-}  // namespace player
-
-namespace ui {
-class Control;
-}  // namespace ui
+#include "player/forward.h"
+#include "ui/forward.h"
 
 namespace library {
 

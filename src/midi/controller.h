@@ -12,15 +12,12 @@
 #include "midi/takeover.h"
 #include "midi/targets.h"
 #include "platform/midi_ports.h"
+#include "player/forward.h"
 #include "ui/timer.h"
 
 namespace mixer {
 class Mixer;
 }  // namespace mixer
-
-namespace player {
-class Transport;
-}  // namespace player
 
 namespace tempo {
 class Tempo;

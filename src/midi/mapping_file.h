@@ -5,10 +5,7 @@
 #include <utility>
 
 #include "midi/mapping.h"
-
-namespace platform {
-class FileSystem;
-}  // namespace platform
+#include "platform/forward.h"
 
 namespace midi {
 

@@ -7,17 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "deck/forward.h"
 #include "midi/mapping.h"
-
-namespace deck {
-struct Deck;
-struct Decks;
-}  // namespace deck
-
-namespace ui {
-class Control;
-class Image;
-}  // namespace ui
+#include "ui/forward.h"
 
 namespace midi {
 

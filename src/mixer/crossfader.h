@@ -5,16 +5,9 @@
 #include <cstdint>
 
 #include "deck/deck.h"
+#include "driver/forward.h"
+#include "ui/forward.h"
 #include "ui/shift_state.h"
-
-namespace driver {
-class Card;
-}  // namespace driver
-
-namespace ui {
-class Control;
-class Image;
-}  // namespace ui
 
 namespace mixer {
 

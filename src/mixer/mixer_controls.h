@@ -1,10 +1,7 @@
 // The mixer's controls that belong to no deck.
 #pragma once
 
-namespace ui {
-class Image;
-class Label;
-}  // namespace ui
+#include "ui/forward.h"
 
 namespace mixer {
 

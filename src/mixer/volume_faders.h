@@ -5,22 +5,11 @@
 #include <cstdint>
 
 #include "deck/deck.h"
+#include "deck/forward.h"
+#include "driver/forward.h"
 #include "mixer/mixer_controls.h"
+#include "ui/forward.h"
 #include "ui/shift_state.h"
-
-namespace driver {
-class Card;
-}  // namespace driver
-
-namespace ui {
-class Control;
-class Image;
-class Label;
-}  // namespace ui
-
-namespace deck {
-struct DeckState;
-}  // namespace deck
 
 namespace mixer {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "sdl/text_encoding.h"
+#include "base/text_encoding.h"
 #include "sim/player.h"
 
 namespace mpris {
@@ -88,7 +88,7 @@ std::string songTitle(std::string_view utf8Artist, std::string_view utf8Title) {
 }
 
 std::string windowTitle(int number, std::string_view utf8Title) {
-  return std::to_string(number) + ". " + sdl::windows1252FromUtf8(utf8Title) + " - Winamp";
+  return std::to_string(number) + ". " + base::windows1252FromUtf8(utf8Title) + " - Winamp";
 }
 
 }  // namespace mpris

@@ -3,14 +3,8 @@
 #pragma once
 
 #include "deck/deck.h"
-
-namespace platform {
-class TrackTempo;
-}  // namespace platform
-
-namespace ui {
-class Timer;
-}  // namespace ui
+#include "platform/forward.h"
+#include "ui/forward.h"
 
 namespace player {
 

@@ -2,11 +2,7 @@
 #pragma once
 
 #include "platform/window_system.h"
-
-namespace ui {
-class Control;
-class PushButton;
-}  // namespace ui
+#include "ui/forward.h"
 
 namespace player {
 

@@ -3,12 +3,9 @@
 
 #include <string>
 
+#include "library/forward.h"
 #include "player/player_controls.h"
 #include "player/player_link.h"
-
-namespace library {
-class SongFile;
-}  // namespace library
 
 namespace player {
 

@@ -5,11 +5,8 @@
 
 #include "player/player_controls.h"
 #include "player/player_link.h"
+#include "ui/forward.h"
 #include "ui/shift_state.h"
-
-namespace ui {
-class Control;
-}  // namespace ui
 
 namespace player {
 

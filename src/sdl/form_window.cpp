@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "sdl/text_encoding.h"
+#include "base/text_encoding.h"
 #include "sdl/window_parts.h"
 #include "ui/form.h"
 
@@ -33,8 +33,8 @@ FormWindow::FormWindow(ui::Form& form, int scale) : form_(form), scale_(scale) {
   const int x = form.centred() ? place : form.left();
   const int y = form.centred() ? place : form.top();
   window_ =
-      SDL_CreateWindow(utf8FromWindows1252(form.caption()).c_str(), x, y, form.width() * scale_,
-                       form.height() * scale_, windowFlags(form.border()));
+      SDL_CreateWindow(base::utf8FromWindows1252(form.caption()).c_str(), x, y,
+                       form.width() * scale_, form.height() * scale_, windowFlags(form.border()));
   if (!window_) failed("SDL_CreateWindow");
   id_ = SDL_GetWindowID(window_);
   applyIcon();
@@ -60,7 +60,7 @@ void FormWindow::raise() {
 }
 
 void FormWindow::followForm() {
-  SDL_SetWindowTitle(window_, utf8FromWindows1252(form_.caption()).c_str());
+  SDL_SetWindowTitle(window_, base::utf8FromWindows1252(form_.caption()).c_str());
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
   if (width != form_.width() * scale_ || height != form_.height() * scale_) {

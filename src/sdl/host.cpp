@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
+#include "base/text_encoding.h"
 #include "sdl/clock.h"
 #include "sdl/form_window.h"
-#include "sdl/text_encoding.h"
 #include "sdl/window_scale.h"
 #include "sdl/x11_errors.h"
 #include "ui/application.h"
@@ -155,13 +155,13 @@ void Host::hideHint() {
 
 std::string Host::clipboardText() {
   char* text = SDL_GetClipboardText();
-  std::string result = text ? windows1252FromUtf8(text) : std::string();
+  std::string result = text ? base::windows1252FromUtf8(text) : std::string();
   SDL_free(text);
   return result;
 }
 
 void Host::setClipboardText(const std::string& text) {
-  SDL_SetClipboardText(utf8FromWindows1252(text).c_str());
+  SDL_SetClipboardText(base::utf8FromWindows1252(text).c_str());
 }
 
 void Host::showErrorReport(const std::string& caption, const std::string& message) {
@@ -292,7 +292,7 @@ void Host::handleTextInput(const SDL_TextInputEvent& event) {
   if (modifiers_.altHeld()) return;
   FormWindow* window = windowWithId(event.windowID);
   if (!window) return;
-  for (const char c : windows1252FromUtf8(event.text)) {
+  for (const char c : base::windows1252FromUtf8(event.text)) {
     if (printable(c)) character(*window, c);
   }
 }

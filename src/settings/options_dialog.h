@@ -2,16 +2,10 @@
 // steps. Not modal; closing it (OK, Cancel or the close box) only hides it.
 #pragma once
 
+#include "deck/forward.h"
+#include "platform/forward.h"
 #include "ui/controls.h"
 #include "ui/form.h"
-
-namespace platform {
-class Locale;
-}  // namespace platform
-
-namespace deck {
-struct DeckState;
-}  // namespace deck
 
 namespace settings {
 

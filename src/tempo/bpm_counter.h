@@ -2,21 +2,10 @@
 #pragma once
 
 #include "deck/deck.h"
+#include "deck/forward.h"
+#include "platform/forward.h"
+#include "ui/forward.h"
 #include "ui/shift_state.h"
-
-namespace platform {
-class LocalClock;
-class TrackTempo;
-}  // namespace platform
-
-namespace ui {
-class Control;
-class EditBox;
-}  // namespace ui
-
-namespace deck {
-struct DeckState;
-}  // namespace deck
 
 namespace tempo {
 

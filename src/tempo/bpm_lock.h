@@ -3,10 +3,7 @@
 #pragma once
 
 #include "deck/deck.h"
-
-namespace ui {
-class Control;
-}  // namespace ui
+#include "ui/forward.h"
 
 namespace tempo {
 

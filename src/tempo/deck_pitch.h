@@ -1,15 +1,9 @@
 // A deck's pitch on the console: its ratio, knob and text set together, and its rate sent.
 #pragma once
 
+#include "deck/forward.h"
+#include "driver/forward.h"
 #include "tempo/pitch_mapping.h"
-
-namespace driver {
-class Card;
-}  // namespace driver
-
-namespace deck {
-struct Deck;
-}  // namespace deck
 
 namespace tempo {
 

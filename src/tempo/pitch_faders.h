@@ -3,19 +3,10 @@
 #pragma once
 
 #include "deck/deck.h"
+#include "deck/forward.h"
+#include "driver/forward.h"
+#include "ui/forward.h"
 #include "ui/shift_state.h"
-
-namespace driver {
-class Card;
-}  // namespace driver
-
-namespace ui {
-class Control;
-}  // namespace ui
-
-namespace deck {
-struct DeckState;
-}  // namespace deck
 
 namespace tempo {
 

@@ -5,9 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace platform {
-struct TimeOfDay;
-}  // namespace platform
+#include "platform/forward.h"
 
 namespace tempo {
 

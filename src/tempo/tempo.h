@@ -3,29 +3,16 @@
 #pragma once
 
 #include "deck/deck.h"
+#include "deck/forward.h"
+#include "driver/forward.h"
+#include "platform/forward.h"
 #include "tempo/bpm_counter.h"
 #include "tempo/bpm_lock.h"
 #include "tempo/pitch_faders.h"
 #include "tempo/pitch_nudges.h"
 #include "tempo/tempo_keys.h"
 #include "tempo/tempo_match.h"
-
-namespace driver {
-class Card;
-}  // namespace driver
-
-namespace platform {
-class LocalClock;
-}  // namespace platform
-
-namespace ui {
-class EditBox;
-class Form;
-}  // namespace ui
-
-namespace deck {
-struct DeckState;
-}  // namespace deck
+#include "ui/forward.h"
 
 namespace tempo {
 

@@ -3,19 +3,10 @@
 #pragma once
 
 #include "deck/deck.h"
+#include "deck/forward.h"
+#include "driver/forward.h"
 #include "tempo/pitch_match.h"
-
-namespace driver {
-class Card;
-}  // namespace driver
-
-namespace ui {
-class Control;
-}  // namespace ui
-
-namespace deck {
-struct DeckState;
-}  // namespace deck
+#include "ui/forward.h"
 
 namespace tempo {
 

@@ -52,7 +52,7 @@ expect_near() {
 match_rate() {
   local before line
   before=$(wc -l <"$trace")
-  e2e_click 252 56
+  e2e_on click To_Device2
   for _ in $(seq 100); do
     line="$(tail -n "+$((before + 1))" "$trace" | grep -F '"channel":1,"param":4,' | tail -n 1)"
     [[ -n $line ]] && break
@@ -77,7 +77,7 @@ expect_near "$rate" "$(awk -v a="$deck1" -v b="$deck2" 'BEGIN { printf "%.0f", a
 expect_near "$rate" 69905 60 "the match of the detected tempos"
 
 # Deck 2's skip forward: the stored song, LOCK lit, its stored 140 BPM.
-e2e_click 526 196
+e2e_on click Skip_fw2
 e2e_wait_for "$trace" '{"player":1,"command":40048,"lparam":0}'
 # wait_for_lock X WHAT: waits until the LOCK label at X shows lit text.
 wait_for_lock() {
@@ -95,11 +95,11 @@ expect_near "$(match_rate)" "$(awk -v a="$deck1" 'BEGIN { printf "%.0f", a * 655
   "the match of deck 1's detected tempo to the stored 140 BPM"
 
 # Deck 1's skip forward: the tagged track, stored under its artist and title.
-e2e_click 263 196
+e2e_on click Skip_fw1
 e2e_wait_for "$trace" '{"player":2,"command":40048,"lparam":0}'
 wait_for_lock 232 "deck 1"
 
-e2e_click 600 276  # EXIT
+e2e_on click Exit_Panel
 e2e_wait_for_exit
 e2e_expect_lines "the card's last lines" "$E2E_REST_WORDS" "$(grep '^{"card"' "$trace" | tail -n 5)"
 (($(grep -c '"tempo"' "$trace") == 2)) || e2e_fail "tempos traced: $(grep '"tempo"' "$trace")"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Linux program under Xvfb with --scale 2: the console's window is twice as wide and high,
-# its picture the one at --scale 1 with each pixel a square of four, and a click at twice the
-# coordinates of deck 1's Play reaches the form at Play's own and plays deck 1.
+# The Linux program under Xvfb with --scale 2: the console's window is twice as wide and high
+# as at --scale 1, its picture the one at --scale 1 with each pixel a square of four, and a
+# click at twice the coordinates of deck 1's Play reaches the form at Play's own and plays
+# deck 1.
 # Usage: console_scale.sh PROGRAM ARTIFACTS_DIR
 # shellcheck source=tests/e2e/xvfb_session.sh
 source "$(dirname "$0")/xvfb_session.sh"
@@ -39,24 +40,25 @@ stop_program() {
 e2e_start_program --trace-queries --scale 1
 steady_screenshot scale1
 stop_program
-[[ "$(size_of "$E2E_WORK/scale1.png")" == 654x318 ]] ||
-  e2e_fail "the console at scale 1 is $(size_of "$E2E_WORK/scale1.png"), not 654x318"
 
 e2e_start_program --trace-queries --scale 2
 steady_screenshot scale2
 cp "$E2E_WORK/scale2.png" "$E2E_ARTIFACTS/console_scale2.png"
-[[ "$(size_of "$E2E_WORK/scale2.png")" == 1308x636 ]] ||
-  e2e_fail "the console at scale 2 is $(size_of "$E2E_WORK/scale2.png"), not 1308x636"
 convert "$E2E_WORK/scale1.png" -sample 200% "$E2E_WORK/scale1-magnified.png"
+[[ "$(size_of "$E2E_WORK/scale2.png")" == "$(size_of "$E2E_WORK/scale1-magnified.png")" ]] ||
+  e2e_fail "the console is $(size_of "$E2E_WORK/scale2.png") at scale 2 and \
+$(size_of "$E2E_WORK/scale1.png") at scale 1"
 differing=$(compare -metric AE "$E2E_WORK/scale1-magnified.png" "$E2E_WORK/scale2.png" null: 2>&1 ||
   true)
 [[ "$differing" == 0 ]] ||
   e2e_fail "$differing pixels at scale 2 differ from the picture at scale 1 magnified"
 
-# Deck 1's Play is at 170,196 of the form: the pointer at 340,392 of the window is there.
-xdotool mousemove --window "$E2E_WINDOW" 340 392
-e2e_wait_for "$E2E_WORK/input.txt" "move Form1 - 170,196"
+# At twice the window coordinates of deck 1's Play the pointer is over Play in the form.
+play=()
+layout_point play Form1 PlayButton1
+xdotool mousemove --window "$E2E_WINDOW" $((2 * play[0])) $((2 * play[1]))
+e2e_wait_for "$E2E_WORK/input.txt" "move Form1 - ${play[0]},${play[1]}"
 xdotool click 1
-e2e_wait_for "$E2E_WORK/input.txt" "down Form1 left Left 170,196"
+e2e_wait_for "$E2E_WORK/input.txt" "down Form1 left Left ${play[0]},${play[1]}"
 e2e_wait_for "$trace" '{"player":1,"command":40045,"lparam":1000}'
 stop_program

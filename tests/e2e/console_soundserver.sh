@@ -94,14 +94,14 @@ sound_expect "deck 1 alone on the master" \
   "$L:440=$start_master~$tolerance" "$L:660<$absent" "$H:440<$absent"
 
 # Monitoring on for deck 1: its tone in the headphones, before the crossfader.
-e2e_click 32 224
+e2e_on click Monitor1_Panel
 e2e_wait_for "$trace" '{"card":"channel","channel":0,"param":0,"value":6701120}'
 sound_expect "deck 1 on the monitor" \
   "$H:440=$start_monitor~$tolerance" "$H:660<$absent" "$L:440=$start_master~$tolerance"
 e2e_screenshot console_soundserver
 
 # The swap: deck 1's routing goes with the older player.
-e2e_right_click 504 260
+e2e_on right_click Options_Panel
 sound_expect "the routing after the swap" \
   "$L:660=$start_master~$tolerance" "$L:440<$absent" \
   "$H:660=$start_monitor~$tolerance" "$H:440<$absent"
@@ -134,7 +134,7 @@ e2e_wait_for "$trace" '{"card":"channel","channel":0,"param":0,"value":4210752}'
 sound_expect "deck 1's volume at half" "$L:440=$half_level~$tolerance"
 
 # EXIT: nothing of the console's left, each player back on the output it came from.
-e2e_click 600 276
+e2e_on click Exit_Panel
 e2e_wait_for_exit
 expect_modules 0
 [[ "$(sound_stream_sink "$newer_pid")" == speakers ]] || e2e_fail "deck 1's player is not back on the speakers"
@@ -148,7 +148,7 @@ wait "$E2E_PROGRAM_PID" 2>/dev/null || true
 (($(sound_console_modules | wc -l) == 8)) || e2e_fail "the killed console's modules are gone"
 start_console --monitor-output split
 expect_modules 8
-e2e_click 32 224
+e2e_on click Monitor1_Panel
 e2e_wait_for "$trace" '{"card":"channel","channel":0,"param":0,"value":6701120}'
 sound_expect "the split cue: deck 1 alone on the left, both on the right" \
   "$L:440=$split_monitor~$tolerance" "$L:660<$absent" \
@@ -200,6 +200,6 @@ e2e_start_program --mpris
 e2e_wait_for "$E2E_WORK/stderr.txt" \
   "$E2E_PROGRAM: no sound server answers (Connection refused): the decks are mixed through the players' Volume"
 mpris_wait_for "$newer" Volume "d 0.68411"  # level 51 of 64 times the master's start, 91 of 106
-e2e_click 600 276
+e2e_on click Exit_Panel
 e2e_wait_for_exit
 echo "PASS"

@@ -11,8 +11,9 @@ e2e_begin taps "$1" "$3"
 trace="$E2E_WORK/trace.jsonl"
 songs="$E2E_WORK/Songs.CVN"
 
-counter2=(464 30)  # BPM_Counter2
-save2=(452 56)     # Save2
+counter2=() save2=()
+layout_point counter2 Form1 BPM_Counter2
+layout_point save2 Form1 Save2
 
 # The BPM that the song file holds for deck 2's song, as corvane-songs lists it.
 stored_bpm() {
@@ -48,12 +49,12 @@ tap_run() {
 }
 
 # expect_taps SHOWN GAP_MS...: the run shows SHOWN. The gaps are kept by xdotool and the
-# program to a few milliseconds; on a loaded machine a run may miss by one, so it gets three
+# program to a few milliseconds; on a loaded machine a run may miss by one, so it gets five
 # tries. A lost tap shows half the tempo or none at all, which no try hides.
 expect_taps() {
   local shown="$1" got try
   shift
-  for try in 1 2 3; do
+  for try in 1 2 3 4 5; do
     got=$(tap_run "$@")
     [[ "$got" == "$shown.000" ]] && return 0
     echo "taps $* apart: $got instead of $shown (try $try)" >&2

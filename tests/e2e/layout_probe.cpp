@@ -20,9 +20,9 @@ unsigned screenOrder(ui::Color color) {
 
 void printPlaces(const ui::Form& window, const ui::Control& control) {
   const ui::Rect at = control.boundsInForm();
-  std::printf("place %s %s %d %d %d %d %06X %06X\n", window.name().c_str(),
-              control.name().c_str(), at.left, at.top, at.width, at.height,
-              screenOrder(control.color()), screenOrder(control.font().color));
+  std::printf("place %s %s %d %d %d %d %06X %06X\n", window.name().c_str(), control.name().c_str(),
+              at.left, at.top, at.width, at.height, screenOrder(control.color()),
+              screenOrder(control.font().color));
   if (const auto* container = dynamic_cast<const ui::Container*>(&control))
     for (const auto& child : container->children()) printPlaces(window, *child);
 }
@@ -50,7 +50,9 @@ int main() {
       {"KeyboardDeckBar", palette::KeyboardDeckBar},
       {"OtherDeckBar", palette::OtherDeckBar},
       {"ButtonFace", ui::colors::ButtonFace},
+      {"AboutBox", palette::AboutBox},
   };
-  for (const auto& [name, colour] : colours) std::printf("colour %s %06X\n", name, screenOrder(colour));
+  for (const auto& [name, colour] : colours)
+    std::printf("colour %s %06X\n", name, screenOrder(colour));
   return 0;
 }

@@ -2,6 +2,7 @@
 #include "layer_rules.h"
 
 #include <algorithm>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -18,6 +19,31 @@ std::vector<std::string> words(const std::string& text) {
 // The standard library's headers have plain names: <cstdint>, <vector>, <string_view>.
 bool standardHeader(const std::string& name) {
   return name.find('.') == std::string::npos && name.find('/') == std::string::npos;
+}
+
+// A quoted include's path: "deck/deck.h" of #include "deck/deck.h"; none for other lines.
+struct Include {
+  bool angled = false;
+  std::string name;
+};
+
+std::optional<Include> includeOf(const std::string& line) {
+  static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+  std::smatch match;
+  if (!std::regex_search(line, match, include)) return std::nullopt;
+  return Include{match[1] == "<", match[2]};
+}
+
+bool stepsAside(const std::string& name) {
+  std::istringstream parts(name);
+  for (std::string part; std::getline(parts, part, '/');)
+    if (part == "." || part == "..") return true;
+  return false;
+}
+
+std::string folderOf(const std::string& name) {
+  const auto slash = name.find('/');
+  return slash == std::string::npos ? std::string() : name.substr(0, slash);
 }
 
 }  // namespace
@@ -50,24 +76,36 @@ const std::vector<std::string>* ruleFor(const LayerRules& rules, const std::stri
 
 std::vector<std::string> forbiddenIncludes(const std::string& text,
                                            const std::vector<std::string>& allowed) {
-  static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
   std::vector<std::string> forbidden;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
-    std::smatch match;
-    if (!std::regex_search(line, match, include)) continue;
-    const std::string name = match[2];
-    if (match[1] == "<") {
-      if (!standardHeader(name)) forbidden.push_back(line);
+    const std::optional<Include> include = includeOf(line);
+    if (!include) continue;
+    if (include->angled) {
+      if (!standardHeader(include->name)) forbidden.push_back(line);
       continue;
     }
-    const auto slash = name.find('/');
-    if (slash == std::string::npos) continue;  // a file beside the includer
-    const std::string folder = name.substr(0, slash);
+    if (stepsAside(include->name)) {
+      forbidden.push_back(line);
+      continue;
+    }
+    const std::string folder = folderOf(include->name);
+    if (folder.empty()) continue;  // a file beside the includer
     if (std::find(allowed.begin(), allowed.end(), folder) == allowed.end())
       forbidden.push_back(line);
   }
   return forbidden;
+}
+
+std::set<std::string> includedFolders(const std::string& text) {
+  std::set<std::string> folders;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    const std::optional<Include> include = includeOf(line);
+    if (include && !include->angled && !folderOf(include->name).empty())
+      folders.insert(folderOf(include->name));
+  }
+  return folders;
 }
 
 }  // namespace layers_test

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "layer_rules.h"
@@ -42,17 +44,21 @@ TEST_P(MixerIncludes, AreCheckedAgainstTheMixersRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MixerIncludes,
-    testing::Values(IncludeCase{"OwnFolder", "#include \"mixer/mixer.h\"", false},
-                    IncludeCase{"DeckTable", "#include \"deck/deck.h\"", false},
-                    IncludeCase{"StandardLibrary", "#include <cstdint>", false},
-                    IncludeCase{"FileBeside", "#include \"channel_word.h\"", false},
-                    IncludeCase{"AHost", "#include \"sdl/host.h\"", true},
-                    IncludeCase{"TheSimulatedStudio", "  #  include \"sim/card.h\"", true},
-                    IncludeCase{"AnotherSubsystem", "#include \"tempo/tempo.h\"", true},
-                    IncludeCase{"TheMainWindow", "#include \"app/main_window.h\"", true},
-                    IncludeCase{"SdlHeader", "#include <SDL2/SDL.h>", true},
-                    IncludeCase{"WindowsHeader", "#include <windows.h>", true},
-                    IncludeCase{"PosixHeader", "#include <unistd.h>", true}),
+    testing::Values(
+        IncludeCase{"OwnFolder", "#include \"mixer/mixer.h\"", false},
+        IncludeCase{"DeckTable", "#include \"deck/deck.h\"", false},
+        IncludeCase{"StandardLibrary", "#include <cstdint>", false},
+        IncludeCase{"FileBeside", "#include \"channel_word.h\"", false},
+        IncludeCase{"OutOfAnAllowedFolder", "#include \"deck/../player/format_time.h\"", true},
+        IncludeCase{"BackIntoItsOwnFolder", "#include \"mixer/../mixer/mixer.h\"", true},
+        IncludeCase{"HereAndBeside", "#include \"./channel_word.h\"", true},
+        IncludeCase{"AHost", "#include \"sdl/host.h\"", true},
+        IncludeCase{"TheSimulatedStudio", "  #  include \"sim/card.h\"", true},
+        IncludeCase{"AnotherSubsystem", "#include \"tempo/tempo.h\"", true},
+        IncludeCase{"TheMainWindow", "#include \"app/main_window.h\"", true},
+        IncludeCase{"SdlHeader", "#include <SDL2/SDL.h>", true},
+        IncludeCase{"WindowsHeader", "#include <windows.h>", true},
+        IncludeCase{"PosixHeader", "#include <unistd.h>", true}),
     [](const testing::TestParamInfo<IncludeCase>& row) { return std::string(row.param.name); });
 
 TEST(LayerRules, TheLongestNameDecidesAndHostsHaveNone) {
@@ -63,21 +69,46 @@ TEST(LayerRules, TheLongestNameDecidesAndHostsHaveNone) {
   EXPECT_EQ(layers_test::ruleFor(rules, "sim/card.cpp"), nullptr);
 }
 
-// The song file needs no toolkit, and no portable file reaches above its layer.
-TEST(Layers, EveryPortableFileIncludesOnlyWhatItsLayerMay) {
-  const LayerRules rules = projectRules();
-  int checked = 0;
+// Each portable file of the source tree by the layer whose rule it falls under.
+std::map<const std::vector<std::string>*, std::vector<std::filesystem::path>> portableFiles(
+    const LayerRules& rules) {
+  std::map<const std::vector<std::string>*, std::vector<std::filesystem::path>> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(Sources)) {
     const std::string ext = entry.path().extension().string();
     if (ext != ".h" && ext != ".cpp") continue;
     const std::string path = entry.path().lexically_relative(Sources).generic_string();
-    const std::vector<std::string>* rule = layers_test::ruleFor(rules, path);
-    if (rule == nullptr) continue;
-    ++checked;
-    for (const std::string& line : forbiddenIncludes(readFile(entry.path()), *rule))
-      ADD_FAILURE() << path << ": " << line;
+    if (const std::vector<std::string>* rule = layers_test::ruleFor(rules, path))
+      files[rule].push_back(entry.path());
   }
-  EXPECT_GT(checked, 0) << "no portable file found under " << Sources;
+  return files;
+}
+
+// The song file needs no toolkit, and no portable file reaches above its layer.
+TEST(Layers, EveryPortableFileIncludesOnlyWhatItsLayerMay) {
+  const LayerRules rules = projectRules();
+  const auto files = portableFiles(rules);
+  ASSERT_FALSE(files.empty()) << "no portable file found under " << Sources;
+  for (const auto& [rule, paths] : files)
+    for (const std::filesystem::path& path : paths)
+      for (const std::string& line : forbiddenIncludes(readFile(path), *rule))
+        ADD_FAILURE() << path.lexically_relative(Sources).generic_string() << ": " << line;
+}
+
+// A rule says what its layer needs, no more: every folder it lists after its own is included by
+// at least one of the layer's files.
+TEST(Layers, EveryFolderARuleListsIsIncludedByItsLayer) {
+  const LayerRules rules = projectRules();
+  const auto files = portableFiles(rules);
+  for (const auto& [layer, allowed] : rules) {
+    std::set<std::string> included;
+    if (const auto found = files.find(&allowed); found != files.end())
+      for (const std::filesystem::path& path : found->second)
+        included.merge(layers_test::includedFolders(readFile(path)));
+    for (std::size_t i = 1; i < allowed.size(); ++i)
+      EXPECT_TRUE(included.contains(allowed[i]))
+          << "the rule of " << layer << " lists " << allowed[i]
+          << ", which none of its files includes";
+  }
 }
 
 }  // namespace

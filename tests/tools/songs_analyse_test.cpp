@@ -49,7 +49,11 @@ class SongsAnalyse : public ::testing::Test {
     std::string command = "cd " + quoted(folder.path()) +
                           " && XDG_CACHE_HOME=" + quoted(folder / "cache") + " " +
                           quoted(CORVANE_SONGS_TOOL);
-    for (const std::string& argument : arguments) command += " " + quoted(argument);
+    // Appended piece by piece: GCC 12 at -O3 takes " " + a string here for an overlapping copy.
+    for (const std::string& argument : arguments) {
+      command += ' ';
+      command += quoted(argument);
+    }
     command += " >" + quoted(folder / "out.txt") + " 2>" + quoted(folder / "err.txt");
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(folder / "out.txt"),

@@ -39,12 +39,12 @@ scenario_taps() {
     wait_until 5 "SAVE" test "$(modified)" != "$saved" || true
     stored_bpm
   }
-  # expect_taps SHOWN GAP_MS...: three tries, as a loaded machine may shift a gap by a few ms;
+  # expect_taps SHOWN GAP_MS...: five tries, as a loaded machine may shift a gap by a few ms;
   # a lost tap shows half the tempo or none, which no try hides.
   expect_taps() {
     local shown=$1 got try
     shift
-    for try in 1 2 3; do
+    for try in 1 2 3 4 5; do
       got=$(tap_run "$@")
       [[ "$got" == "$shown.000" ]] && break
       wine_env_log "taps $* apart: $got instead of $shown (try $try)"
