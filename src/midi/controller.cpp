@@ -101,7 +101,8 @@ void Controller::act(const std::vector<platform::MidiMessage>& messages, int inc
       pending->second = reading->value;
     }
   }
-  for (const auto& [bound, value] : faders) app_.guarded([&] { place(*bound, value); });
+  // A pair, not a structured binding: clang before 16 cannot capture one in the lambda.
+  for (const auto& fader : faders) app_.guarded([&] { place(*fader.first, fader.second); });
   showLamps();
 }
 

@@ -7,11 +7,15 @@ source "$(dirname "$0")/xvfb_session.sh"
 e2e_begin about "$1" "$2"
 e2e_start_program
 
-box_colour=3F3F3F    # 0x3F3F3F
-title_colour=DB4B7B  # the title's 0x7B4BDB as RRGGBB
-link_colour=3F7BFF   # the e-mail address's 0xFF7B3F
-ok_face=D4D0C8       # a push button's face, 0xC8D0D4
-ok=(176 212)         # inside Button1 (136,200 81×25)
+box_colour="" title=() link=() button=() ok=()
+layout_colour box_colour AboutBox
+layout_place title Info Label1
+layout_place link Info Email
+layout_place button Info Button1
+title_colour=${title[5]}  # the title's font colour as RRGGBB
+link_colour=${link[5]}    # the e-mail address's
+ok_face=${button[4]}      # a push button's face
+layout_point ok Info Button1
 
 now() { date +%s.%N; }
 seconds_since() { echo "$(now) - $1" | bc; }

@@ -18,7 +18,6 @@ done
 e2e_begin detected_tempo "$1" "$4"
 mpris_begin
 trace="$E2E_WORK/trace.jsonl"
-export XDG_CACHE_HOME="$E2E_WORK/cache"
 # Deck 2's second song is stored at 140 BPM: its track's own 100 must never show.
 (cd "$E2E_WORK" && "$songs_tool" add " 100_bass.wav " 140 0 >/dev/null) ||
   e2e_fail "corvane-songs could not store the song"
@@ -52,7 +51,7 @@ expect_near() {
 match_rate() {
   local before line
   before=$(wc -l <"$trace")
-  e2e_click 252 56
+  e2e_on click To_Device2
   for _ in $(seq 100); do
     line="$(tail -n "+$((before + 1))" "$trace" | grep -F '"channel":1,"param":4,' | tail -n 1)"
     [[ -n $line ]] && break
@@ -77,7 +76,7 @@ expect_near "$rate" "$(awk -v a="$deck1" -v b="$deck2" 'BEGIN { printf "%.0f", a
 expect_near "$rate" 69905 60 "the match of the detected tempos"
 
 # Deck 2's skip forward: the stored song, LOCK lit, its stored 140 BPM.
-e2e_click 526 196
+e2e_on click Skip_fw2
 e2e_wait_for "$trace" '{"player":1,"command":40048,"lparam":0}'
 # wait_for_lock X WHAT: waits until the LOCK label at X shows lit text.
 wait_for_lock() {
@@ -95,14 +94,17 @@ expect_near "$(match_rate)" "$(awk -v a="$deck1" 'BEGIN { printf "%.0f", a * 655
   "the match of deck 1's detected tempo to the stored 140 BPM"
 
 # Deck 1's skip forward: the tagged track, stored under its artist and title.
-e2e_click 263 196
+e2e_on click Skip_fw1
 e2e_wait_for "$trace" '{"player":2,"command":40048,"lparam":0}'
 wait_for_lock 232 "deck 1"
 
-e2e_click 600 276  # EXIT
+e2e_on click Exit_Panel
 e2e_wait_for_exit
 e2e_expect_lines "the card's last lines" "$E2E_REST_WORDS" "$(grep '^{"card"' "$trace" | tail -n 5)"
-(($(grep -c '"tempo"' "$trace") == 2)) || e2e_fail "tempos traced: $(grep '"tempo"' "$trace")"
+# Deck 2's stored song was never analysed. (mpv names a track by its file for a moment before
+# its tags are read, so deck 1's tagged track may have been analysed under that key.)
+(($(grep -c '^{"player":1,"tempo"' "$trace") == 1)) ||
+  e2e_fail "deck 2's tempos traced: $(grep '^{"player":1,"tempo"' "$trace")"
 [[ ! -s "$E2E_WORK/reports.txt" ]] || e2e_fail "errors were reported: $(cat "$E2E_WORK/reports.txt")"
 cached=$(wc -l <"$XDG_CACHE_HOME/corvane/tempos")
 ((cached == 3)) || e2e_fail "the cache holds $cached tempos, not 3"

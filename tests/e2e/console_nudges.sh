@@ -11,15 +11,17 @@ e2e_start_program
 trace="$E2E_WORK/trace.jsonl"
 log="$E2E_WORK/input.txt"
 
-# The main window's client coordinates, from its layout.
-faster_arrow1=(110 116)  # Bild_hoch_D1 over D1_Faster_button
-faster_arrow2=(374 116)  # Bild_hoch_D2 over D2_Faster_button
-focus_bar2=(400 16)      # Focus_Zeiger2
-knob1=(87 134)           # the centre of D1_Pitch_Regler at Top 126
-options_panel=(504 260)
-# The options dialog's.
-range_up=(218 40)  # the upper half of UpDown1
-ok=(69 241)
+# The main window's controls and the options dialog's, at their centres unless said.
+faster_arrow1=() faster_arrow2=() focus_bar2=() knob1=() options_panel=() range_up=() ok=()
+layout_point faster_arrow1 Form1 Bild_hoch_D1  # over D1_Faster_button
+layout_point faster_arrow2 Form1 Bild_hoch_D2
+layout_point focus_bar2 Form1 Focus_Zeiger2
+layout_point knob1 Form1 D1_Pitch_Regler  # at Top 126
+layout_point options_panel Form1 Options_Panel
+layout_point range_up Optionen UpDown1 2 1  # the upper half of UpDown1
+layout_point ok Optionen OK_Button
+keyboard_bar=""
+layout_colour keyboard_bar KeyboardDeckBar
 
 rate_lines() {
   grep -F '"param":4,' "$trace" || true
@@ -67,7 +69,7 @@ e2e_wait_for "$trace" '{"card":"channel","channel":1,"param":0,"value":6701184}'
 press_key Up 38
 expect_rates "Up" 0:65536 0:65569
 press_key Tab 9
-wait_for_pixel "${focus_bar2[@]}" 003030  # the keyboard deck's bar, 0x303000
+wait_for_pixel "${focus_bar2[@]}" "$keyboard_bar"
 press_key Up 38
 expect_rates "Tab and Up" 0:65536 0:65569 1:65536 1:65569
 press_key space 32

@@ -11,10 +11,12 @@ e2e_start_program
 log="$E2E_WORK/input.txt"
 reports="$E2E_WORK/reports.txt"
 
-# The dialog's client coordinates of its controls, from its layout.
-range_up=(218 40)  # the upper half of UpDown1
-range_edit=(197 46)  # Edit1
-ok=(69 241)        # OK_Button
+# The dialog's controls, at their centres unless said.
+range_up=() range_edit=() ok=() range_area=""
+layout_point range_up Optionen UpDown1 2 1  # the upper half of UpDown1
+layout_point range_edit Optionen Edit1
+layout_point ok Optionen OK_Button
+layout_area range_area Optionen Edit1
 
 open_options() {
   e2e_on click Options_Panel
@@ -35,7 +37,7 @@ pixels_off_golden() {
   compare -metric AE "$E2E_WORK/golden.png" "$E2E_WORK/now.masked.png" null: 2>&1 || true
 }
 # The range field Edit1 of a shot of the dialog, alone.
-range_field() { convert "$E2E_WORK/$1.png" -crop 25x24+185+34 +repage "$E2E_WORK/$1.range.png"; }
+range_field() { convert "$E2E_WORK/$1.png" -crop "$range_area" +repage "$E2E_WORK/$1.range.png"; }
 same_range_field() {
   range_field "$1"
   range_field "$2"

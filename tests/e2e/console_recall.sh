@@ -16,23 +16,23 @@ e2e_expect_lines "the stored songs" "$stored" "$(cd "$E2E_WORK" && "$songs_tool"
 
 e2e_start_program
 
-# The text pixels of a LOCK label (33×17) on the console's screenshot, in the colour $3
-# (lit 0x303000 shows as #003030, unlit 0xE4E4B8 as #B8E4E4).
-lock_pixels() {
-  convert "$1" -crop "33x17+$2+22" +repage txt:- | grep -c "#$3" || true
-}
+# The LOCK labels' text in the lit and the unlit colour.
+lit_colour=""
+layout_colour lit_colour Lit
+unlit_colour=""
+layout_colour unlit_colour Unlit
 shot="$E2E_ARTIFACTS/console_recall.png"
 lit=0
 for tries in $(seq 100); do
   import -window "$E2E_WINDOW" "$shot"
-  lit=$(lock_pixels "$shot" 232 003030)
+  lit=$(e2e_pixels_of "$shot" LOCK_Label1 "$lit_colour")
   (( lit > 0 )) && break
   sleep 0.2
 done
 (( lit > 0 )) || e2e_fail "deck 1's LOCK never lit"
-(( $(lock_pixels "$shot" 232 B8E4E4) == 0 )) || e2e_fail "deck 1's LOCK is partly unlit"
-(( $(lock_pixels "$shot" 496 003030) == 0 )) || e2e_fail "deck 2's LOCK is lit"
-(( $(lock_pixels "$shot" 496 B8E4E4) > 0 )) || e2e_fail "deck 2's LOCK shows no unlit text"
+(( $(e2e_pixels_of "$shot" LOCK_Label1 "$unlit_colour") == 0 )) || e2e_fail "deck 1's LOCK is partly unlit"
+(( $(e2e_pixels_of "$shot" LOCK_Label2 "$lit_colour") == 0 )) || e2e_fail "deck 2's LOCK is lit"
+(( $(e2e_pixels_of "$shot" LOCK_Label2 "$unlit_colour") > 0 )) || e2e_fail "deck 2's LOCK shows no unlit text"
 [[ ! -s "$E2E_WORK/reports.txt" ]] || e2e_fail "errors were reported: $(cat "$E2E_WORK/reports.txt")"
 
 e2e_on click Exit_Panel

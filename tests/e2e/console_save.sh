@@ -16,26 +16,24 @@ songs="$E2E_WORK/Songs.CVN"
   e2e_fail "corvane-songs could not store the song"
 e2e_start_program --trace-queries
 
-# The text pixels of a LOCK label (33×17) on a screenshot in the colour $3 (lit 0x303000
-# shows as #003030).
-lock_pixels() {
-  convert "$1" -crop "33x17+$2+22" +repage txt:- | grep -c "#$3" || true
-}
+# A LOCK label's text in the lit colour.
+lit_colour=""
+layout_colour lit_colour Lit
 shot="$E2E_ARTIFACTS/console_save.png"
-# Waits until deck $1's LOCK (at x $2) shows lit.
+# Waits until deck $1's LOCK label $2 shows lit.
 wait_for_lit_lock() {
   local tries
   for tries in $(seq 100); do
     import -window "$E2E_WINDOW" "$shot"
-    (( $(lock_pixels "$shot" "$2" 003030) > 0 )) && return 0
+    (( $(e2e_pixels_of "$shot" "$2" "$lit_colour") > 0 )) && return 0
     sleep 0.2
   done
   e2e_fail "deck $1's LOCK never lit"
 }
 
 e2e_wait_for "$trace" '{"player":2,"query":104,"wparam":0,"answer":0}'
-wait_for_lit_lock 1 232  # the recall
-(( $(lock_pixels "$shot" 496 003030) == 0 )) || e2e_fail "deck 2's LOCK is lit before SAVE"
+wait_for_lit_lock 1 LOCK_Label1  # the recall
+(( $(e2e_pixels_of "$shot" LOCK_Label2 "$lit_colour") == 0 )) || e2e_fail "deck 2's LOCK is lit before SAVE"
 
 e2e_on click PlayButton1
 e2e_wait_for "$trace" '{"player":1,"command":40045,"lparam":1000}'
@@ -50,7 +48,7 @@ paused_at=$(grep -F '{"player":1,"query":105,"wparam":0,' "$trace" | tail -n 1 |
 
 e2e_on click Save1
 e2e_on click Save2
-wait_for_lit_lock 2 496
+wait_for_lit_lock 2 LOCK_Label2
 for tries in $(seq 100); do
   [[ $(stat -c %s "$songs") -eq 122 ]] && break
   sleep 0.1

@@ -53,12 +53,18 @@ mpris_start_player newer "$E2E_WORK/tone440.wav" "$E2E_WORK/clicks.wav"
 newer="$MPRIS_NAME"
 newer_pid="$MPRIS_PID"
 for player in "$older" "$newer"; do mpris_call "$player" Play; done
-for _ in $(seq 100); do
-  [[ "$(sound_stream_sink "$older_pid")" == headphones &&
-    "$(sound_stream_sink "$newer_pid")" == speakers ]] && break
-  sleep 0.1
-done
-[[ "$(sound_stream_sink "$older_pid")" == headphones ]] || e2e_fail "deck 2's player is not playing"
+# expect_stream_on PROCESS OUTPUT: waits up to 10 s until the process's stream plays there.
+expect_stream_on() {
+  local now=""
+  for _ in $(seq 100); do
+    now="$(sound_stream_sink "$1")"
+    [[ "$now" == "$2" ]] && return 0
+    sleep 0.1
+  done
+  e2e_fail "the stream of process $1 plays on ${now:-nothing}, not on $2"
+}
+expect_stream_on "$older_pid" headphones
+expect_stream_on "$newer_pid" speakers
 
 start_console() {
   e2e_start_program --mpris --master-output speakers "$@"
@@ -83,8 +89,8 @@ expect_modules 6
 sound_expect "both tones on the master, nothing on the monitor" \
   "$L:440=$start_master~$tolerance" "$L:660=$start_master~$tolerance" \
   "$H:440<$absent" "$H:660<$absent"
-[[ "$(sound_stream_sink "$newer_pid")" == corvane_deck1 ]] || e2e_fail "deck 1's player is not on its deck"
-[[ "$(sound_stream_sink "$older_pid")" == corvane_deck2 ]] || e2e_fail "deck 2's player is not on its deck"
+expect_stream_on "$newer_pid" corvane_deck1
+expect_stream_on "$older_pid" corvane_deck2
 [[ "$(mpris_get "$newer" Volume)" == "d 1" ]] || e2e_fail "the player's own Volume was changed"
 
 # The crossfader to deck 1's end.
@@ -94,14 +100,14 @@ sound_expect "deck 1 alone on the master" \
   "$L:440=$start_master~$tolerance" "$L:660<$absent" "$H:440<$absent"
 
 # Monitoring on for deck 1: its tone in the headphones, before the crossfader.
-e2e_click 32 224
+e2e_on click Monitor1_Panel
 e2e_wait_for "$trace" '{"card":"channel","channel":0,"param":0,"value":6701120}'
 sound_expect "deck 1 on the monitor" \
   "$H:440=$start_monitor~$tolerance" "$H:660<$absent" "$L:440=$start_master~$tolerance"
 e2e_screenshot console_soundserver
 
 # The swap: deck 1's routing goes with the older player.
-e2e_right_click 504 260
+e2e_on right_click Options_Panel
 sound_expect "the routing after the swap" \
   "$L:660=$start_master~$tolerance" "$L:440<$absent" \
   "$H:660=$start_monitor~$tolerance" "$H:440<$absent"
@@ -134,11 +140,11 @@ e2e_wait_for "$trace" '{"card":"channel","channel":0,"param":0,"value":4210752}'
 sound_expect "deck 1's volume at half" "$L:440=$half_level~$tolerance"
 
 # EXIT: nothing of the console's left, each player back on the output it came from.
-e2e_click 600 276
+e2e_on click Exit_Panel
 e2e_wait_for_exit
 expect_modules 0
-[[ "$(sound_stream_sink "$newer_pid")" == speakers ]] || e2e_fail "deck 1's player is not back on the speakers"
-[[ "$(sound_stream_sink "$older_pid")" == headphones ]] || e2e_fail "deck 2's player is not back on the headphones"
+expect_stream_on "$newer_pid" speakers
+expect_stream_on "$older_pid" headphones
 
 # The split cue; a console killed with -9 leaves its modules, the next start removes them.
 start_console --monitor-output split
@@ -148,7 +154,7 @@ wait "$E2E_PROGRAM_PID" 2>/dev/null || true
 (($(sound_console_modules | wc -l) == 8)) || e2e_fail "the killed console's modules are gone"
 start_console --monitor-output split
 expect_modules 8
-e2e_click 32 224
+e2e_on click Monitor1_Panel
 e2e_wait_for "$trace" '{"card":"channel","channel":0,"param":0,"value":6701120}'
 sound_expect "the split cue: deck 1 alone on the left, both on the right" \
   "$L:440=$split_monitor~$tolerance" "$L:660<$absent" \
@@ -200,6 +206,6 @@ e2e_start_program --mpris
 e2e_wait_for "$E2E_WORK/stderr.txt" \
   "$E2E_PROGRAM: no sound server answers (Connection refused): the decks are mixed through the players' Volume"
 mpris_wait_for "$newer" Volume "d 0.68411"  # level 51 of 64 times the master's start, 91 of 106
-e2e_click 600 276
+e2e_on click Exit_Panel
 e2e_wait_for_exit
 echo "PASS"

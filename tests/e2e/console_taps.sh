@@ -11,8 +11,9 @@ e2e_begin taps "$1" "$3"
 trace="$E2E_WORK/trace.jsonl"
 songs="$E2E_WORK/Songs.CVN"
 
-counter2=(464 30)  # BPM_Counter2
-save2=(452 56)     # Save2
+counter2=() save2=()
+layout_point counter2 Form1 BPM_Counter2
+layout_point save2 Form1 Save2
 
 # The BPM that the song file holds for deck 2's song, as corvane-songs lists it.
 stored_bpm() {

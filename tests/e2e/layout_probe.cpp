@@ -50,6 +50,7 @@ int main() {
       {"KeyboardDeckBar", palette::KeyboardDeckBar},
       {"OtherDeckBar", palette::OtherDeckBar},
       {"ButtonFace", ui::colors::ButtonFace},
+      {"AboutBox", palette::AboutBox},
   };
   for (const auto& [name, colour] : colours)
     std::printf("colour %s %06X\n", name, screenOrder(colour));

@@ -134,6 +134,14 @@ e2e_on() {
   "e2e_$1" "${at[@]}"
 }
 
+# e2e_pixels_of SHOT CONTROL RRGGBB: the pixels of the colour in the control's rectangle on SHOT,
+# a screenshot of the main window.
+e2e_pixels_of() {
+  local area=""
+  layout_area area Form1 "$2" || e2e_fail "no control $2 to look at"
+  convert "$1" -crop "$area" +repage txt:- | grep -c "#$3" || true
+}
+
 # e2e_drag X0 Y0 X1 Y1 [X2 Y2 ...]: the left button pressed at the first point, moved through
 # the others and released at the last.
 e2e_drag() {
