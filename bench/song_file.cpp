@@ -1,16 +1,20 @@
 // The song file beside SQLite, the store a peer would use, on 1,000, 100,000 and 1,000,000
 // songs with the same random titles: FindSong beside SQLite's prepared lookup, InsertSong
 // beside SQLite's insert in a transaction of its own, and the insertion's floor, a plain
-// sequential copy of the file with one fsync. The files lie in a folder made in the current
-// one, which must be on the disk to be measured (not a tmpfs, where fsync costs nothing).
+// sequential copy of the file with one fsync. Ours and its peers are timed in turn within each
+// of many rounds, and the spread of the per-round ratios is reported. The files lie in a folder
+// made in the current one, which must be on the disk to be measured (not a tmpfs, where fsync
+// costs nothing).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -148,70 +152,117 @@ void copyWithOneFsync(const std::string& from, const std::string& to, std::vecto
   ::close(target);
 }
 
-void reportCounts(benchmark::State& state, const bench::CountingFileSystem& files) {
-  state.counters["records_read"] = benchmark::Counter(
-      static_cast<double>(files.bytesRead()) / RecordSize, benchmark::Counter::kAvgIterations);
-  state.counters["bytes_written"] = benchmark::Counter(static_cast<double>(files.bytesWritten()),
-                                                       benchmark::Counter::kAvgIterations);
+// Each paired benchmark runs this many rounds; a round times ours, its peer and, for the
+// insertion, its floor one after the other, so that the machine's load weighs on all alike.
+constexpr int Rounds = 31;
+// A lookup round times this many lookups of each store.
+constexpr std::size_t LookupsPerRound = 256;
+
+using Clock = std::chrono::steady_clock;
+
+double microsecondsOf(const std::function<void()>& run) {
+  const auto start = Clock::now();
+  run();
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-void BM_FindSong(benchmark::State& state) {
+// The value at fraction `at` (0 to 1) of sorted values, between neighbours.
+double quantile(std::vector<double> values, double at) {
+  std::sort(values.begin(), values.end());
+  const double place = at * static_cast<double>(values.size() - 1);
+  const auto below = static_cast<std::size_t>(place);
+  const std::size_t above = std::min(below + 1, values.size() - 1);
+  return values[below] + (place - static_cast<double>(below)) * (values[above] - values[below]);
+}
+
+// Ours and a peer measured in turn, round after round: the medians of each, and the spread of
+// the per-round ratio ours / peer, as counters named `<prefix>` ("ratio" or "floor_ratio").
+struct PairedRounds {
+  std::vector<double> ours;
+  std::vector<double> peer;
+
+  void report(benchmark::State& state, const std::string& oursName, const std::string& peerName,
+              const std::string& prefix) const {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < ours.size(); ++i) ratios.push_back(ours[i] / peer[i]);
+    state.counters[oursName] = quantile(ours, 0.5);
+    state.counters[peerName] = quantile(peer, 0.5);
+    state.counters[prefix] = quantile(ratios, 0.5);
+    state.counters[prefix + "_q1"] = quantile(ratios, 0.25);
+    state.counters[prefix + "_q3"] = quantile(ratios, 0.75);
+    state.counters[prefix + "_min"] = quantile(ratios, 0);
+    state.counters[prefix + "_max"] = quantile(ratios, 1);
+  }
+};
+
+// FindSong beside SQLite's prepared lookup on its open connection, the same titles in the same
+// order, each round's time divided by its lookups.
+void BM_FindSongBesideSqlite(benchmark::State& state) {
   const SongLibrary& songs = stores().of(state.range(0));
   bench::CountingFileSystem files;
   library::SongFile file(files, songs.songFile);
-  std::size_t next = 0;
-  for (auto _ : state) {
-    if (file.FindSong(songs.probe(next++)).titleLength == 0) {
-      state.SkipWithError("a stored song was not found");
-      break;
-    }
-  }
-  reportCounts(state, files);
-}
-
-void BM_SqliteLookup(benchmark::State& state) {
-  const SongLibrary& songs = stores().of(state.range(0));
   bench::SqliteSongs database(songs.database);
-  std::size_t next = 0;
+  PairedRounds rounds;
+  std::size_t found = 0;
   for (auto _ : state) {
-    if (database.find(songs.probe(next++)).titleLength == 0) {
-      state.SkipWithError("a stored song was not found");
-      break;
+    for (int round = 0; round < Rounds; ++round) {
+      const std::size_t first = static_cast<std::size_t>(round) * LookupsPerRound;
+      rounds.ours.push_back(microsecondsOf([&] {
+                              for (std::size_t n = first; n < first + LookupsPerRound; ++n) {
+                                found += file.FindSong(songs.probe(n)).titleLength != 0 ? 1 : 0;
+                              }
+                            }) /
+                            LookupsPerRound);
+      rounds.peer.push_back(microsecondsOf([&] {
+                              for (std::size_t n = first; n < first + LookupsPerRound; ++n) {
+                                found += database.find(songs.probe(n)).titleLength != 0 ? 1 : 0;
+                              }
+                            }) /
+                            LookupsPerRound);
     }
   }
+  if (found != 2 * Rounds * LookupsPerRound) state.SkipWithError("a stored song was not found");
+  state.SetIterationTime(quantile(rounds.ours, 0.5) / 1e6);
+  rounds.report(state, "ours_us", "sqlite_us", "ratio");
+  state.counters["records_read"] =
+      static_cast<double>(files.bytesRead()) / RecordSize / (Rounds * LookupsPerRound);
 }
 
-void BM_InsertSong(benchmark::State& state) {
+// InsertSong of a new title beside SQLite's insert in a transaction of its own and beside the
+// floor, a plain copy of the file with one fsync: one of each per round, each store on a
+// copy of its own that grows by a song a round.
+void BM_InsertSongBesidePeers(benchmark::State& state) {
   const SongLibrary& songs = stores().of(state.range(0));
   bench::CountingFileSystem files;
   library::SongFile file(files, workCopy(songs.songFile, "work.CVN"));
-  std::size_t next = 0;
-  for (auto _ : state) file.InsertSong(songs.freshRecord(next++));
-  reportCounts(state, files);
-}
-
-void BM_SqliteInsert(benchmark::State& state) {
-  const SongLibrary& songs = stores().of(state.range(0));
   bench::SqliteSongs database(workCopy(songs.database, "work.sqlite"));
-  std::size_t next = 0;
-  for (auto _ : state) database.insert(songs.freshRecord(next++));
-}
-
-void BM_CopyFloor(benchmark::State& state) {
-  const SongLibrary& songs = stores().of(state.range(0));
-  const std::string copy = stores().pathOf("floor.CVN");
+  const std::string floorCopy = stores().pathOf("floor.CVN");
   std::vector<char> buffer(CopyBlockBytes);
-  for (auto _ : state) copyWithOneFsync(songs.songFile, copy, buffer);
+  PairedRounds besideSqlite;
+  PairedRounds besideFloor;
+  for (auto _ : state) {
+    for (int round = 0; round < Rounds; ++round) {
+      const library::SongRecord record = songs.freshRecord(static_cast<std::size_t>(round));
+      const double ours = microsecondsOf([&] { file.InsertSong(record); });
+      besideSqlite.ours.push_back(ours);
+      besideSqlite.peer.push_back(microsecondsOf([&] { database.insert(record); }));
+      besideFloor.ours.push_back(ours);
+      besideFloor.peer.push_back(
+          microsecondsOf([&] { copyWithOneFsync(songs.songFile, floorCopy, buffer); }));
+    }
+  }
+  state.SetIterationTime(quantile(besideSqlite.ours, 0.5) / 1e6);
+  besideSqlite.report(state, "ours_us", "sqlite_us", "ratio");
+  besideFloor.report(state, "ours_us", "floor_us", "floor_ratio");
 }
 
 void songFileSizes(benchmark::internal::Benchmark* benchmark) {
-  benchmark->ArgName("records")->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseRealTime();
+  benchmark->ArgName("records")->Arg(1'000)->Arg(100'000)->Arg(1'000'000);
+  // The rounds are the repetitions: one run, whatever the command line asks.
+  benchmark->Iterations(1)->Repetitions(1)->UseManualTime();
 }
 
-BENCHMARK(BM_FindSong)->Apply(songFileSizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SqliteLookup)->Apply(songFileSizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_InsertSong)->Apply(songFileSizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SqliteInsert)->Apply(songFileSizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyFloor)->Apply(songFileSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindSongBesideSqlite)->Apply(songFileSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InsertSongBesidePeers)->Apply(songFileSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

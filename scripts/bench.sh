@@ -271,29 +271,43 @@ poll_rows() {
     "${high:+$(ratio_text "$low")–$(ratio_text "$high")}"
 }
 
+# paired_row <figure> <goal text> <le|lt|-> <ratio goal> <benchmark> <ours> <peer> <ratio> <peer
+# text> [note]: a row of the song file's paired rounds: the medians of ours and of the peer
+# over the rounds, and the median of the per-round ratios with their interquartile range and
+# their range.
+paired_row() {
+  local name=$5 ours peer ratio measured="not measured" peer_value="not measured" cell=""
+  ours=$(field song_file_bench "$name" "$6")
+  peer=$(field song_file_bench "$name" "$7")
+  ratio=$(field song_file_bench "$name" "$8")
+  [[ -z $ours ]] || measured="$(time_text "$ours")${10:+ (${10})}"
+  [[ -z $peer ]] || peer_value=$(time_text "$peer")
+  if [[ -n $ratio ]]; then
+    cell="$(ratio_text "$ratio") (IQR $(ratio_text "$(field song_file_bench "$name" "${8}_q1")")–\
+$(ratio_text "$(field song_file_bench "$name" "${8}_q3")"), range \
+$(ratio_text "$(field song_file_bench "$name" "${8}_min")")–\
+$(ratio_text "$(field song_file_bench "$name" "${8}_max")"))"
+  fi
+  row "$1" "$2" "$measured" "$9" "$peer_value" "$cell" "$(met "$ratio" "$3" "$4")"
+}
+
 song_file_rows() {
-  local size records read
+  local size records read lookup insert
   for size in "${song_file_sizes[@]}"; do
     records=$(with_commas "$size")
-    read=$(field song_file_bench "BM_FindSong/records:$size" records_read)
-    peer_row "Song file: FindSong, $records records" "ratio < 1" lt 1 \
-      "$(field song_file_bench "BM_FindSong/records:$size" time)" \
-      "${read:+$(number_text "$read") records read}" "SQLite: prepared lookup, indexed table" \
-      "$(field song_file_bench "BM_SqliteLookup/records:$size" time)"
+    lookup="BM_FindSongBesideSqlite/records:$size"
+    read=$(field song_file_bench "$lookup" records_read)
+    paired_row "Song file: FindSong, $records records" "ratio ≤ 0.8" le 0.8 "$lookup" \
+      ours_us sqlite_us ratio "SQLite: prepared lookup, indexed table" \
+      "${read:+$(number_text "$read") records read}"
   done
   for size in "${song_file_sizes[@]}"; do
     records=$(with_commas "$size")
-    peer_row "Song file: InsertSong, $records records" "—" - 0 \
-      "$(field song_file_bench "BM_InsertSong/records:$size" time)" "" \
-      "SQLite: insert, one transaction, synchronous=FULL" \
-      "$(field song_file_bench "BM_SqliteInsert/records:$size" time)"
-  done
-  for size in "${song_file_sizes[@]}"; do
-    records=$(with_commas "$size")
-    peer_row "Song file: InsertSong beside its floor, $records records" "ratio ≤ 3" le 3 \
-      "$(field song_file_bench "BM_InsertSong/records:$size" time)" "" \
-      "floor: sequential copy of the file, one fsync" \
-      "$(field song_file_bench "BM_CopyFloor/records:$size" time)"
+    insert="BM_InsertSongBesidePeers/records:$size"
+    paired_row "Song file: InsertSong, $records records" "—" - 0 "$insert" ours_us sqlite_us \
+      ratio "SQLite: insert, one transaction, synchronous=FULL"
+    paired_row "Song file: InsertSong beside its floor, $records records" "ratio ≤ 3" le 3 \
+      "$insert" ours_us floor_us floor_ratio "floor: sequential copy of the file, one fsync"
   done
 }
 
@@ -385,11 +399,16 @@ EOF
   around them, so the ratio is what the console adds to what it asks.
 - **Song file**: \`bench/song_file.cpp\`, SQLite $sqlite beside it. The same random titles of
   10 to 40 characters in both stores; lookups of stored titles spread over the file, inserts of
-  new ones, each store on a fresh copy for the inserts. SQLite keeps its connection and its
-  prepared statements open; the song file opens and closes the file at every operation, as it
-  must. The floor of an insertion is a plain copy of the whole file in 1 MiB blocks with one
-  fsync: InsertSong rewrites the file beside it and renames it over the old one, which also
-  syncs the folder.
+  new ones, each store on a fresh copy for the inserts. The benchmark works in the stores'
+  folder and names each file relatively, as the program names "Songs.CVN". SQLite keeps its
+  connection and its prepared statements open; the song file opens and closes the file at every
+  operation, as it must. The floor of an insertion is a plain copy of the whole file in 1 MiB
+  blocks with one fsync: InsertSong rewrites the file beside it and renames it over the old
+  one, which also syncs the folder. Ours and its peers are paired: each of 31 rounds times
+  ours, then SQLite (then the floor), 256 lookups or one insertion each; the values are the
+  medians over the rounds, the ratio the median of the per-round ratios, with their
+  interquartile range and their range, so that the load of the machine weighs on both sides of
+  each ratio alike. These benchmarks ignore the repetitions above: their rounds are theirs.
 - **Start and memory**: \`bench/program_start.cpp\` starts \`corvane\` with its simulated
   studio under Xvfb and times from the exec to the line "presented Form1" its input log
   (\`CORVANE_INPUT_LOG\`) gets once its first frame is presented. For the memory it starts the
@@ -398,14 +417,13 @@ EOF
 
 ## What limits FindSong and the memory
 
-- **FindSong beside SQLite**: each record the search reads costs two system calls, a seek and
-  a read, besides the journal's check, the open, the size and the close of every lookup;
-  SQLite, its file held open and its pages cached, makes fewer per lookup. One positioned read
-  per record (pread, or ReadFile at an offset) halves the search's calls but still makes one
-  per record read, and the open and close are the smaller part. Below SQLite a lookup needs its
-  records from memory: a mapping of the file kept from one lookup to the next, renewed when one
-  stat shows another file or another size under the name. That keeps the file's format and the
-  records-read bound, but changes the rule that each operation opens and closes the file.
+- **FindSong beside SQLite**: a lookup makes a fixed five system calls (the open, the records'
+  shared lock, the size, the journal's check and the close) and one positioned read per
+  halving step until the records left fit in four pages, which it reads at once: 3 reads at
+  1,000 records, about 10 at 100,000 and 13 at 1,000,000. SQLite, its file held open and its
+  pages cached, makes fewer per lookup, so the ratio grows with the file. Fewer calls would
+  need the records from memory between lookups, which the rule that each operation opens and
+  closes the file excludes.
 $(memory_limits)
 EOF
 }

@@ -19,7 +19,7 @@ linux_build="$(cd "${2:-$root/build/linux-debug}" && pwd)"
 work="$build/wine-e2e"
 bin="$work/bin"
 scenarios=(test_programs host_input two_players mixer tempo_match keys late_player hung_player
-  stalled_player no_driver error_report options_dialog save taps package)
+  stalled_player no_driver error_report options_dialog save taps midi package)
 if (($# > 2)); then scenarios=("${@:3}"); fi
 
 # shellcheck source=scripts/wine-env.sh
@@ -30,6 +30,7 @@ stage() {
   mkdir -p "$bin"
   local file
   for file in src/win32/corvane.exe tools/standins/standin-player.exe tools/standins/ewsaudio.drv \
+    tools/standins/winecorvanemidi.drv \
     tests/wine/links-test.exe tests/wine/host-probe.exe tests/wine/gdi-test.exe \
     tests/wine/number-table.exe tests/wine/tempo-table.exe bench/wine/card-message-bench.exe; do
     [ -f "$build/$file" ] || { wine_env_log "missing $build/$file: build the Windows preset first"; exit 1; }

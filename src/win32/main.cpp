@@ -8,11 +8,15 @@
 #include "app/console.h"
 #include "ui/application.h"
 #include "win32/gdi_font_engine.h"
+#include "win32/midi_ports.h"
 #include "win32/system_clock.h"
 #include "win32/system_links.h"
 #include "win32/window_host.h"
 
 namespace {
+
+// The thread message that wakes the loop when the MIDI ports received something.
+constexpr UINT MidiWake = WM_APP + 0x4D;
 
 void runConsole(win32::WindowHost& host) {
   win32::SystemClock clock;
@@ -20,8 +24,10 @@ void runConsole(win32::WindowHost& host) {
   ui::Application app(host, clock, fonts);
   win32::SystemLinks links;
   app::Console console(app, links.outside());
+  win32::MidiPorts midi(GetCurrentThreadId(), MidiWake);
+  console.useMidi(&midi, win32::MidiMappingBesideProgram());
   console.start();
-  host.run(app);
+  host.run(app, [&console] { console.midiArrived(); });
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ WindowHost::~WindowHost() {
   destroyWindows();
 }
 
-void WindowHost::run(ui::Application& app) {
+void WindowHost::run(ui::Application& app, const std::function<void()>& onWake) {
   MSG message{};
   while (!quit_) {
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -38,6 +38,7 @@ void WindowHost::run(ui::Application& app) {
       DispatchMessageA(&message);
     }
     if (quit_) break;
+    if (onWake) onWake();
     app.runDueTimers();
     refreshAll();
     const DWORD wait = waitMilliseconds(app.nextDeadline(), app.clock().nowMs());

@@ -2,6 +2,7 @@
 // clipboard, the error message box) and the event loop on the timers' deadlines.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +25,9 @@ class WindowHost final : public ui::Host {
   WindowHost& operator=(const WindowHost&) = delete;
 
   // Runs the event loop until the main form closes; the windows are gone when it returns and
-  // later calls of the host do nothing.
-  void run(ui::Application& app);
+  // later calls of the host do nothing. `onWake` runs each time the loop wakes, after the
+  // messages it woke for and before the timers (the MIDI ports' messages are taken there).
+  void run(ui::Application& app, const std::function<void()>& onWake = {});
   // Repaints what every form has invalid and hands the changed rectangles to the system.
   void refreshAll();
 

@@ -8,6 +8,8 @@
 # Usage: console_midi.sh PROGRAM MIDI_SENDER ARTIFACTS_DIR
 # shellcheck source=tests/e2e/xvfb_session.sh
 source "$(dirname "$0")/xvfb_session.sh"
+# shellcheck source=tests/e2e/midi_sweep.sh
+source "$(dirname "$0")/midi_sweep.sh"
 sender_program="$2"
 e2e_begin midi "$1" "$3"
 trace="$E2E_WORK/trace.jsonl"
@@ -58,44 +60,13 @@ say wait
 e2e_wait_for "$sent" "connected"
 grep -qx "connected" "$sent" || e2e_fail "the console did not open the controller's port"
 
-# n / d rounded, ties to the even one.
-rounded() {
-  local q=$(($1 / $2)) r2=$((2 * ($1 % $2)))
-  if ((r2 > $2 || (r2 == $2 && q % 2 == 1))); then q=$((q + 1)); fi
-  echo "$q"
-}
-# What a drag of deck 1's volume to the place of controller value V sends on channel 0, with
-# the crossfader in the middle and monitoring off: its level in the word.
-deck1_word() {
-  local travel volume
-  travel=$(rounded $((118 * $1)) 127)
-  volume=$(rounded $((travel * 64)) 118)
-  echo $((volume * 131072 + 16512))
-}
-channel_line() { echo "{\"card\":\"channel\",\"channel\":$1,\"param\":$2,\"value\":$3}"; }
-
 # Deck 1's volume (channel 1, controller 7) up over the whole track and down again. The knob
 # waits at 91 until the hardware passes it, then follows.
 start=$(wc -l <"$trace")
 say "sweep B0 07 0 127 8"
 say "sweep B0 07 127 0 8"
-e2e_wait_for "$trace" "$(channel_line 0 0 16512)"
-mapfile -t swept < <(tail -n +"$((start + 1))" "$trace" | grep '"card":"channel"')
-expected=()
-for value in $(seq 0 127) $(seq 127 -1 0); do expected+=("$(channel_line 0 0 "$(deck1_word "$value")")"); done
-# Each placement sends deck 1's word and then deck 2's untouched start word, as a drag does;
-# deck 1's words come in the sweep's order, none left out at the ends.
-next=0
-for ((i = 0; i < ${#swept[@]}; i += 2)); do
-  [[ "${swept[i + 1]:-}" == "$(channel_line 1 0 6701184)" ]] ||
-    e2e_fail "a placement without deck 2's word after it: ${swept[i]}"
-  while ((next < ${#expected[@]})) && [[ "${expected[next]}" != "${swept[i]}" ]]; do next=$((next + 1)); done
-  ((next < ${#expected[@]})) || e2e_fail "a word no drag of the sweep sends, or out of order: ${swept[i]}"
-done
-[[ "${swept[0]}" == "$(channel_line 0 0 "$(deck1_word 101)")" ]] ||
-  e2e_fail "the knob did not wait for the hardware at its place: ${swept[0]}"
-[[ "${swept[-2]}" == "$(channel_line 0 0 16512)" ]] || e2e_fail "the sweep did not end at the bottom"
-echo "sweep: ${#swept[@]} channel words for 256 values" >&2
+e2e_wait_for "$trace" "$(midi_channel_line 0 0 16512)"
+midi_sweep_fits "$trace" "$((start + 1))" || e2e_fail "the sweep's words are not a drag's"
 
 # A note-on on PlayButton1's number plays deck 1, and its lamp lights on the controller.
 say "90 0B 7F"
@@ -108,10 +79,10 @@ start=$(wc -l <"$trace")
 say "B0 10 41"
 say "sleep 20"
 say "B0 10 41"
-e2e_wait_for "$trace" "$(channel_line 0 4 68813)"
-e2e_wait_for "$trace" "$(channel_line 0 4 65536)"
-e2e_expect_lines "the jog's rates" "$(channel_line 0 4 68813)
-$(channel_line 0 4 65536)" "$(tail -n +"$((start + 1))" "$trace" | grep '"param":4')"
+e2e_wait_for "$trace" "$(midi_channel_line 0 4 68813)"
+e2e_wait_for "$trace" "$(midi_channel_line 0 4 65536)"
+e2e_expect_lines "the jog's rates" "$(midi_channel_line 0 4 68813)
+$(midi_channel_line 0 4 65536)" "$(tail -n +"$((start + 1))" "$trace" | grep '"param":4')"
 
 # A flood on the master (controller 10): 10,000 values in one second; the last, 9999 % 128 =
 # 15, puts the knob at travel 14, level 13 - 92.
