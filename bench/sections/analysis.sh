@@ -16,9 +16,8 @@ set_folder="$work/test_set"
 bash "$root/tests/analysis/make_test_set.sh" "$set_folder"
 
 # seconds KIND FILE: the wall time of one run of ours or the peer's on the file, every process
-# of it on one core; what it prints goes to out.txt. The commands' arguments are expanded by the
-# bash that runs them.
-# shellcheck disable=SC2016
+# of it on one core; what it prints goes to out.txt.
+# shellcheck disable=SC2016 # the commands' arguments are expanded by the bash that runs them
 seconds() {
   local start end command
   if [[ $1 == ours ]]; then

@@ -137,7 +137,8 @@ TrackedBeats TrackBeats(const std::string& path) {
     tracker.track();
     decoded += got;
   }
-  if (sf_error(file.get()) != SF_ERR_NO_ERROR) throw AnalysisError(sf_strerror(file.get()));
+  if (sf_error(file.get()) != SF_ERR_NO_ERROR)
+    throw AnalysisError(std::string("cannot be decoded: ") + sf_strerror(file.get()));
   return {tracker.beats(), static_cast<double>(decoded) / info.samplerate};
 }
 

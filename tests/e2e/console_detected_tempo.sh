@@ -18,7 +18,6 @@ done
 e2e_begin detected_tempo "$1" "$4"
 mpris_begin
 trace="$E2E_WORK/trace.jsonl"
-export XDG_CACHE_HOME="$E2E_WORK/cache"
 # Deck 2's second song is stored at 140 BPM: its track's own 100 must never show.
 (cd "$E2E_WORK" && "$songs_tool" add " 100_bass.wav " 140 0 >/dev/null) ||
   e2e_fail "corvane-songs could not store the song"
@@ -102,7 +101,10 @@ wait_for_lock 232 "deck 1"
 e2e_on click Exit_Panel
 e2e_wait_for_exit
 e2e_expect_lines "the card's last lines" "$E2E_REST_WORDS" "$(grep '^{"card"' "$trace" | tail -n 5)"
-(($(grep -c '"tempo"' "$trace") == 2)) || e2e_fail "tempos traced: $(grep '"tempo"' "$trace")"
+# Deck 2's stored song was never analysed. (mpv names a track by its file for a moment before
+# its tags are read, so deck 1's tagged track may have been analysed under that key.)
+(($(grep -c '^{"player":1,"tempo"' "$trace") == 1)) ||
+  e2e_fail "deck 2's tempos traced: $(grep '^{"player":1,"tempo"' "$trace")"
 [[ ! -s "$E2E_WORK/reports.txt" ]] || e2e_fail "errors were reported: $(cat "$E2E_WORK/reports.txt")"
 cached=$(wc -l <"$XDG_CACHE_HOME/corvane/tempos")
 ((cached == 3)) || e2e_fail "the cache holds $cached tempos, not 3"

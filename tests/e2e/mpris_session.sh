@@ -39,9 +39,11 @@ mpris_cleanup() {
   e2e_cleanup
 }
 
-# The run's session bus, ended with the run's X server.
+# The run's session bus, ended with the run's X server, and a cache folder of its own for the
+# tempos the console finds in the players' tracks.
 mpris_begin() {
   trap mpris_cleanup EXIT
+  export XDG_CACHE_HOME="$E2E_WORK/cache"
   mpris_start_bus
 }
 

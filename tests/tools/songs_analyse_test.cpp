@@ -4,32 +4,22 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "posix/temp_folder.h"
 #include "songs/song_arguments.h"
+#include "songs_tool_run.h"
 
 namespace {
-
-struct Ran {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
 
 std::string contents(const std::string& path) {
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-std::string quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
 }
 
 // The tempo a line "<track>  BPM <tempo>" gives the track; 0 for another line.
@@ -42,30 +32,24 @@ std::string testSet(const std::string& name) {
   return std::string(CORVANE_TEST_SET) + "/" + name;
 }
 
+// The tool on a song file in the folder, its tempo cache there too.
 class SongsAnalyse : public ::testing::Test {
  protected:
-  // The tool in the folder, its tempo cache there too.
-  Ran run(const std::vector<std::string>& arguments) {
-    std::string command = "cd " + quoted(folder.path()) +
-                          " && XDG_CACHE_HOME=" + quoted(folder / "cache") + " " +
-                          quoted(CORVANE_SONGS_TOOL);
-    // Appended piece by piece: GCC 12 at -O3 takes " " + a string here for an overlapping copy.
-    for (const std::string& argument : arguments) {
-      command += ' ';
-      command += quoted(argument);
-    }
-    command += " >" + quoted(folder / "out.txt") + " 2>" + quoted(folder / "err.txt");
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(folder / "out.txt"),
-            contents(folder / "err.txt")};
+  SongsAnalyse() { ::setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1); }
+  ~SongsAnalyse() override { ::unsetenv("XDG_CACHE_HOME"); }
+
+  songs_test::Ran run(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"--file", songFile()});
+    return songs_test::run(arguments);
   }
+  std::string songFile() const { return folder / "Songs.CVN"; }
 
   posix_test::TempFolder folder;
 };
 
 TEST_F(SongsAnalyse, PrintsEachTracksTempoOrWhyItHasNone) {
-  const Ran ran = run({"analyse", testSet("120_plain.wav"), testSet("silence.wav"),
-                       folder / "gone.mp3", testSet("174_bass.flac")});
+  const songs_test::Ran ran = run({"analyse", testSet("120_plain.wav"), testSet("silence.wav"),
+                                   folder / "gone.mp3", testSet("174_bass.flac")});
   EXPECT_EQ(ran.exitCode, 1);
   std::istringstream lines(ran.out);
   std::string line;
@@ -81,14 +65,15 @@ TEST_F(SongsAnalyse, PrintsEachTracksTempoOrWhyItHasNone) {
   EXPECT_EQ(ran.err, "");
   // The tempos found are kept for the console; no song file is made without --store.
   EXPECT_NE(contents(folder / "cache/corvane/tempos"), "");
-  EXPECT_FALSE(std::filesystem::exists(folder / "Songs.CVN"));
+  EXPECT_FALSE(std::filesystem::exists(songFile()));
   EXPECT_EQ(run({"analyse", testSet("120_plain.wav")}).exitCode, 0);
 }
 
 TEST_F(SongsAnalyse, StoresUnderTheKeyOfTheSongAPlayerNames) {
   ASSERT_EQ(run({"add", " 100_bass.flac ", "99", "5000"}).exitCode, 0);
-  const Ran ran = run({"analyse", "--store", testSet("123.5_bass.mp3"), testSet("tagged.flac"),
-                       testSet("100_bass.flac"), testSet("sine.flac")});
+  const songs_test::Ran ran =
+      run({"analyse", "--store", testSet("123.5_bass.mp3"), testSet("tagged.flac"),
+           testSet("100_bass.flac"), testSet("sine.flac")});
   EXPECT_EQ(ran.exitCode, 1);
   EXPECT_NE(ran.out.find("  stored: \" 123.5_bass.mp3 \"  BPM 123.50"), std::string::npos)
       << ran.out;
@@ -98,7 +83,7 @@ TEST_F(SongsAnalyse, StoresUnderTheKeyOfTheSongAPlayerNames) {
       << ran.out;
   EXPECT_NE(ran.out.find("  kept: \" 100_bass.flac \"  BPM 99.000  cue 5000 ms"), std::string::npos)
       << ran.out;
-  const Ran listed = run({"list"});
+  const songs_test::Ran listed = run({"list"});
   EXPECT_NE(listed.out.find("\" 100_bass.flac \"  BPM 99.000  cue 5000 ms"), std::string::npos);
   EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 3) << listed.out;
 }
