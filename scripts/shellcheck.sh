@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# shellcheck (.shellcheckrc) over every shell script of the repository: the test command's own,
-# those it runs and those they source.
+# Runs shellcheck (.shellcheckrc) over every shell script of the repository: the test command's
+# own, those it runs and those they source.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
