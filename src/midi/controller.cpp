@@ -101,8 +101,8 @@ void Controller::act(const std::vector<platform::MidiMessage>& messages, int inc
       pending->second = reading->value;
     }
   }
-  // A pair, not a structured binding: clang before 16 cannot capture one in the lambda.
-  for (const auto& fader : faders) app_.guarded([&] { place(*fader.first, fader.second); });
+  for (const std::pair<Bound*, int>& fader : faders)
+    app_.guarded([&] { place(*fader.first, fader.second); });
   showLamps();
 }
 
