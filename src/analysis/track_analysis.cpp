@@ -32,8 +32,7 @@ std::optional<std::string> unreadable(const std::string& path) {
 Analysis AnalyseTrack(const std::string& path) {
   if (auto why = unreadable(path)) return {std::nullopt, *why};
   try {
-    const TrackedBeats beats = TrackBeats(path);
-    const std::optional<double> bpm = FittedTempo(beats.timesS);
+    const std::optional<double> bpm = FittedTempo(TrackBeats(path));
     if (!bpm) return {std::nullopt, "no beat"};
     return {*bpm, ""};
   } catch (const AnalysisError& error) {
