@@ -22,12 +22,19 @@ std::string journalPathOf(platform::FileSystem& files, const std::string& name, 
   return journalOf(link ? files.fullName(name) : name);
 }
 
-// The journal opened for reading, or nothing when there is none.
+// The journal opened for reading, or nothing when there is none. The writer that overwrote the
+// song file from it removes it once it let go of the records' lock, so it may be gone by the
+// time it is opened: the song file is then whole again.
 std::optional<CheckedFile> openJournal(platform::FileSystem& files, const std::string& path) {
-  bool found = false;
-  check(files, files.exists(path, found), "look for", path);
-  if (!found) return std::nullopt;
-  return openChecked(files, &platform::FileSystem::openForReading, path);
+  if (!fileExists(files, path)) return std::nullopt;
+  std::unique_ptr<platform::File> opened;
+  if (const platform::SystemError error = files.openForReading(path, opened)) {
+    if (!fileExists(files, path)) return std::nullopt;
+    check(files, error, "open", path);
+  }
+  CheckedFile journal(files, std::move(opened), path);
+  journal.regularFacts();
+  return journal;
 }
 
 }  // namespace
