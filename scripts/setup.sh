@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev jq
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev libxfixes-dev
   fonts-wine fonts-dejavu-core
-  xvfb xdotool x11-utils x11-xserver-utils imagemagick zip
+  xvfb xfonts-base xdotool x11-utils x11-xserver-utils imagemagick zip
   libsdbus-c++-dev dbus dbus-daemon systemd mpv mpv-mpris playerctl sox
   g++-mingw-w64-i686 wine wine32:i386
   libpulse-dev pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber

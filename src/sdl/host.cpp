@@ -4,8 +4,10 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "base/text_encoding.h"
@@ -76,6 +78,7 @@ Host::~Host() {
 
 void Host::run(ui::Application& app, const std::function<void()>& onWake) {
   app_ = &app;
+  onWake_ = onWake;
   const auto done = [&] { return quit_ || app.quitRequested(); };
   bool firstFrame = true;
   while (!done()) {
@@ -94,6 +97,7 @@ void Host::run(ui::Application& app, const std::function<void()>& onWake) {
     if (!done()) app.runDueTimers();
   }
   tooltip_.hide();
+  onWake_ = nullptr;
   app_ = nullptr;
 }
 
@@ -168,8 +172,43 @@ void Host::showErrorReport(const std::string& caption, const std::string& messag
   SDL_Window* focused = SDL_GetKeyboardFocus();
   FormWindow* parent = focused ? windowWithId(SDL_GetWindowID(focused)) : nullptr;
   if (!parent && !windows_.empty()) parent = windows_.front().get();
-  reporter_.report(parent ? parent->window() : nullptr, caption, message);
-  if (!reporter_.records() && buttons_.any()) {
+  SDL_Window* owner = parent ? parent->window() : nullptr;
+  if (reporter_.records() || !app_) {
+    reporter_.report(owner, caption, message);
+    return;
+  }
+  // The box waits for OK on a thread of its own (SDL shows it in a connection of its own), while
+  // this thread goes on as the message box's own loop does on Windows: the windows repaint and
+  // the timers run, the poll and the blinking included. The console's input waits for OK.
+  std::atomic<bool> closed = false;
+  std::thread box([&] {
+    reporter_.report(owner, caption, message);
+    closed = true;
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+  });
+  bool quitAsked = false;
+  while (!closed) {
+    presentAll();
+    SDL_Event event;
+    const int timeout = waitTimeoutMs(app_->nextDeadline(), clock_.preciseNowMs());
+    bool woken = SDL_WaitEventTimeout(&event, timeout) != 0;
+    if (onWake_) onWake_();
+    for (; woken; woken = SDL_PollEvent(&event) != 0) {
+      if (event.type == SDL_WINDOWEVENT) handleWindowEvent(event.window);
+      if (event.type == SDL_KEYUP) modifiers_.keyUp(event.key.keysym.scancode);
+      quitAsked = quitAsked || event.type == SDL_QUIT;
+    }
+    app_->runDueTimers();
+  }
+  box.join();
+  if (quitAsked) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
+  if (buttons_.any()) {
     // The box took the mouse: the release of a button held since went to it, not to us.
     buttons_ = MouseButtons();
     pressed_ = nullptr;

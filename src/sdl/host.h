@@ -90,6 +90,7 @@ class Host final : public ui::Host {
   InputLog inputLog_;
   int scale_ = 1;
   ui::Application* app_ = nullptr;
+  std::function<void()> onWake_;  // what run() was given, run on in the error report's loop
   std::vector<std::unique_ptr<FormWindow>> windows_;
   TooltipWindow tooltip_;
   std::array<SDL_Cursor*, 4> cursors_{};

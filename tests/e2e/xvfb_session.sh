@@ -79,7 +79,7 @@ e2e_begin() {
 e2e_start_program() {
   (
     cd "$E2E_WORK"
-    CORVANE_TEST_MODE=1 CORVANE_REPORT_FILE="$E2E_WORK/reports.txt" \
+    CORVANE_TEST_MODE="${E2E_TEST_MODE:-1}" CORVANE_REPORT_FILE="$E2E_WORK/reports.txt" \
       CORVANE_INPUT_LOG="$E2E_WORK/input.txt" ASAN_OPTIONS=detect_leaks=0 \
       exec "$E2E_PROGRAM" --trace "$E2E_WORK/trace.jsonl" "$@" \
       >"$E2E_WORK/stdout.txt" 2>"$E2E_WORK/stderr.txt"
