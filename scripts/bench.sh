@@ -439,7 +439,16 @@ run_sections() {
     name=$(basename "$section" .sh)
     log "$name"
     mkdir -p "$results/$name"
-    bash "$section" "$linux_build" "$results/$name" >"$results/sections/$name.md"
+    # The sections that drive the program under Xvfb aim at its controls through the layout
+    # probe, as the test runs do.
+    CORVANE_LAYOUT_PROBE=$linux_build/tests/e2e/layout-probe \
+      bash "$section" "$linux_build" "$results/$name" >"$results/$name/section.md" ||
+      {
+        log "$name failed: see $results/$name"
+        printf '## %s\n\nNot measured: the run of bench/sections/%s.sh failed.\n' "$name" \
+          "$name" >"$results/$name/section.md"
+      }
+    mv "$results/$name/section.md" "$results/sections/$name.md"
   done
 }
 
