@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the format check, Linux unit, scenario and Xvfb runs,
-# the fuzz targets briefly, then the Windows program and its stand-ins under Wine.
+# Builds everything and runs every test: the format check and shellcheck, the Linux unit,
+# scenario and Xvfb runs, clang-tidy over the portable code, the fuzz targets briefly, then the
+# Windows program and its stand-ins under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,10 +9,12 @@ bash scripts/setup.sh
 jobs=$(nproc)
 
 bash scripts/format-check.sh
+bash scripts/shellcheck.sh
 
 cmake --preset linux-debug
 cmake --build --preset linux-debug -j "$jobs"
 ctest --preset linux-debug -j "$jobs"
+bash scripts/tidy.sh build/linux-debug
 
 cmake --preset linux-release
 cmake --build --preset linux-release -j "$jobs"

@@ -16,7 +16,8 @@ wine_env_start() {
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
   WINE_ENV_XVFB=$!
   wait_until 10 "the X server" test -s "$logs/display" || return 1
-  export DISPLAY=":$(tr -dc 0-9 <"$logs/display")"
+  DISPLAY=":$(tr -dc 0-9 <"$logs/display")"
+  export DISPLAY
   export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   local fresh=false
   if [ ! -f "$prefix/.corvane-ready" ]; then
@@ -149,4 +150,4 @@ screenshot() { import -window "$1" "$2"; }
 
 # Trace checks: a file holding a line, and the lines of one kind.
 trace_has() { [ -f "$1" ] && grep -Fxq -- "$2" "$1"; }
-trace_lines_matching() { [ -f "$1" ] && grep -F -- "$2" "$1" || true; }
+trace_lines_matching() { if [ -f "$1" ]; then grep -F -- "$2" "$1" || true; fi; }

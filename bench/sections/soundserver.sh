@@ -15,6 +15,7 @@ source "$root/tests/e2e/mpris_session.sh"
 source "$root/tests/e2e/sound_session.sh"
 
 timing="$build/bench/sound-timing"
+export CORVANE_LAYOUT_PROBE="${CORVANE_LAYOUT_PROBE:-$build/tests/e2e/layout-probe}"
 moves=40
 clicks=20
 e2e_begin soundserver-figures "$build/src/sdl/corvane" "$work"

@@ -319,37 +319,57 @@ std::string formatGeneral(long double value, char separator) {
   return positionalText(d, negative, separator, decimals);
 }
 
-long double parseNumber(std::string_view text, char separator) {
-  const std::string_view s = trimBlanks(text);
-  std::size_t i = 0;
-  const bool negative = i < s.size() && s[i] == '-';
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+namespace {
+
+// A number text as written: its sign, its digits and the power of ten they are scaled by.
+struct WrittenNumber {
+  bool negative = false;
   std::string digits;
   int exponent = 0;
+};
+
+// The exponent after an 'e' or 'E' at `i`, which moves past it; saturates far beyond any finite
+// extended value. `text` is the whole text, for the error.
+int writtenExponent(std::string_view s, std::size_t& i, std::string_view text) {
+  ++i;
+  const bool negative = i < s.size() && s[i] == '-';
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  int written = 0;
   bool anyDigit = false;
-  for (; i < s.size() && isDigit(s[i]); ++i, anyDigit = true) digits += s[i];
+  for (; i < s.size() && isDigit(s[i]); ++i, anyDigit = true) {
+    written = std::min(written * 10 + (s[i] - '0'), 1000000);
+  }
+  if (!anyDigit) throw ConversionError(std::string(text));
+  return negative ? -written : written;
+}
+
+WrittenNumber writtenNumber(std::string_view text, char separator) {
+  const std::string_view s = trimBlanks(text);
+  WrittenNumber number;
+  std::size_t i = 0;
+  number.negative = i < s.size() && s[i] == '-';
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  bool anyDigit = false;
+  for (; i < s.size() && isDigit(s[i]); ++i, anyDigit = true) number.digits += s[i];
   if (i < s.size() && s[i] == separator) {
     for (++i; i < s.size() && isDigit(s[i]); ++i, anyDigit = true) {
-      digits += s[i];
-      --exponent;
+      number.digits += s[i];
+      --number.exponent;
     }
   }
   if (!anyDigit) throw ConversionError(std::string(text));
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    const bool negativeExponent = i < s.size() && s[i] == '-';
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-    int written = 0;
-    bool exponentDigit = false;
-    // Saturates far beyond any finite extended value.
-    for (; i < s.size() && isDigit(s[i]); ++i, exponentDigit = true) {
-      written = std::min(written * 10 + (s[i] - '0'), 1000000);
-    }
-    if (!exponentDigit) throw ConversionError(std::string(text));
-    exponent += negativeExponent ? -written : written;
-  }
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) number.exponent += writtenExponent(s, i, text);
   if (i != s.size()) throw ConversionError(std::string(text));
+  return number;
+}
 
+}  // namespace
+
+long double parseNumber(std::string_view text, char separator) {
+  WrittenNumber number = writtenNumber(text, separator);
+  const bool negative = number.negative;
+  std::string& digits = number.digits;
+  const int exponent = number.exponent;
   const auto firstNonZero = digits.find_first_not_of('0');
   if (firstNonZero == std::string::npos) return negative ? -0.0L : 0.0L;
   digits.erase(0, firstNonZero);

@@ -30,7 +30,7 @@ namespace {
 constexpr std::size_t ListBlockRecords = 4096;
 // Once the records the search may still read fit in this many bytes, four pages, they are read
 // at once: one read of a few pages costs little more than one of a record.
-constexpr std::uint64_t RangeReadBytes = 4 * 4096;
+constexpr std::uint64_t RangeReadBytes = std::uint64_t{4} * 4096;
 static_assert(sizeof(RecordBytes) == RecordSize);
 
 // Where the record goes in a file of `length` bytes holding at least one record: the new

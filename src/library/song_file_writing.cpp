@@ -151,8 +151,12 @@ void replaceContents(platform::FileSystem& files, CheckedFile& song, std::uint32
     copy->close();
     if (links <= 1 && files.replace(copyPath, song.path()) == 0) return;
     const std::string journalPath = journalOf(song.path());
-    check(files, files.renameToNew(copyPath, journalPath), "rename", copyPath,
-          " to " + journalPath);
+    const platform::SystemError renamed = files.renameToNew(copyPath, journalPath);
+    // Only a finished journal that could not be removed stands there now.
+    const bool blocked = renamed != 0 && fileExists(files, journalPath);
+    check(files, renamed, "rename", copyPath,
+          " to " + journalPath +
+              (blocked ? ", where a finished journal stands that this user may not remove" : ""));
     committed = true;
     CheckedFile journal = openChecked(files, &platform::FileSystem::openForReading, journalPath);
     overwriteFromJournal(files, song.path(), journal, waitMs, true);

@@ -3,6 +3,7 @@
 
 #include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +33,12 @@ bool jackRunning() {
   if (client == nullptr) return false;
   jack_client_close(client);
   return true;
+}
+
+// Whether the machine has ALSA's sequencer: without it, ALSA's library and librtmidi would say
+// so on the standard error stream at every look.
+bool sequencerPresent() {
+  return access("/dev/snd/seq", R_OK | W_OK) == 0;
 }
 
 template <typename Port>
@@ -114,6 +121,7 @@ void ControllerPorts::rescan() {
       rescan(**source);
       continue;
     }
+    if (api == Api::Alsa && !sequencerPresent()) continue;
     if (api == Api::Jack && !jackRunning()) continue;
     try {
       auto fresh = std::make_unique<Source>(

@@ -101,7 +101,8 @@ void Controller::act(const std::vector<platform::MidiMessage>& messages, int inc
       pending->second = reading->value;
     }
   }
-  for (const auto& [bound, value] : faders) app_.guarded([&] { place(*bound, value); });
+  for (const std::pair<Bound*, int>& fader : faders)
+    app_.guarded([&] { place(*fader.first, fader.second); });
   showLamps();
 }
 

@@ -80,8 +80,11 @@ std::int32_t PlayerCard::sendDriverMessage(platform::DriverHandle driver, std::u
   return answer;
 }
 
+// The console closes its card only as it ends, right after its last words put the card at
+// rest (every deck full and monitored): the server is left at once, before those are heard.
 void PlayerCard::closeDriver(platform::DriverHandle driver) {
   services_.closeDriver(driver);
+  if (server_ != nullptr) server_->close();
 }
 
 std::uint32_t PlayerCard::globalAllocLock16(std::uint16_t flags, std::uint32_t size,

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "ui/dispatch.h"
 #include "ui/form.h"
@@ -53,18 +55,42 @@ void Application::guarded(const std::function<void()>& handler) {
     handler();
     return;
   }
-  BusyScope scope(busy_);
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    host_.showErrorReport(title_, error.what());
-  } catch (...) {
-    host_.showErrorReport(title_, "Unknown error");
+  std::optional<std::string> failure;
+  {
+    BusyScope scope(busy_);
+    try {
+      handler();
+    } catch (const std::exception& error) {
+      failure = error.what();
+    } catch (...) {
+      failure = "Unknown error";
+    }
   }
+  if (failure) report(std::move(*failure));
+}
+
+void Application::report(std::string message) {
+  if (reporting_) {
+    const bool known =
+        message == shownReport_ ||
+        std::find(waitingReports_.begin(), waitingReports_.end(), message) != waitingReports_.end();
+    if (!known) waitingReports_.push_back(std::move(message));
+    return;
+  }
+  reporting_ = true;
+  for (;;) {
+    shownReport_ = message;
+    host_.showErrorReport(title_, message);
+    if (waitingReports_.empty()) break;
+    message = std::move(waitingReports_.front());
+    waitingReports_.erase(waitingReports_.begin());
+  }
+  shownReport_.clear();
+  reporting_ = false;
 }
 
 void Application::closeRequested(Form& form) {
-  if (busy_) return;
+  if (busy()) return;
   form.close();
 }
 

@@ -54,17 +54,21 @@ class Application {
   void closeRequested(Form& form);
 
   // Fires each enabled timer whose deadline has come (once, then the next deadline is a whole
-  // interval later, skipping periods missed) and shows a pending hint; never while a handler runs.
+  // interval later, skipping periods missed) and shows a pending hint; never while a handler runs,
+  // but also while the error report is shown.
   void runDueTimers();
   // The earliest moment runDueTimers has work, on the clock; INT64_MAX when none.
   std::int64_t nextDeadline() const;
 
-  // Runs a handler; an exception ends it and is shown by the general error report. Inside a
+  // Runs a handler; an exception ends it and is shown by the general error report once the
+  // handler has ended, so that the timers run on while the report is up (a message box runs the
+  // windows' messages until OK). A failure raised while a report is shown waits until it is
+  // closed, unless the same text is shown or waits already: reports never stack. Inside a
   // running handler (a handler that shows a form, hides a focused edit box, ...) the nested one
   // runs plainly and its exception ends the outer handler too.
   void guarded(const std::function<void()>& handler);
-  // True while a handler runs, the error report included; timers and input wait meanwhile.
-  bool busy() const { return busy_; }
+  // True while a handler runs or the error report is shown: input waits meanwhile.
+  bool busy() const { return busy_ || reporting_; }
 
   // Told of every press before the pressed control's own handlers: the control the press
   // went to and its button. MIDI learn watches which control the user touches.
@@ -93,6 +97,7 @@ class Application {
   void trackHover(Form& form, Point at);
   void updateHint();
   void hideHint();
+  void report(std::string message);
 
   Host& host_;
   Clock& clock_;
@@ -102,6 +107,9 @@ class Application {
   std::vector<Timer*> timers_;
   bool quit_ = false;
   bool busy_ = false;
+  bool reporting_ = false;
+  std::string shownReport_;
+  std::vector<std::string> waitingReports_;
   // Dispatcher state (capture, the pending click, hover, hints) is the implementation's own.
   std::unique_ptr<Dispatch> dispatch_;
 };

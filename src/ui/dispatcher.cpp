@@ -65,17 +65,17 @@ void moveFocus(Form& form, bool forward) {
 }  // namespace
 
 void Application::mouseDown(Form& form, MouseButton button, ShiftState shift, Point at) {
-  if (busy_) return;
+  if (busy()) return;
   guarded([&] { dispatchMouseDown(form, button, shift, at); });
 }
 
 void Application::mouseMove(Form& form, ShiftState shift, Point at) {
-  if (busy_) return;
+  if (busy()) return;
   guarded([&] { dispatchMouseMove(form, shift, at); });
 }
 
 void Application::mouseUp(Form& form, MouseButton button, ShiftState shift, Point at) {
-  if (busy_) return;
+  if (busy()) return;
   guarded([&] { dispatchMouseUp(form, button, shift, at); });
 }
 
@@ -89,12 +89,12 @@ void Application::mouseLeave(Form& form) {
 }
 
 void Application::keyDown(Form& form, std::uint16_t key, ShiftState shift) {
-  if (busy_) return;
+  if (busy()) return;
   guarded([&] { dispatchKeyDown(form, key, shift); });
 }
 
 void Application::character(Form& form, char key) {
-  if (busy_) return;
+  if (busy()) return;
   guarded([&] { dispatchCharacter(form, key); });
 }
 

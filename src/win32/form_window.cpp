@@ -286,6 +286,14 @@ void FormWindow::resized(WPARAM kind, LPARAM lParam) {
   form_.setClientSize(LOWORD(lParam), HIWORD(lParam));
 }
 
+void FormWindow::startModalTicks() {
+  SetTimer(hwnd_, ModalLoopTimer, ModalLoopTickMs, nullptr);
+}
+
+void FormWindow::stopModalTicks() {
+  KillTimer(hwnd_, ModalLoopTimer);
+}
+
 void FormWindow::runTimers() {
   app().runDueTimers();
   host_.refreshAll();
@@ -342,9 +350,9 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       host_.refreshAll();
       return 0;
     case WM_ENTERSIZEMOVE:
-    case WM_ENTERMENULOOP: SetTimer(hwnd_, ModalLoopTimer, ModalLoopTickMs, nullptr); break;
+    case WM_ENTERMENULOOP: startModalTicks(); break;
     case WM_EXITSIZEMOVE:
-    case WM_EXITMENULOOP: KillTimer(hwnd_, ModalLoopTimer); break;
+    case WM_EXITMENULOOP: stopModalTicks(); break;
     case WM_TIMER:
       if (wParam == ModalLoopTimer) {
         runTimers();

@@ -45,6 +45,10 @@ class FormWindow {
   void setCursor(ui::Cursor cursor);
   void showTooltip(ui::Point at, const std::string& text);
   void hideTooltip();
+  // While a loop of the system's own runs (a drag of the frame, a menu, a message box), a timer
+  // on this window runs the application's timers and repaints, as the host's loop would.
+  void startModalTicks();
+  void stopModalTicks();
 
  private:
   static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

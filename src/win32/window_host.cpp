@@ -143,8 +143,13 @@ void WindowHost::setClipboardText(const std::string& text) {
   CloseClipboard();
 }
 
+// The message box runs its own loop until OK: the console's timers run on in it, the poll
+// and the blinking included, and its windows repaint.
 void WindowHost::showErrorReport(const std::string& caption, const std::string& message) {
+  FormWindow* ticking = windows_.empty() ? nullptr : windows_.front().get();
+  if (ticking) ticking->startModalTicks();
   MessageBoxA(GetActiveWindow(), message.c_str(), caption.c_str(), MB_ICONERROR | MB_OK);
+  if (ticking) ticking->stopModalTicks();
 }
 
 }  // namespace win32

@@ -63,7 +63,7 @@ expect_ok_hidden_early "$early" "$taken" "the 1 s screenshot"
   e2e_fail "the title has not surfaced in the 1 s screenshot"
 
 # OK shows once the reveal is done.
-for tries in $(seq 150); do
+for _ in $(seq 150); do
   shot=$(shoot_box about_done)
   [[ $(colour_at "$shot" "${ok[@]}") == "$ok_face" ]] && break
   sleep 0.1
@@ -84,7 +84,7 @@ done
 xdotool mousemove --window "$info" "${ok[@]}"
 sleep 0.2
 xdotool click 1
-for tries in $(seq 100); do
+for _ in $(seq 100); do
   xdotool search --onlyvisible --name "^Info$" >/dev/null 2>&1 || break
   sleep 0.1
 done

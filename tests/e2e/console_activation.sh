@@ -18,8 +18,7 @@ e2e_wait_for "$trace" '{"player":2,"query":104,"wparam":0,"answer":0}'
 
 # Waits up to 10 s until player 1 got $1 Play commands.
 wait_for_plays() {
-  local tries
-  for tries in $(seq 100); do
+  for _ in $(seq 100); do
     (( $(grep -cxF -- "$play" "$trace") >= $1 )) && return 0
     sleep 0.1
   done

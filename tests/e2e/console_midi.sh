@@ -4,7 +4,8 @@
 # Deck 1's volume fader swept over its whole track sends the card what a drag to each place
 # sends; a note plays deck 1 and lights its lamp back on the controller; a jog turn bends deck
 # 1 and the rest returns it; a flood of 10,000 messages in a second leaves the master where the
-# last one put it; learn mode binds a knob and writes its line in the mapping file.
+# last one put it; learn mode binds a knob and writes its line in the mapping file; the
+# controller unplugged is dropped without a report, and another plugged in works at once.
 # Usage: console_midi.sh PROGRAM MIDI_SENDER ARTIFACTS_DIR
 # shellcheck source=tests/e2e/xvfb_session.sh
 source "$(dirname "$0")/xvfb_session.sh"
@@ -110,6 +111,28 @@ grep -qx "cc 1 7 Vol1_Regler" "$mapping" || e2e_fail "the file lost the default 
 e2e_screenshot midi_learn
 xdotool key --window "$E2E_WINDOW" ctrl+l
 timeout 10 xdotool search --sync --name "^$E2E_TITLE$" >/dev/null || e2e_fail "learn mode did not end"
+
+# The controller unplugged: its port vanishes and the console drops its own without a report.
+say quit
+exec 4>&-
+wait "$SENDER_PID" || e2e_fail "the controller stand-in failed"
+SENDER_PID=""
+console_ports() { jack_lsp | grep -c "controller in" || true; }
+for _ in $(seq 100); do
+  (($(console_ports) == 0)) && break
+  sleep 0.1
+done
+(($(console_ports) == 0)) || e2e_fail "the console kept the vanished controller's port"
+# Another one plugged in while the console runs: its Pause button (note 12) pauses deck 1.
+: >"$sent"
+"$sender_program" second-controller <"$E2E_WORK/sender.in" >"$sent" 2>&1 &
+SENDER_PID=$!
+exec 4>"$E2E_WORK/sender.in"
+e2e_wait_for "$sent" "ready"
+say wait
+e2e_wait_for "$sent" "connected"
+say "90 0C 7F"
+e2e_wait_for "$trace" '{"player":1,"command":40046,"lparam":0}'
 
 e2e_on click Exit_Panel
 e2e_wait_for_exit

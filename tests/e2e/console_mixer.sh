@@ -17,8 +17,8 @@ e2e_wait_for "$trace" '{"player":2,"query":104,"wparam":0,"answer":0}'
 pointer_now() { "$pointer_shape"; }
 pointer_after() {
   e2e_move "$1" "$2"
-  local now tries
-  for tries in $(seq 20); do
+  local now
+  for _ in $(seq 20); do
     now=$(pointer_now)
     [[ "$now" != "$3" ]] && break
     sleep 0.1
@@ -27,8 +27,7 @@ pointer_after() {
 }
 pointer_becomes() {
   e2e_move "$1" "$2"
-  local tries
-  for tries in $(seq 20); do
+  for _ in $(seq 20); do
     [[ "$(pointer_now)" == "$3" ]] && return 0
     sleep 0.1
   done

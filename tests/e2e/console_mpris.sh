@@ -35,8 +35,7 @@ mpris_set "$newer" Rate d 0.8
 
 # wait_for_match PATTERN: waits up to 10 s until the trace holds a line matching PATTERN.
 wait_for_match() {
-  local tries
-  for tries in $(seq 100); do
+  for _ in $(seq 100); do
     grep -qE -- "$1" "$trace" 2>/dev/null && return 0
     sleep 0.1
   done
@@ -83,7 +82,7 @@ e2e_wait_for "$trace" '{"player":2,"command":40048,"lparam":0}'
 e2e_wait_for "$trace" '{"player":2,"jump":0}'
 mpris_wait_for_title "$newer" newer_2.wav
 skipped=$(line_of '^\{"player":2,"jump":0\}')
-for tries in $(seq 100); do
+for _ in $(seq 100); do
   lines_after "$skipped" | grep -q '^{"player":2,"query":104,' && break
   sleep 0.1
 done
@@ -97,7 +96,7 @@ e2e_expect_lines "deck 1's play state after Skip" '{"player":2,"query":104,"wpar
 e2e_on click Zeitleiste01
 e2e_wait_for "$trace" '{"player":2,"jump":4463}'
 seeked() { ((position >= 4163 && position <= 4763)); }
-for tries in $(seq 100); do
+for _ in $(seq 100); do
   position=$(mpris_position_ms "$newer")
   seeked && break
   sleep 0.1
@@ -143,7 +142,7 @@ kill -STOP "$older_pid"
 wait_for_match '^\{"player":1,"message":[0-9]+,.*"unanswered":true'
 first_wait=$(grep -nE '^\{"player":1,.*"unanswered":true' "$trace" | head -n 1 | cut -d: -f1)
 tick_start='{"player":2,"query":105,"wparam":1,'  # deck 1's length query opens each tick
-for tries in $(seq 100); do
+for _ in $(seq 100); do
   (($(lines_after "$first_wait" | grep -cF "$tick_start") >= 26)) && break
   sleep 0.1
 done
@@ -171,7 +170,7 @@ e2e_screenshot console_mpris_not_answering
 # Continued, the player answers its next probe, within a second, and is asked every tick again.
 resumed=$(wc -l <"$trace")
 kill -CONT "$older_pid"
-for tries in $(seq 100); do
+for _ in $(seq 100); do
   lines_after "$resumed" | grep -qE '^\{"player":1,"query":105,"wparam":1,"answer":20\}' && break
   sleep 0.1
 done

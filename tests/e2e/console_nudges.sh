@@ -31,8 +31,7 @@ rates() {
 }
 # wait_for_rates COUNT: waits up to 10 s until the trace holds COUNT rates.
 wait_for_rates() {
-  local tries
-  for tries in $(seq 100); do
+  for _ in $(seq 100); do
     [[ $(rate_lines | wc -l) -ge $1 ]] && return 0
     sleep 0.1
   done
@@ -55,8 +54,7 @@ pixel_at() {
     grep -o '#[0-9A-F]\{6\}' | head -n 1
 }
 wait_for_pixel() {
-  local tries
-  for tries in $(seq 50); do
+  for _ in $(seq 50); do
     [[ "$(pixel_at "$1" "$2")" == "#$3" ]] && return 0
     sleep 0.1
   done
@@ -98,7 +96,7 @@ E2E_WINDOW="$options" e2e_click "${range_up[@]}"
 e2e_wait_for "$log" "up Optionen left - ${range_up[0]},${range_up[1]}"
 E2E_WINDOW="$options" e2e_click "${ok[@]}"
 e2e_wait_for "$log" "up Optionen left - ${ok[0]},${ok[1]}"
-for tries in $(seq 50); do
+for _ in $(seq 50); do
   [[ -z "$(xdotool search --onlyvisible --name "^Options$")" ]] && break
   sleep 0.1
 done

@@ -44,8 +44,7 @@ same_range_field() {
   [[ "$(compare -metric AE "$E2E_WORK/$1.range.png" "$E2E_WORK/$2.range.png" null: 2>&1)" == 0 ]]
 }
 wait_until_golden() {
-  local tries
-  for tries in $(seq 50); do
+  for _ in $(seq 50); do
     [[ "$(pixels_off_golden)" == "0" ]] && return 0
     sleep 0.1
   done
@@ -63,7 +62,7 @@ e2e_screenshot console_options_open
 options_shot opened
 in_options e2e_click "${range_up[@]}"
 e2e_wait_for "$log" "up Optionen left - ${range_up[0]},${range_up[1]}"
-for tries in $(seq 50); do
+for _ in $(seq 50); do
   options_shot after_arrow
   same_range_field opened after_arrow || break
   sleep 0.1
@@ -71,7 +70,7 @@ done
 same_range_field opened after_arrow && e2e_fail "the range arrow left the range text as it was"
 in_options e2e_click "${ok[@]}"
 e2e_wait_for "$log" "up Optionen left - ${ok[0]},${ok[1]}"
-for tries in $(seq 50); do
+for _ in $(seq 50); do
   options_shown || break
   sleep 0.1
 done
@@ -79,7 +78,7 @@ options_shown && e2e_fail "OK did not close the dialog"
 
 # Shown again, it holds the text the arrow left.
 open_options
-for tries in $(seq 50); do
+for _ in $(seq 50); do
   options_shot reopened
   same_range_field after_arrow reopened && break
   sleep 0.1
@@ -100,7 +99,7 @@ in_options e2e_click "${range_edit[@]}"
 xdotool key --delay 60 End BackSpace 2 4
 e2e_wait_for "$log" "char Optionen 52"
 in_options e2e_click "${ok[@]}"
-for tries in $(seq 50); do
+for _ in $(seq 50); do
   options_shown || break
   sleep 0.1
 done

@@ -23,7 +23,7 @@ unlit_colour=""
 layout_colour unlit_colour Unlit
 shot="$E2E_ARTIFACTS/console_recall.png"
 lit=0
-for tries in $(seq 100); do
+for _ in $(seq 100); do
   import -window "$E2E_WINDOW" "$shot"
   lit=$(e2e_pixels_of "$shot" LOCK_Label1 "$lit_colour")
   (( lit > 0 )) && break

@@ -8,7 +8,7 @@ e2e_begin report "$1" "$2"
 mkdir "$E2E_WORK/Songs.CVN"
 e2e_start_program
 
-for tries in $(seq 100); do
+for _ in $(seq 100); do
   [[ -s "$E2E_WORK/reports.txt" ]] && break
   sleep 0.1
 done

@@ -22,8 +22,7 @@ layout_colour lit_colour Lit
 shot="$E2E_ARTIFACTS/console_save.png"
 # Waits until deck $1's LOCK label $2 shows lit.
 wait_for_lit_lock() {
-  local tries
-  for tries in $(seq 100); do
+  for _ in $(seq 100); do
     import -window "$E2E_WINDOW" "$shot"
     (( $(e2e_pixels_of "$shot" "$2" "$lit_colour") > 0 )) && return 0
     sleep 0.2
@@ -49,7 +48,7 @@ paused_at=$(grep -F '{"player":1,"query":105,"wparam":0,' "$trace" | tail -n 1 |
 e2e_on click Save1
 e2e_on click Save2
 wait_for_lit_lock 2 LOCK_Label2
-for tries in $(seq 100); do
+for _ in $(seq 100); do
   [[ $(stat -c %s "$songs") -eq 122 ]] && break
   sleep 0.1
 done

@@ -16,8 +16,10 @@ read -r sx sy sw sh < <(xwininfo -id "$studio" |
 [[ $cw -eq 654 && $ch -eq 318 ]] || e2e_fail "the console's client area is ${cw}x${ch}"
 # A single fixed border: the window cannot be sized; and it carries the form's 32 × 32 icon.
 hints=$(xprop -id "$E2E_WINDOW" WM_NORMAL_HINTS)
-grep -q "minimum size: 654 by 318" <<<"$hints" && grep -q "maximum size: 654 by 318" <<<"$hints" ||
+if ! grep -q "minimum size: 654 by 318" <<<"$hints" ||
+  ! grep -q "maximum size: 654 by 318" <<<"$hints"; then
   e2e_fail "the console's window can be sized: $hints"
+fi
 xprop -id "$E2E_WINDOW" _NET_WM_ICON | head -n 1 | grep -qF "Icon (32 x 32)" ||
   e2e_fail "the console's window has no 32 x 32 icon"
 if (( sx < cx + cw && cx < sx + sw && sy < cy + ch && cy < sy + sh )); then

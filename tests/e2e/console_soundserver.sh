@@ -53,12 +53,18 @@ mpris_start_player newer "$E2E_WORK/tone440.wav" "$E2E_WORK/clicks.wav"
 newer="$MPRIS_NAME"
 newer_pid="$MPRIS_PID"
 for player in "$older" "$newer"; do mpris_call "$player" Play; done
-for _ in $(seq 100); do
-  [[ "$(sound_stream_sink "$older_pid")" == headphones &&
-    "$(sound_stream_sink "$newer_pid")" == speakers ]] && break
-  sleep 0.1
-done
-[[ "$(sound_stream_sink "$older_pid")" == headphones ]] || e2e_fail "deck 2's player is not playing"
+# expect_stream_on PROCESS OUTPUT: waits up to 10 s until the process's stream plays there.
+expect_stream_on() {
+  local now=""
+  for _ in $(seq 100); do
+    now="$(sound_stream_sink "$1")"
+    [[ "$now" == "$2" ]] && return 0
+    sleep 0.1
+  done
+  e2e_fail "the stream of process $1 plays on ${now:-nothing}, not on $2"
+}
+expect_stream_on "$older_pid" headphones
+expect_stream_on "$newer_pid" speakers
 
 start_console() {
   e2e_start_program --mpris --master-output speakers "$@"
@@ -83,8 +89,8 @@ expect_modules 6
 sound_expect "both tones on the master, nothing on the monitor" \
   "$L:440=$start_master~$tolerance" "$L:660=$start_master~$tolerance" \
   "$H:440<$absent" "$H:660<$absent"
-[[ "$(sound_stream_sink "$newer_pid")" == corvane_deck1 ]] || e2e_fail "deck 1's player is not on its deck"
-[[ "$(sound_stream_sink "$older_pid")" == corvane_deck2 ]] || e2e_fail "deck 2's player is not on its deck"
+expect_stream_on "$newer_pid" corvane_deck1
+expect_stream_on "$older_pid" corvane_deck2
 [[ "$(mpris_get "$newer" Volume)" == "d 1" ]] || e2e_fail "the player's own Volume was changed"
 
 # The crossfader to deck 1's end.
@@ -137,8 +143,8 @@ sound_expect "deck 1's volume at half" "$L:440=$half_level~$tolerance"
 e2e_on click Exit_Panel
 e2e_wait_for_exit
 expect_modules 0
-[[ "$(sound_stream_sink "$newer_pid")" == speakers ]] || e2e_fail "deck 1's player is not back on the speakers"
-[[ "$(sound_stream_sink "$older_pid")" == headphones ]] || e2e_fail "deck 2's player is not back on the headphones"
+expect_stream_on "$newer_pid" speakers
+expect_stream_on "$older_pid" headphones
 
 # The split cue; a console killed with -9 leaves its modules, the next start removes them.
 start_console --monitor-output split

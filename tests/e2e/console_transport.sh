@@ -33,7 +33,7 @@ sleep 0.3
 
 e2e_on right_click Cue_button1  # Cue, right: the cue point is the paused position
 e2e_on click Cue_button1        # Cue, left: jump to it
-for tries in $(seq 100); do
+for _ in $(seq 100); do
   grep -q '^{"player":1,"jump":' "$trace" && break
   sleep 0.1
 done
@@ -61,7 +61,7 @@ seek_target() {
   echo $((product / 121 + (2 * (product % 121) > 121 ? 1 : 0)))
 }
 wait_for_jumps() {
-  for tries in $(seq 100); do
+  for _ in $(seq 100); do
     [[ $(grep -c '^{"player":1,"jump":' "$trace") -ge $1 ]] && return 0
     sleep 0.1
   done

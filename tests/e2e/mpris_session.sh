@@ -3,6 +3,7 @@
 # Source it after xvfb_session.sh and call mpris_begin after e2e_begin: every process it starts
 # is ended when the run ends, passed or failed. Without xvfb_session.sh, give it E2E_WORK and
 # e2e_fail, call mpris_start_bus and end the processes with mpris_end.
+# shellcheck shell=bash
 MPRIS_SCRIPT="/usr/lib/mpv-mpris/mpris.so"
 MPRIS_OBJECT="/org/mpris/MediaPlayer2"
 MPRIS_INTERFACE="org.mpris.MediaPlayer2.Player"
@@ -49,10 +50,10 @@ mpris_begin() {
 # A private session bus; DBUS_SESSION_BUS_ADDRESS names it from here on.
 mpris_start_bus() {
   [[ -f "$MPRIS_SCRIPT" ]] || e2e_fail "no mpv-mpris script at $MPRIS_SCRIPT"
-  local address="$E2E_WORK/bus-address.txt" tries
+  local address="$E2E_WORK/bus-address.txt"
   dbus-daemon --session --nofork --print-address=3 3>"$address" 2>"$E2E_WORK/bus.txt" &
   MPRIS_BUS_PID=$!
-  for tries in $(seq 100); do
+  for _ in $(seq 100); do
     [[ -s "$address" ]] && break
     kill -0 "$MPRIS_BUS_PID" 2>/dev/null || e2e_fail "the session bus did not start"
     sleep 0.1
@@ -74,14 +75,14 @@ mpris_busctl() {
 # mpris_start_player LABEL FILE...: an mpv player, paused at the first file's start, looping
 # its files; returns once its MPRIS name is on the bus, in MPRIS_NAME, its process in MPRIS_PID.
 mpris_start_player() {
-  local label="$1" tries
+  local label="$1"
   shift
   mpv --no-config --load-scripts=no --script="$MPRIS_SCRIPT" --idle=yes --ao="$MPRIS_AO" --vo=null \
     --pause --loop-playlist=inf "$@" >"$E2E_WORK/mpv-$label.txt" 2>&1 &
   MPRIS_PID=$!
   MPRIS_PLAYER_PIDS+=("$MPRIS_PID")
   MPRIS_NAME=""
-  for tries in $(seq 100); do
+  for _ in $(seq 100); do
     MPRIS_NAME="$(mpris_busctl list --no-legend 2>/dev/null |
       awk -v pid="$MPRIS_PID" '$1 ~ /^org\.mpris\.MediaPlayer2\./ && $2 == pid { print $1; exit }')"
     [[ -n "$MPRIS_NAME" ]] && return 0
@@ -115,8 +116,8 @@ mpris_title() {
 
 # mpris_wait_for NAME PROPERTY VALUE: waits up to 10 s until the property reads VALUE.
 mpris_wait_for() {
-  local tries now=""
-  for tries in $(seq 100); do
+  local now=""
+  for _ in $(seq 100); do
     now="$(mpris_get "$1" "$2" 2>&1)"
     [[ "$now" == "$3" ]] && return 0
     sleep 0.1
@@ -126,8 +127,8 @@ mpris_wait_for() {
 
 # mpris_wait_for_title NAME TITLE
 mpris_wait_for_title() {
-  local tries now=""
-  for tries in $(seq 100); do
+  local now=""
+  for _ in $(seq 100); do
     now="$(mpris_title "$1")"
     [[ "$now" == "$2" ]] && return 0
     sleep 0.1

@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 status=0
-DISPLAY= "$program" --help >"$work/out" 2>"$work/err" || status=$?
+DISPLAY='' "$program" --help >"$work/out" 2>"$work/err" || status=$?
 [[ $status -eq 0 ]] || fail "--help ended with $status"
 grep -q -- "--players" "$work/out" || fail "--help does not name --players"
 
@@ -20,13 +20,13 @@ for bad in "--players 7" "--bogus" "--player-at soon" "--card-version 1.10" \
            "--mpris --players 1" "--mpris --trace $work/no/such/folder/trace.jsonl"; do
   status=0
   # shellcheck disable=SC2086 # the options are split on purpose
-  DISPLAY= "$program" $bad >"$work/out" 2>"$work/err" || status=$?
+  DISPLAY='' "$program" $bad >"$work/out" 2>"$work/err" || status=$?
   [[ $status -eq 2 ]] || fail "'$bad' ended with $status, not 2"
   [[ -s "$work/err" ]] || fail "'$bad' left no message on stderr"
 done
 
 status=0
-DISPLAY= DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" "$program" --mpris >"$work/out" \
+DISPLAY='' DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" "$program" --mpris >"$work/out" \
   2>"$work/err" || status=$?
 [[ $status -eq 1 ]] || fail "--mpris without a bus ended with $status, not 1"
 grep -qi "bus" "$work/err" || fail "--mpris without a bus did not say so: $(cat "$work/err")"

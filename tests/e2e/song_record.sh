@@ -1,5 +1,6 @@
 # A record of the song file written out by hand, to check the file the console writes byte for
 # byte. Source it; both the Xvfb and the Wine runs use it.
+# shellcheck shell=bash
 
 # le32 <value>: four little-endian bytes as printf escapes.
 le32() {
@@ -12,7 +13,7 @@ le32() {
 # cue point and two zeros.
 song_record() {
   local title=$1 seconds=$2 bpm_bits=$3 cue=$4
-  printf "\\x$(printf %02x ${#title})"
+  printf '%b' "\\x$(printf %02x ${#title})"
   printf '%s' "$title"
   head -c $((40 - ${#title})) /dev/zero
   printf '%b' "$(le32 "$seconds")$(le32 "$bpm_bits")$(le32 "$cue")$(le32 0)$(le32 0)"

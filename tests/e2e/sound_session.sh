@@ -76,7 +76,12 @@ sound_start_pipewire() {
   while read -r -a module; do
     pactl load-module "${module[@]}" >/dev/null || e2e_fail "PipeWire did not load ${module[*]}"
   done < <(sound_card_modules)
-  pactl set-default-sink speakers
+  # The default output is kept by the session manager, which may not be up yet.
+  for _ in $(seq 100); do
+    pactl set-default-sink speakers 2>/dev/null && return 0
+    sleep 0.1
+  done
+  e2e_fail "PipeWire takes no default output"
 }
 
 # The server; once more after sound_end, on the same folder, as a server that comes back.
@@ -134,12 +139,15 @@ sound_console_modules() {
   pactl list short modules | awk -F '\t' '$3 ~ /(^| )(sink_name|source)=corvane_/'
 }
 
-# sound_stream_sink PROCESS: the name of the output the process's stream plays on.
+# sound_stream_sink PROCESS: the name of the output the process's stream plays on; nothing
+# (and status 0) while it has none.
 sound_stream_sink() {
   local sink
+  # awk reads to the end: pactl must not lose its reader (the run sets pipefail).
   sink="$(pactl list sink-inputs | awk -v pid="$1" '
     /^Sink Input #/ { sink = "" }
     /^\tSink: / { sink = $2 }
-    $0 ~ "application.process.id = \"" pid "\"" { print sink; exit }')"
-  [[ -n "$sink" ]] && pactl list short sinks | awk -v i="$sink" '$1 == i { print $2 }'
+    $0 ~ "application.process.id = \"" pid "\"" && found == "" { found = sink }
+    END { print found }')"
+  [[ -z "$sink" ]] || pactl list short sinks | awk -v i="$sink" '$1 == i { print $2 }'
 }

@@ -2,6 +2,7 @@
 # temporary working folder, the console's window, clicks at window coordinates, checks of the
 # trace and the input log, screenshots. Source it, then call e2e_begin. The places of the
 # controls come from layout-probe (CORVANE_LAYOUT_PROBE, set by the tests' registration).
+# shellcheck shell=bash
 set -euo pipefail
 
 # shellcheck source=tests/e2e/layout.sh
@@ -43,15 +44,15 @@ e2e_cleanup() {
 # race for a number. E2E_SCREEN gives another screen than 1280x1024x24, at the server's own
 # density (100 dots per inch, the windows' scale 1).
 e2e_start_xvfb() {
-  local tries
   : >"$E2E_WORK/display.txt"
   Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$E2E_WORK/display.txt" \
     >"$E2E_WORK/xvfb.txt" 2>&1 &
   E2E_XVFB_PID=$!
-  for tries in $(seq 100); do
+  for _ in $(seq 100); do
     kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
     if [[ -s "$E2E_WORK/display.txt" ]]; then
-      export DISPLAY=":$(tr -dc 0-9 <"$E2E_WORK/display.txt")"
+      DISPLAY=":$(tr -dc 0-9 <"$E2E_WORK/display.txt")"
+      export DISPLAY
       DISPLAY="$DISPLAY" xdpyinfo >/dev/null 2>&1 && return 0
     fi
     sleep 0.1
@@ -99,8 +100,7 @@ e2e_focus() {
 # A pointer that is already there makes no move: the wait gives up after 2 s.
 e2e_move() {
   xdotool mousemove --window "$E2E_WINDOW" "$1" "$2"
-  local tries
-  for tries in $(seq 20); do
+  for _ in $(seq 20); do
     if tail -n 3 "$E2E_WORK/input.txt" 2>/dev/null | grep -qE "^move [^ ]+ [^ ]+ $1,$2\$"; then
       return 0
     fi
@@ -159,8 +159,7 @@ e2e_drag() {
 
 # e2e_wait_for FILE LINE: waits up to 10 s until FILE holds LINE as a whole line.
 e2e_wait_for() {
-  local tries
-  for tries in $(seq 100); do
+  for _ in $(seq 100); do
     if [[ -f "$1" ]] && grep -qxF -- "$2" "$1"; then return 0; fi
     sleep 0.1
   done
@@ -181,8 +180,7 @@ e2e_screenshot() {
 
 # Waits up to 20 s for the program to end by itself and checks that it ended well.
 e2e_wait_for_exit() {
-  local tries
-  for tries in $(seq 200); do
+  for _ in $(seq 200); do
     kill -0 "$E2E_PROGRAM_PID" 2>/dev/null || break
     sleep 0.1
   done

@@ -119,6 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
               o.players = 1;
               o.help = true;
             })},
+        GoodCase{"MidiLearnOnBothStudios", {"--mpris", "--midi-learn"}, with([](StudioOptions& o) {
+                   o.mpris = true;
+                   o.midiLearn = true;
+                 })},
         GoodCase{"BusPlayers", {"--mpris", "--trace", "out.jsonl"}, with([](StudioOptions& o) {
                    o.mpris = true;
                    o.traceFile = "out.jsonl";
@@ -268,7 +272,7 @@ TEST(StudioOptionsUsage, NamesEveryOption) {
        {"--players N", "--player-at MS", "--playlist FILE", "--no-card",
         "--card-version 0xMMmm0000", "--trace FILE", "--trace-queries", "--mpris",
         "--mix server|players", "--master-output SINK", "--monitor-output SINK", "--scale N",
-        "--tempo-range LOW-HIGH", "--help"}) {
+        "--tempo-range LOW-HIGH", "--midi-learn", "--help"}) {
     EXPECT_THAT(usage, ::testing::HasSubstr(option));
   }
 }

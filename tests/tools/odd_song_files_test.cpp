@@ -167,6 +167,27 @@ TEST_F(OddSongFiles, AJournalAnotherUserLeftInASharedFolderIsFinishedAndPassedOv
   EXPECT_EQ(names(), (std::vector<std::string>{"Songs.CVN", "Songs.CVN.new"}));
 }
 
+// A user who may write the song file but not rename over it in the shared folder goes through
+// the journal, whose name another user's finished journal keeps: the new song is refused, saying
+// why, and updates of stored songs still go in place.
+TEST_F(OddSongFiles, AFinishedJournalAnotherUserLeftIsNamedWhenItBlocksANewSong) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+  const Bytes stored = fileOf({"a", "b"});
+  put(path_, stored);
+  put(path_ + ".new", stored);
+  ASSERT_EQ(::chmod(path_.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
+  const Ran added = run({"--file", path_, "add", "c", "120", "0"}, true);
+  EXPECT_EQ(added.exitCode, 1);
+  EXPECT_NE(added.err.find("where a finished journal stands that this user may not remove"),
+            std::string::npos)
+      << added.err;
+  EXPECT_TRUE(contents(path_) == stored);
+  const Ran updated = run({"--file", path_, "add", "b", "99.5", "0"}, true);
+  EXPECT_EQ(updated.exitCode, 0) << updated.err;
+  EXPECT_EQ(names(), (std::vector<std::string>{"Songs.CVN", "Songs.CVN.new"}));
+}
+
 // As under `ulimit -f`: the copy passes the limit, and SIGXFSZ must not kill the tool part way.
 TEST_F(OddSongFiles, AFileSizeLimitFailsTheWriteAndLeavesNothing) {
   std::vector<std::string> titles;

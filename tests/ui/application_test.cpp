@@ -74,35 +74,44 @@ TEST_F(Timers, ChangingTheIntervalRestartsARunningTimer) {
   EXPECT_EQ(poll.deadline(), 1330);
 }
 
-// While the error report is up, neither timers nor input run handlers; afterwards they do.
-TEST_F(Timers, NoTickOverlapsAHandlerOrTheErrorReport) {
+// While the error report is up the timers run on, as a message box runs the windows' messages,
+// but input waits. A failure meanwhile does not stack a second report on the first: it waits
+// until the first is closed, once however often it repeats, and one the same as the shown one
+// is not shown again.
+TEST_F(Timers, TimersRunOnWhileTheErrorReportIsShownAndFailuresWait) {
   ui::Panel& panel = form.add<ui::Panel>("Panel");
   panel.setBounds({0, 0, 50, 50});
   int clicks = 0;
   panel.OnClick = [&](ui::Control&) { ++clicks; };
+  const std::string unreadable = "cannot open C:\\dj\\Songs.CVN: Access is denied (5)";
+  int failures = 0;
   ui::Timer failing{app, "Pause_blinken", 300, true};
-  failing.OnTimer = [](ui::Timer&) {
-    throw base::IoError(5, "cannot open C:\\dj\\Songs.CVN: Access is denied (5)");
+  failing.OnTimer = [&](ui::Timer&) {
+    ++failures;
+    throw base::IoError(5, failures == 2 ? unreadable : "cannot read C:\\dj\\Songs.CVN");
   };
+  std::vector<std::size_t> shownWhileTicking;
   host.whileReportShows = [&] {
     EXPECT_TRUE(app.busy());
-    run(250);
+    if (host.errorReports().size() > 1) return;
+    run(700);
     app.mouseDown(form, MouseButton::Left, Shift::Left, {10, 10});
     app.mouseUp(form, MouseButton::Left, {}, {10, 10});
+    shownWhileTicking.push_back(host.errorReports().size());
   };
   run(300);
-  EXPECT_EQ(ticks, (std::vector<std::int64_t>{1100, 1200, 1300}));
+  // The first failure at 1300, then 1600 and 1900 while its report is shown.
+  EXPECT_EQ(ticks, (std::vector<std::int64_t>{1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800, 1900,
+                                              2000}));
+  EXPECT_EQ(failures, 3);
+  EXPECT_EQ(shownWhileTicking, std::vector<std::size_t>{1});
   EXPECT_EQ(clicks, 0);
-  ASSERT_EQ(host.errorReports().size(), 1u);
+  ASSERT_EQ(host.errorReports().size(), 2u);
   EXPECT_EQ(host.errorReports()[0],
-            (toolkit_test::ErrorReport{"Corvane",
-                                       "cannot open C:\\dj\\Songs.CVN: Access is denied (5)"}));
+            (toolkit_test::ErrorReport{"Corvane", "cannot read C:\\dj\\Songs.CVN"}));
+  EXPECT_EQ(host.errorReports()[1], (toolkit_test::ErrorReport{"Corvane", unreadable}));
   EXPECT_FALSE(app.busy());
   host.whileReportShows = nullptr;
-  // The report held the clock 250 ms: the poll catches up with a single tick.
-  run(1);
-  EXPECT_EQ(ticks, (std::vector<std::int64_t>{1100, 1200, 1300, 1551}));
-  EXPECT_EQ(poll.deadline(), 1651);
   app.mouseDown(form, MouseButton::Left, Shift::Left, {10, 10});
   app.mouseUp(form, MouseButton::Left, {}, {10, 10});
   EXPECT_EQ(clicks, 1);

@@ -14,9 +14,9 @@ tall() { [[ "$1" =~ ^([0-9]+)x([0-9]+) ]] && ((BASH_REMATCH[2] > BASH_REMATCH[1]
 wide() { [[ "$1" =~ ^([0-9]+)x([0-9]+) ]] && ((BASH_REMATCH[1] > BASH_REMATCH[2])); }
 # The shape once two readings 0.2 s apart agree.
 pointer_settled() {
-  local before now tries
+  local before now
   before=$(pointer_now)
-  for tries in $(seq 15); do
+  for _ in $(seq 15); do
     sleep 0.2
     now=$(pointer_now)
     [ "$now" = "$before" ] && break

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs shellcheck (.shellcheckrc) over every shell script of the repository: the test command's
+# own, those it runs and those they source.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mapfile -t scripts < <(git ls-files '*.sh')
+if ! shellcheck -x "${scripts[@]}"; then
+  echo "FAIL: shellcheck found the points above" >&2
+  exit 1
+fi
+echo "shellcheck: ${#scripts[@]} scripts without a finding"
