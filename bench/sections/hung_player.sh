@@ -9,6 +9,8 @@ set -euo pipefail
 build="$(cd "$1" && pwd)"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 moves=80
+# The console's controls, as the runs under Xvfb aim at them.
+export CORVANE_LAYOUT_PROBE="${CORVANE_LAYOUT_PROBE:-$build/tests/e2e/layout-probe}"
 
 # shellcheck source=tests/e2e/xvfb_session.sh
 source "$root/tests/e2e/xvfb_session.sh"

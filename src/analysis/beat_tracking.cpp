@@ -123,7 +123,7 @@ void mixDown(const std::vector<float>& frames, sf_count_t got, std::size_t chann
 
 }  // namespace
 
-TrackedBeats TrackBeats(const std::string& path) {
+std::vector<double> TrackBeats(const std::string& path) {
   SF_INFO info{};
   const SoundFile file = opened(path, info);
   const std::size_t step = info.samplerate >= HalvedFromRate ? 2 : 1;
@@ -131,15 +131,13 @@ TrackedBeats TrackBeats(const std::string& path) {
   const auto channels = static_cast<std::size_t>(info.channels);
   const auto framesPerHop = static_cast<sf_count_t>(HopSize * step);
   std::vector<float> frames(HopSize * step * channels);
-  sf_count_t decoded = 0;
   for (sf_count_t got; (got = sf_readf_float(file.get(), frames.data(), framesPerHop)) > 0;) {
     mixDown(frames, got, channels, step, tracker.hop());
     tracker.track();
-    decoded += got;
   }
   if (sf_error(file.get()) != SF_ERR_NO_ERROR)
     throw AnalysisError(std::string("cannot be decoded: ") + sf_strerror(file.get()));
-  return {tracker.beats(), static_cast<double>(decoded) / info.samplerate};
+  return tracker.beats();
 }
 
 }  // namespace analysis

@@ -8,18 +8,14 @@
 
 namespace analysis {
 
-// Why a file has no beats: it cannot be opened or decoded, or it is silent or has no onsets.
+// Why a file has no beats: the decoder cannot open or decode it, or the tracker cannot take it.
 class AnalysisError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-struct TrackedBeats {
-  std::vector<double> timesS;  // ascending, in seconds from the track's start
-  double lengthS = 0;          // the audio decoded
-};
-
-// Throws AnalysisError.
-TrackedBeats TrackBeats(const std::string& path);
+// The beat times, ascending, in seconds from the track's start; none for a track without
+// onsets (silence, a tone). Throws AnalysisError.
+std::vector<double> TrackBeats(const std::string& path);
 
 }  // namespace analysis

@@ -22,7 +22,7 @@ TempoFinder::TempoFinder(TrackUrlOf urlOf, const TempoRange& range, const TempoC
       cache_(cache),
       errors_(errors),
       analyser_(std::move(analyser)),
-      thread_([this](std::stop_token stop) { run(stop); }) {}
+      thread_([this](const std::stop_token& stop) { run(stop); }) {}
 
 TempoFinder::~TempoFinder() {
   thread_.request_stop();
@@ -69,7 +69,7 @@ bool TempoFinder::current(const Request& request) const {
   return latest_[slot(request.deck)] == request.number;
 }
 
-void TempoFinder::run(std::stop_token stop) {
+void TempoFinder::run(const std::stop_token& stop) {
   for (;;) {
     Request request;
     {

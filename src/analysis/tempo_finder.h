@@ -51,7 +51,7 @@ class TempoFinder final : public platform::TrackTempo {
     double bpm = 0;
   };
 
-  void run(std::stop_token stop);
+  void run(const std::stop_token& stop);
   // The tempo of the request's track, folded; none, with the line that says why, for one
   // without or one whose file changed meanwhile.
   std::optional<double> tempoOf(const Request& request);

@@ -15,9 +15,10 @@ namespace analysis {
 namespace {
 
 // The system's reason when the file cannot be opened for reading or is no regular file; the
-// decoder's own words for these are vague.
+// decoder's own words for these are vague. Opened without waiting, so that a pipe with no writer
+// does not hold the analysis up.
 std::optional<std::string> unreadable(const std::string& path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (descriptor < 0) return std::string("cannot be read: ") + std::strerror(errno);
   struct stat status {};
   const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
@@ -31,8 +32,7 @@ std::optional<std::string> unreadable(const std::string& path) {
 Analysis AnalyseTrack(const std::string& path) {
   if (auto why = unreadable(path)) return {std::nullopt, *why};
   try {
-    const TrackedBeats beats = TrackBeats(path);
-    const std::optional<double> bpm = FittedTempo(beats.timesS);
+    const std::optional<double> bpm = FittedTempo(TrackBeats(path));
     if (!bpm) return {std::nullopt, "no beat"};
     return {*bpm, ""};
   } catch (const AnalysisError& error) {

@@ -18,24 +18,15 @@ bool channelMessage(std::uint32_t packed) {
   return status >= 0x80 && status <= 0xEF;
 }
 
-std::vector<std::string> inputNames() {
+// The devices' names by their ids: midiIn's or midiOut's, by their caps; "" for one that does
+// not answer.
+template <typename Caps, typename Count, typename Describe>
+std::vector<std::string> deviceNames(Count count, Describe describe) {
   std::vector<std::string> names;
-  const UINT count = midiInGetNumDevs();
-  for (UINT id = 0; id < count; ++id) {
-    MIDIINCAPSA caps{};
-    names.push_back(midiInGetDevCapsA(id, &caps, sizeof caps) == MMSYSERR_NOERROR ? caps.szPname
-                                                                                  : "");
-  }
-  return names;
-}
-
-std::vector<std::string> outputNames() {
-  std::vector<std::string> names;
-  const UINT count = midiOutGetNumDevs();
-  for (UINT id = 0; id < count; ++id) {
-    MIDIOUTCAPSA caps{};
-    names.push_back(midiOutGetDevCapsA(id, &caps, sizeof caps) == MMSYSERR_NOERROR ? caps.szPname
-                                                                                   : "");
+  const UINT devices = count();
+  for (UINT id = 0; id < devices; ++id) {
+    Caps caps{};
+    names.push_back(describe(id, &caps, sizeof caps) == MMSYSERR_NOERROR ? caps.szPname : "");
   }
   return names;
 }
@@ -107,8 +98,10 @@ void MidiPorts::takeReceived(std::vector<platform::MidiMessage>& into) {
 // holds it) is tried again at the next look.
 void MidiPorts::rescan() {
   lastScanMs_ = GetTickCount();
-  const std::vector<std::string> inputs = inputNames();
-  const std::vector<std::string> outputs = outputNames();
+  const std::vector<std::string> inputs =
+      deviceNames<MIDIINCAPSA>(midiInGetNumDevs, midiInGetDevCapsA);
+  const std::vector<std::string> outputs =
+      deviceNames<MIDIOUTCAPSA>(midiOutGetNumDevs, midiOutGetDevCapsA);
   std::erase_if(inputs_, [&](const auto& input) {
     return std::ranges::find(inputs, input->name) == inputs.end();
   });

@@ -1,5 +1,6 @@
 // Files that give no tempo: each says why, and none throws or crashes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -44,6 +45,12 @@ const BadInput badInputs[] = {
     {"Missing", [](const posix_test::TempFolder& f) { return f / "gone.wav"; },
      "cannot be read: No such file or directory"},
     {"Folder", [](const posix_test::TempFolder& f) { return f.path(); }, "not a file"},
+    {"PipeWithoutAWriter",
+     [](const posix_test::TempFolder& f) {
+       ::mkfifo((f / "pipe.wav").c_str(), 0600);
+       return f / "pipe.wav";
+     },
+     "not a file"},
     {"Empty",
      [](const posix_test::TempFolder& f) {
        write(f / "empty.wav", "");
