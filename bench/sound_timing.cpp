@@ -2,11 +2,13 @@
 //
 //   sound-timing record SOURCE CHANNELS SECONDS FILE
 //       records raw signed 16-bit frames at 48 kHz from SOURCE into FILE, and into FILE.times
-//       the wall-clock time (ns since the epoch) at which the first frame of each read was
-//       captured: the time of its return less the source's latency and the read's length.
+//       for each read its first frame and the wall-clock time (ns since the epoch) at which
+//       that was captured: the time of its return less the source's latency and the read's
+//       length.
 //   sound-timing changes FILE CHANNELS CHANNEL HZ MOVES
 //       for each wall-clock time in MOVES (ns, one a line), the ms until the tone at HZ in
-//       CHANNEL crosses the middle (in dB) between its level before and its level after.
+//       CHANNEL crosses the middle (in dB) between its level before and its level 350 ms on;
+//       "late" for a move whose change was not heard by then.
 //   sound-timing delays FILE CHANNELS A B
 //       for each click in channel B, the ms by which the same click comes later in channel A.
 // Each prints one number a line; the run's script takes their median and worst.
@@ -21,6 +23,7 @@
 #include <iostream>
 #include <iterator>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,10 @@ using recording::Rate;
 using recording::readFrames;
 
 constexpr std::size_t ReadFrames = 240;  // 5 ms
+constexpr double MinimumChangeDb = 3;    // the moves change the level by 10.6 dB
+// The level before a move is taken this many periods of the tone before it (11 ms at 440 Hz),
+// clear of the capture times' own error.
+constexpr std::size_t BeforePeriods = 5;
 
 long long wallNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -72,33 +79,52 @@ int record(const std::string& source, int channels, double seconds, const std::s
   return 0;
 }
 
-// The wall-clock time of each frame, from the reads' times.
+// The wall-clock time of each frame: a straight line fitted (least squares) through the reads'
+// capture times, since the server's null outputs keep their own pace (a few hundred parts in a
+// million off the system's clock), and a read's own time is off by the wait for the recorder's
+// thread (some ms under load).
 class FrameClock {
  public:
   explicit FrameClock(const std::string& path) {
     std::ifstream in(path + ".times");
+    std::vector<std::pair<double, double>> reads;  // frame, ns from the first read
     long long frame = 0;
     long long ns = 0;
-    while (in >> frame >> ns) reads_.push_back({frame, ns});
+    while (in >> frame >> ns) {
+      if (reads.empty()) origin_ = ns;
+      reads.emplace_back(static_cast<double>(frame), static_cast<double>(ns - origin_));
+    }
+    if (reads.size() < 2) return;
+    double meanFrame = 0;
+    double meanNs = 0;
+    for (const auto& [f, t] : reads) {
+      meanFrame += f;
+      meanNs += t;
+    }
+    meanFrame /= static_cast<double>(reads.size());
+    meanNs /= static_cast<double>(reads.size());
+    double covariance = 0;
+    double variance = 0;
+    for (const auto& [f, t] : reads) {
+      covariance += (f - meanFrame) * (t - meanNs);
+      variance += (f - meanFrame) * (f - meanFrame);
+    }
+    nsPerFrame_ = covariance / variance;
+    startNs_ = meanNs - nsPerFrame_ * meanFrame;
   }
   long long at(std::size_t frame) const {
-    const auto index = std::min(frame / ReadFrames, reads_.size() - 1);
-    const Read& read = reads_[index];
-    return read.ns + (static_cast<long long>(frame) - read.frame) * 1'000'000'000 / Rate;
+    return origin_ + std::llround(startNs_ + nsPerFrame_ * static_cast<double>(frame));
   }
   // The first frame captured at `ns` or later.
   std::size_t frameAt(long long ns) const {
-    std::size_t frame = 0;
-    while (frame / ReadFrames < reads_.size() && at(frame) < ns) frame += 1;
-    return frame;
+    const double frame = std::ceil((static_cast<double>(ns - origin_) - startNs_) / nsPerFrame_);
+    return frame <= 0 ? 0 : static_cast<std::size_t>(frame);
   }
 
  private:
-  struct Read {
-    long long frame;
-    long long ns;
-  };
-  std::vector<Read> reads_;
+  long long origin_ = 0;
+  double startNs_ = 0;
+  double nsPerFrame_ = 1e9 / Rate;
 };
 
 // The tone's level in dB over one period starting at `from`.
@@ -123,23 +149,28 @@ int changes(const std::string& path, int channels, int channel, double hz,
   const FrameClock clock(path);
   std::ifstream moves(movesPath);
   const auto period = static_cast<std::size_t>(std::lround(Rate / hz));
-  const std::size_t settle = Rate / 5;  // each move waits longer than this for its change
+  // Each move is held longer than this before the next: its change is looked for within it.
+  const std::size_t settle = Rate * 35 / 100;
   long long move = 0;
   while (moves >> move) {
     const std::size_t start = clock.frameAt(move);
-    if (start < period || start + settle >= tone.size()) continue;
-    const double before = periodLevelDb(tone, start - period, hz);
+    if (start < BeforePeriods * period || start + settle >= tone.size()) continue;
+    const double before = periodLevelDb(tone, start - BeforePeriods * period, hz);
     const double after = periodLevelDb(tone, start + settle, hz);
     const double middle = (before + after) / 2;
     const bool falling = after < before;
-    for (std::size_t frame = start; frame + period < start + settle; ++frame) {
+    std::optional<std::size_t> crossed;
+    for (std::size_t frame = start; !crossed && frame + period < start + settle; ++frame) {
       const double level = periodLevelDb(tone, frame, hz);
-      if (falling ? level < middle : level > middle) {
-        // The middle of the period in which the tone crossed.
-        std::cout << static_cast<double>(clock.at(frame + period / 2) - move) / 1e6 << "\n";
-        break;
-      }
+      if (falling ? level < middle : level > middle) crossed = frame;
     }
+    // No change of the level within the hold, or none that crossed: not heard in time.
+    if (!crossed || std::abs(after - before) < MinimumChangeDb) {
+      std::cout << "late\n";
+      continue;
+    }
+    // The middle of the period in which the tone crossed.
+    std::cout << static_cast<double>(clock.at(*crossed + period / 2) - move) / 1e6 << "\n";
   }
   return 0;
 }

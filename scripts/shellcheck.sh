@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mapfile -t scripts < <(git ls-files '*.sh')
-if ! shellcheck -x "${scripts[@]}"; then
+# A few scripts to each of as many shellchecks as there are cores.
+if ! printf '%s\0' "${scripts[@]}" | xargs -0 -n 4 -P "$(nproc)" shellcheck -x; then
   echo "FAIL: shellcheck found the points above" >&2
   exit 1
 fi

@@ -11,7 +11,7 @@ Analysis AnalysedOnce(const std::string& path, const TempoCache& cache, const An
   Analysis analysis = analyser(path);
   if (!analysis.bpm) return analysis;
   if (!before || StampOf(path) != before)
-    return {std::nullopt, "the file changed during the analysis"};
+    return {std::nullopt, "the file changed or went away during the analysis"};
   cache.store(*before, *analysis.bpm);
   return analysis;
 }

@@ -13,8 +13,8 @@ namespace analysis {
 // How a track file is analysed; AnalyseTrack unless a test says otherwise.
 using Analyser = std::function<Analysis(const std::string& path)>;
 
-// The unfolded tempo, or why there is none; a file that changed while it was analysed has
-// none, and nothing is kept for it.
+// The unfolded tempo, or why there is none; a file that changed or went away while it was
+// analysed has none, and nothing is kept for it.
 Analysis AnalysedOnce(const std::string& path, const TempoCache& cache,
                       const Analyser& analyser = AnalyseTrack);
 

@@ -22,12 +22,21 @@ std::string journalPathOf(platform::FileSystem& files, const std::string& name, 
   return journalOf(link ? files.fullName(name) : name);
 }
 
-// The journal opened for reading, or nothing when there is none.
+// The journal opened for reading, or nothing when there is none. A writer removes its journal
+// once the overwrite is done, so one that is gone between the look and the open is done with.
 std::optional<CheckedFile> openJournal(platform::FileSystem& files, const std::string& path) {
   bool found = false;
   check(files, files.exists(path, found), "look for", path);
   if (!found) return std::nullopt;
-  return openChecked(files, &platform::FileSystem::openForReading, path);
+  std::unique_ptr<platform::File> opened;
+  if (const platform::SystemError error = files.openForReading(path, opened)) {
+    check(files, files.exists(path, found), "look for", path);
+    if (!found) return std::nullopt;
+    check(files, error, "open", path);
+  }
+  CheckedFile journal(files, std::move(opened), path);
+  journal.regularFacts();
+  return journal;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <map>
@@ -125,11 +126,14 @@ TEST_F(FinderFixture, DropsTheResultWhenThePlayerMovedToAnotherTrack) {
   EXPECT_FALSE(finder.found(1, 1));
 }
 
+// What happens to a.wav while it is analysed.
+enum class Meanwhile { Nothing, Changed, Removed };
+
 struct Untold {
   const char* name;
   const char* url;  // nullptr: a.wav's
   Analysis analysis;
-  bool changesTheFile;
+  Meanwhile meanwhile;
   const char* line;  // what follows "corvane: no tempo for "
 };
 
@@ -138,8 +142,10 @@ class FinderUntold : public FinderFixture, public ::testing::WithParamInterface<
 TEST_P(FinderUntold, GivesNothingAndSaysWhyInOneLine) {
   const Untold& c = GetParam();
   const auto finderOwned = finderWith({70, 180}, [&](const std::string& path) {
-    if (path.ends_with("a.wav") && c.changesTheFile) std::ofstream(path, std::ios::app) << "more";
-    return path.ends_with("a.wav") ? c.analysis : tempo(120);
+    if (!path.ends_with("a.wav")) return tempo(120);
+    if (c.meanwhile == Meanwhile::Changed) std::ofstream(path, std::ios::app) << "more";
+    if (c.meanwhile == Meanwhile::Removed) std::filesystem::remove(path);
+    return c.analysis;
   });
   TempoFinder& finder = *finderOwned;
   urls[1] = c.url != nullptr ? c.url : url("a.wav");
@@ -153,13 +159,16 @@ TEST_P(FinderUntold, GivesNothingAndSaysWhyInOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FinderUntold,
-    ::testing::Values(Untold{"NoBeat", nullptr, {std::nullopt, "no beat"}, false, "A:: no beat"},
-                      Untold{"ChangedMeanwhile", nullptr, tempo(120), true,
-                             "A:: the file changed during the analysis"},
-                      Untold{"Stream", "http://radio.example/live.mp3", tempo(120), false,
-                             "http://radio.example/live.mp3: not a local file"},
-                      Untold{"NoTrack", "", tempo(120), false,
-                             "the track of deck 1: the player names no track file"}),
+    ::testing::Values(
+        Untold{"NoBeat", nullptr, {std::nullopt, "no beat"}, Meanwhile::Nothing, "A:: no beat"},
+        Untold{"ChangedMeanwhile", nullptr, tempo(120), Meanwhile::Changed,
+               "A:: the file changed or went away during the analysis"},
+        Untold{"RemovedMeanwhile", nullptr, tempo(120), Meanwhile::Removed,
+               "A:: the file changed or went away during the analysis"},
+        Untold{"Stream", "http://radio.example/live.mp3", tempo(120), Meanwhile::Nothing,
+               "http://radio.example/live.mp3: not a local file"},
+        Untold{"NoTrack", "", tempo(120), Meanwhile::Nothing,
+               "the track of deck 1: the player names no track file"}),
     test_support::CaseName{});
 
 }  // namespace

@@ -78,25 +78,26 @@ expect_near "$rate" 69905 60 "the match of the detected tempos"
 # Deck 2's skip forward: the stored song, LOCK lit, its stored 140 BPM.
 e2e_on click Skip_fw2
 e2e_wait_for "$trace" '{"player":1,"command":40048,"lparam":0}'
-# wait_for_lock X WHAT: waits until the LOCK label at X shows lit text.
+# wait_for_lock LABEL WHAT: waits until the LOCK label shows lit text.
+lit_colour=""
+layout_colour lit_colour Lit
 wait_for_lock() {
-  local shot="$E2E_ARTIFACTS/console_detected_tempo_stored.png" lit=0
+  local shot="$E2E_ARTIFACTS/console_detected_tempo_stored.png"
   for _ in $(seq 100); do
     import -window "$E2E_WINDOW" "$shot"
-    lit=$(convert "$shot" -crop "33x17+$1+22" +repage txt:- | grep -c "#003030" || true)
-    ((lit > 0)) && return 0
+    (($(e2e_pixels_of "$shot" "$1" "$lit_colour") > 0)) && return 0
     sleep 0.2
   done
   e2e_fail "$2's LOCK never lit for the stored song"
 }
-wait_for_lock 496 "deck 2"
+wait_for_lock LOCK_Label2 "deck 2"
 expect_near "$(match_rate)" "$(awk -v a="$deck1" 'BEGIN { printf "%.0f", a * 65536 / 140 }')" 1 \
   "the match of deck 1's detected tempo to the stored 140 BPM"
 
 # Deck 1's skip forward: the tagged track, stored under its artist and title.
 e2e_on click Skip_fw1
 e2e_wait_for "$trace" '{"player":2,"command":40048,"lparam":0}'
-wait_for_lock 232 "deck 1"
+wait_for_lock LOCK_Label1 "deck 1"
 
 e2e_on click Exit_Panel
 e2e_wait_for_exit

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,24 +93,37 @@ TEST_P(ReaderDuringWriter, SeesTheFileBeforeOrAfterEachInsertion) {
   for (int i = 0; i < NewSongs; ++i) known.insert(newTitle(i));
 
   std::atomic<bool> writing{true};
+  std::string writerFailure;
   std::thread writer([&] {
     KillingFileSystem files(Never, GetParam().journal ? path : std::string());
     library::SongFile songs(files, path, library::PatientLockWaitMs);
-    for (int i = 0; i < NewSongs; ++i) songs.InsertSong(songNamed(newTitle(i)));
+    try {
+      for (int i = 0; i < NewSongs; ++i) songs.InsertSong(songNamed(newTitle(i)));
+    } catch (const std::exception& error) {
+      writerFailure = error.what();
+    }
     writing = false;
   });
   int listings = 0;
   int torn = 0;
   KillingFileSystem files(Never, std::string());
   library::SongFile songs(files, path, library::PatientLockWaitMs);
+  std::string failure;
   while (writing || listings == 0) {
     std::vector<std::string> titles;
-    songs.ListSongs(
-        [&](const library::SongRecord& record) { titles.push_back(record.titleText()); });
+    try {
+      songs.ListSongs(
+          [&](const library::SongRecord& record) { titles.push_back(record.titleText()); });
+    } catch (const std::exception& error) {
+      failure = error.what();
+      break;
+    }
     ++listings;
     torn += whole(titles, known) ? 0 : 1;
   }
   writer.join();
+  EXPECT_EQ(failure, "") << "a listing failed during the insertions";
+  EXPECT_EQ(writerFailure, "") << "an insertion failed";
   std::printf("%s: %d of %d listings during %d insertions torn\n", GetParam().name, torn, listings,
               NewSongs);
   EXPECT_EQ(torn, 0) << "of " << listings << " listings";
