@@ -432,11 +432,13 @@ EOF
 
 - **FindSong beside SQLite**: a lookup makes a fixed five system calls (the open, the records'
   shared lock, the size, the journal's check and the close) and one positioned read per
-  halving step until the records left fit in four pages, which it reads at once: 3 reads at
-  1,000 records, about 10 at 100,000 and 13 at 1,000,000. SQLite, its file held open and its
-  pages cached, makes fewer per lookup, so the ratio grows with the file. Fewer calls would
-  need the records from memory between lookups, which the rule that each operation opens and
-  closes the file excludes.
+  halving step until the records left fit in two pages, which it reads at once: 4 reads at
+  1,000 records, about 11 at 100,000 and 14 at 1,000,000. A read of four pages copies more
+  than the step it saves costs. SQLite, its file held open and its pages cached, makes fewer
+  per lookup, so the ratio grows with the file. Fewer calls would need the records from memory
+  between lookups, which the rule that each operation opens and closes the file excludes;
+  mapping the file for each lookup instead pays a page fault at each page the search touches,
+  which on the virtual machine these were first measured on cost about ten times a read.
 $(memory_limits)
 EOF
 }

@@ -42,6 +42,12 @@ void check(platform::FileSystem& files, platform::SystemError error, std::string
   if (error != 0) throw base::IoError(error, failureText(files, error, action, path, detail));
 }
 
+bool fileExists(platform::FileSystem& files, const std::string& name) {
+  bool found = false;
+  check(files, files.exists(name, found), "look for", name);
+  return found;
+}
+
 CheckedFile::CheckedFile(platform::FileSystem& files, std::unique_ptr<platform::File> file,
                          std::string path)
     : files_(files), file_(std::move(file)), path_(std::move(path)) {}

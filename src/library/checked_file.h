@@ -19,6 +19,9 @@ namespace library {
 void check(platform::FileSystem& files, platform::SystemError error, std::string_view action,
            const std::string& path, std::string_view detail = {});
 
+// Whether a file of that name exists, checked like every other action.
+bool fileExists(platform::FileSystem& files, const std::string& name);
+
 class CheckedFile {
  public:
   CheckedFile(platform::FileSystem& files, std::unique_ptr<platform::File> file, std::string path);

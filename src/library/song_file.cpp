@@ -28,9 +28,10 @@ namespace {
 
 // Records are listed in blocks of this many, read straight into the records' bytes.
 constexpr std::size_t ListBlockRecords = 4096;
-// Once the records the search may still read fit in this many bytes, four pages, they are read
-// at once: one read of a few pages costs little more than one of a record.
-constexpr std::uint64_t RangeReadBytes = std::uint64_t{4} * 4096;
+// Once the records the search may still read fit in this many bytes, two pages, they are read
+// at once: that read costs about what the halving steps it saves would, while copying four
+// pages costs more than the one step more they save.
+constexpr std::uint64_t RangeReadBytes = std::uint64_t{2} * 4096;
 static_assert(sizeof(RecordBytes) == RecordSize);
 
 // Where the record goes in a file of `length` bytes holding at least one record: the new

@@ -22,16 +22,14 @@ std::string journalPathOf(platform::FileSystem& files, const std::string& name, 
   return journalOf(link ? files.fullName(name) : name);
 }
 
-// The journal opened for reading, or nothing when there is none. A writer removes its journal
-// once the overwrite is done, so one that is gone between the look and the open is done with.
+// The journal opened for reading, or nothing when there is none. The writer that overwrote the
+// song file from it removes it once it let go of the records' lock, so it may be gone by the
+// time it is opened: the song file is then whole again.
 std::optional<CheckedFile> openJournal(platform::FileSystem& files, const std::string& path) {
-  bool found = false;
-  check(files, files.exists(path, found), "look for", path);
-  if (!found) return std::nullopt;
+  if (!fileExists(files, path)) return std::nullopt;
   std::unique_ptr<platform::File> opened;
   if (const platform::SystemError error = files.openForReading(path, opened)) {
-    check(files, files.exists(path, found), "look for", path);
-    if (!found) return std::nullopt;
+    if (!fileExists(files, path)) return std::nullopt;
     check(files, error, "open", path);
   }
   CheckedFile journal(files, std::move(opened), path);

@@ -35,12 +35,6 @@ constexpr std::size_t CopyBlockBytes = 4096 * RecordSize;
 // How often a writer opens the song file again because others replaced it while it waited.
 constexpr int MostOpensForWriting = 100;
 
-bool fileExists(platform::FileSystem& files, const std::string& name) {
-  bool found = false;
-  check(files, files.exists(name, found), "look for", name);
-  return found;
-}
-
 // Copies the whole journal over the song file from offset 0 under the records' exclusive lock,
 // then removes the journal where it can. The song file is created when it has gone meanwhile,
 // since the journal holds its contents. Answers false, the journal left pending, when readers

@@ -1,6 +1,7 @@
 // Readers beside writers on real files: a listing during insertions on the rename path and on the
 // journal path sees the file before or after each one, never part way; and how long the console
-// waits for another program that holds the song file.
+// waits for another program that holds the song file; a journal that goes while a reader opens
+// it.
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -134,6 +135,37 @@ INSTANTIATE_TEST_SUITE_P(Paths, ReaderDuringWriter,
                          ::testing::Values(PathCase{"RenamePath", false},
                                            PathCase{"JournalPath", true}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The journal's writer removes it just after a reader found it there and before the reader opens
+// it, as the writer that overwrote the song file from it does once it let go of the records'
+// lock.
+class JournalGoneOnceSeen final : public files_test::ForwardingFileSystem {
+ public:
+  JournalGoneOnceSeen() : ForwardingFileSystem(real_) {}
+
+  platform::SystemError exists(const std::string& name, bool& found) override {
+    const platform::SystemError error = ForwardingFileSystem::exists(name, found);
+    if (found && name.ends_with(".new")) real_.remove(name);
+    return error;
+  }
+
+ private:
+  posix::FileSystem real_;
+};
+
+TEST(SongFileReaders, AJournalRemovedBeforeItIsOpenedLeavesTheSongFileToRead) {
+  SongFolder folder;
+  writeWhole(folder.songFile(), oldFile());
+  // Finished: no longer than the song file it overwrote.
+  writeWhole(folder.songFile() + ".new", oldFile());
+  JournalGoneOnceSeen files;
+  library::SongFile songs(files, folder.songFile());
+  EXPECT_EQ(songs.FindSong(oldTitle(7)).titleText(), oldTitle(7));
+  writeWhole(folder.songFile() + ".new", oldFile());
+  int listed = 0;
+  songs.ListSongs([&](const library::SongRecord&) { ++listed; });
+  EXPECT_EQ(listed, OldSongs);
+}
 
 // Another program's descriptor on the song file, holding one of its locks: flock(2) is the
 // writers' lock, an open file description's lock on the byte at 2^40 the records' lock.

@@ -68,9 +68,9 @@ class SongFileFixture {
     }
     const std::size_t searchReads = expectSearchReads(reference);
     // The record at the slot comes from the search, or from one read more; the range read is of
-    // four pages at most.
+    // two pages at most.
     EXPECT_LE(readIndices().size(), searchReads + 1);
-    EXPECT_LE(files_.bytesRead(), (searchReads + 1) * RecordSize + 4 * 4096);
+    EXPECT_LE(files_.bytesRead(), (searchReads + 1) * RecordSize + 2 * 4096);
     EXPECT_EQ(files_.openHandles(), 0);
     return found;
   }
