@@ -157,16 +157,15 @@ class Program {
     throw std::runtime_error("no " + name + " for the program");
   }
 
-  // How many files of OpenGL, EGL and Mesa's drivers the program has mapped.
-  double graphicsLibraries() const {
+  // The shared libraries the program has mapped.
+  std::set<std::string> sharedLibraries() const {
     std::istringstream maps(contentsOf("/proc/" + std::to_string(pid_) + "/maps"));
     std::set<std::string> found;
     for (std::string line; std::getline(maps, line);) {
       const std::string file = line.substr(line.find_last_of(' ') + 1);
-      for (const char* part : {"/libGL", "/libEGL", "/libgallium", "/libLLVM", "_dri"})
-        if (file.find(part) != std::string::npos) found.insert(file);
+      if (file.find(".so") != std::string::npos) found.insert(file);
     }
-    return static_cast<double>(found.size());
+    return found;
   }
 
  private:
@@ -272,7 +271,14 @@ void BM_PeakMemoryPlaying(benchmark::State& state) {
     // program's own memory, and memory shared with the X server (the windows' pictures).
     for (const char* part : {"VmRSS", "RssFile", "RssAnon", "RssShmem"})
       state.counters[part] = program.statusBytes(part);
-    state.counters["graphics_libraries"] = program.graphicsLibraries();
+    const std::set<std::string> libraries = program.sharedLibraries();
+    state.counters["shared_libraries"] = static_cast<double>(libraries.size());
+    // OpenGL, EGL and Mesa's drivers, which the host does without.
+    double graphics = 0;
+    for (const std::string& file : libraries)
+      for (const char* part : {"/libGL", "/libEGL", "/libgallium", "/libLLVM", "_dri"})
+        if (file.find(part) != std::string::npos) ++graphics;
+    state.counters["graphics_libraries"] = graphics;
     state.SetIterationTime(seconds(PlayingTime));
   }
 }

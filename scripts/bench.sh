@@ -324,14 +324,25 @@ start_rows() {
     "≤ 30 MB" "$measured" "" "" "" "$(met "$peak" le 30000000)"
 }
 
+# The libraries the program links itself that bring in the most others, with how many each
+# loads with its own: "libaubio.so.5 (97), ...".
+heaviest_links() {
+  local program=$linux_build/src/sdl/corvane name path
+  readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | while read -r name; do
+    path=$(ldd "$program" | awk -v n="$name" '$1 == n { print $3 }')
+    [[ -n $path ]] && echo "$(ldd "$path" | wc -l) $name"
+  done | sort -rn | head -n 3 | awk '{ printf "%s%s (%d)", (NR > 1 ? ", " : ""), $2, $1 }'
+}
+
 # What the resident memory is made of at the peak's reading, medians of the runs.
 memory_limits() {
-  local resident files own shared graphics
+  local resident files own shared graphics libraries
   resident=$(field program_start_bench BM_PeakMemoryPlaying VmRSS)
   files=$(field program_start_bench BM_PeakMemoryPlaying RssFile)
   own=$(field program_start_bench BM_PeakMemoryPlaying RssAnon)
   shared=$(field program_start_bench BM_PeakMemoryPlaying RssShmem)
   graphics=$(field program_start_bench BM_PeakMemoryPlaying graphics_libraries)
+  libraries=$(field program_start_bench BM_PeakMemoryPlaying shared_libraries)
   if [[ -z $resident ]]; then
     echo "- **Memory**: not measured."
     return
@@ -339,12 +350,14 @@ memory_limits() {
   [[ $graphics != 0 ]] || graphics="no"
   cat <<EOF
 - **Memory**: when the peak is read, $(megabytes "$resident") are resident (medians of the runs):
-  $(megabytes "$files") pages of files, the shared libraries in use and the program itself,
-  which every other program using those libraries shares; $(megabytes "$own") the program's
-  own memory (heap and stacks); $(megabytes "$shared") the pictures of its windows, shared with
-  the X server (MIT-SHM). The program has $graphics files of OpenGL, EGL or Mesa's drivers
-  mapped: the host shows its windows' pictures without a renderer.
-  \`scripts/measure-memory.sh\` prints which mappings hold the most, for one run.
+  $(megabytes "$files") pages of files, the program and the $(number_text "$libraries") shared
+  libraries it has mapped, which every other program using those libraries shares;
+  $(megabytes "$own") the program's own memory (heap and stacks); $(megabytes "$shared") the
+  pictures of its windows, shared with the X server (MIT-SHM). Of the libraries the program
+  links itself, those that bring in the most, each counted with what it loads: $(heaviest_links).
+  The program has $graphics files of OpenGL, EGL or Mesa's drivers mapped: the host shows its
+  windows' pictures without a renderer. \`scripts/measure-memory.sh\` prints which mappings
+  hold the most, for one run.
 EOF
 }
 
@@ -441,7 +454,16 @@ run_sections() {
     name=$(basename "$section" .sh)
     log "$name"
     mkdir -p "$results/$name"
-    bash "$section" "$linux_build" "$results/$name" >"$results/sections/$name.md"
+    # The sections that drive the program under Xvfb aim at its controls through the layout
+    # probe, as the test runs do.
+    CORVANE_LAYOUT_PROBE=$linux_build/tests/e2e/layout-probe \
+      bash "$section" "$linux_build" "$results/$name" >"$results/$name/section.md" ||
+      {
+        log "$name failed: see $results/$name"
+        printf '## %s\n\nNot measured: the run of bench/sections/%s.sh failed.\n' "$name" \
+          "$name" >"$results/$name/section.md"
+      }
+    mv "$results/$name/section.md" "$results/sections/$name.md"
   done
 }
 

@@ -6,15 +6,17 @@
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/tests/e2e/xvfb_session.sh"
 program="${1:-$root/build/linux-release/src/sdl/corvane}"
+# The controls are clicked where the release build's layout probe places them.
+export CORVANE_LAYOUT_PROBE="${CORVANE_LAYOUT_PROBE:-$root/build/linux-release/tests/e2e/layout-probe}"
 e2e_begin memory "$program" "$(mktemp -d /tmp/corvane-memory.XXXXXX)"
 e2e_start_program --trace-queries
 trace="$E2E_WORK/trace.jsonl"
 
 # The status poll finds both players and hides the Scan button over the transport rows.
 e2e_wait_for "$trace" '{"player":2,"query":104,"wparam":0,"answer":0}'
-e2e_click 170 196  # Play, deck 1
+e2e_on click PlayButton1
 e2e_wait_for "$trace" '{"player":1,"command":40045,"lparam":1000}'
-e2e_click 434 196  # Play, deck 2
+e2e_on click PlayButton2
 e2e_wait_for "$trace" '{"player":2,"command":40045,"lparam":1000}'
 sleep 5
 
@@ -30,6 +32,6 @@ awk '/^[0-9a-f]+-[0-9a-f]+ / { name = ($6 == "" ? "(anonymous)" : $6) }
   /^Rss:/ { rss[name] += $2 }
   END { for (name in rss) print rss[name], name }' "/proc/$E2E_PROGRAM_PID/smaps" |
   sort -rn | head -n 12
-e2e_click 600 276  # EXIT
+e2e_on click Exit_Panel
 e2e_wait_for_exit
 rm -rf "$E2E_ARTIFACTS"
