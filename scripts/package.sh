@@ -33,8 +33,9 @@ build_programs() {
     -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
     -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-  cmake --build "$build" -j "$jobs" --target corvane corvane-songs
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+    -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+  cmake --build "$build" -j "$jobs" --target corvane corvane-songs corvane-tempo
   rm -rf "$stage"
   DESTDIR=$stage cmake --install "$build" --strip >/dev/null
 }
@@ -63,7 +64,8 @@ shared_library_depends() {
   work=$(mktemp -d)
   mkdir -p "$work/debian"
   printf 'Source: corvane\n\nPackage: corvane\nArchitecture: any\n' >"$work/debian/control"
-  (cd "$work" && dpkg-shlibdeps -O "$stage/usr/bin/corvane" "$stage/usr/bin/corvane-songs") |
+  (cd "$work" && dpkg-shlibdeps -O "$stage/usr/bin/corvane" "$stage/usr/bin/corvane-songs" \
+    "$stage/usr/lib/corvane/corvane-tempo.so") |
     sed -n 's/^shlibs:Depends=//p'
   rm -rf "$work"
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "analysis/tempo_finder.h"
+#include "analysis/track_module.h"
 #include "app/console.h"
 #include "freetype/font_engine.h"
 #include "linux_midi/controller_ports.h"
@@ -160,7 +161,8 @@ void runOnBusPlayers(const sim::StudioOptions& options, const std::string& progr
   analysis::TempoFinder tempoFinder(
       [&bus](platform::WindowHandle window) { return bus.trackUrl(window); },
       {options.lowestBpm, options.highestBpm},
-      analysis::TempoCache(analysis::TempoCache::DefaultFile(), std::cerr), std::cerr);
+      analysis::TempoCache(analysis::TempoCache::DefaultFile(), std::cerr), std::cerr,
+      analysis::AnalyseTrackInModule);
   TracedTempo trackTempo(tempoFinder, bus);
   app::Console console(desk.app, desk.outside(bus.windows(), bus.driver(), &trackTempo));
   bus.followDecks(console.state().PlayerWindow1, console.state().PlayerWindow2);
