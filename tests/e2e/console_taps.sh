@@ -5,6 +5,8 @@
 # tempo is read back from the song file after SAVE on deck 2.
 # Usage: console_taps.sh PROGRAM SONGS_TOOL ARTIFACTS_DIR
 source "$(dirname "$0")/xvfb_session.sh"
+# shellcheck source=tests/e2e/tap_tempo.sh
+source "$(dirname "$0")/tap_tempo.sh"
 songs_tool="$2"
 [[ -x "$songs_tool" ]] || e2e_fail "no song tool at $songs_tool"
 e2e_begin taps "$1" "$3"
@@ -48,14 +50,6 @@ tap_run() {
   stored_bpm
 }
 
-# near SHOWN GOT: GOT ("148.000") lies within 3 per cent of SHOWN.
-near() {
-  [[ "$2" =~ ^[0-9]+\.000$ ]] || return 1
-  local off=$((${2%.000} - $1))
-  ((off < 0)) && off=$((-off))
-  ((off * 100 <= $1 * 3))
-}
-
 # expect_taps SHOWN GAP_MS...: the run shows SHOWN. The gaps are kept by xdotool and the
 # program to a few milliseconds; on a loaded machine a run may miss by a few, so it gets five
 # tries to show SHOWN exactly, and then passes within 3 per cent. A lost tap shows half the
@@ -68,7 +62,7 @@ expect_taps() {
     [[ "$got" == "$shown.000" ]] && return 0
     echo "taps $* apart: $got instead of $shown (try $try)" >&2
   done
-  near "$shown" "$got" || e2e_fail "taps $* apart show $got, not $shown"
+  tap_tempo_near "$shown" "$got" || e2e_fail "taps $* apart show $got, not $shown"
 }
 
 e2e_start_program --trace-queries

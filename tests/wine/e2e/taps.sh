@@ -6,6 +6,8 @@
 # Run by scripts/wine-e2e.sh inside its Wine environment.
 # shellcheck source=tests/wine/e2e/session.sh
 source "$(dirname "$0")/session.sh"
+# shellcheck source=tests/e2e/tap_tempo.sh
+source "$(dirname "$0")/../../e2e/tap_tempo.sh"
 
 songs_tool="$linux_build/tools/songs/corvane-songs"
 
@@ -39,13 +41,6 @@ scenario_taps() {
     wait_until 5 "SAVE" test "$(modified)" != "$saved" || true
     stored_bpm
   }
-  # near SHOWN GOT: GOT ("148.000") lies within 3 per cent of SHOWN.
-  near() {
-    [[ "$2" =~ ^[0-9]+\.000$ ]] || return 1
-    local off=$((${2%.000} - $1))
-    ((off < 0)) && off=$((-off))
-    ((off * 100 <= $1 * 3))
-  }
   # expect_taps SHOWN GAP_MS...: five tries to show SHOWN exactly, as a loaded machine may shift
   # a gap by a few ms, and then within 3 per cent; a lost tap shows half the tempo or none,
   # which no try hides.
@@ -57,7 +52,7 @@ scenario_taps() {
       [[ "$got" == "$shown.000" ]] && break
       wine_env_log "taps $* apart: $got instead of $shown (try $try)"
     done
-    check "taps: $* ms apart show $shown" near "$shown" "$got"
+    check "taps: $* ms apart show $shown" tap_tempo_near "$shown" "$got"
   }
   xdotool mousemove --window "$console" "${bpm1[@]}"
   sleep 0.2
