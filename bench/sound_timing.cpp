@@ -49,22 +49,22 @@ long long wallNs() {
 }
 
 int record(const std::string& source, int channels, double seconds, const std::string& path) {
-  pa_sample_spec spec{PA_SAMPLE_S16LE, Rate, static_cast<std::uint8_t>(channels)};
+  pa_sample_spec format{PA_SAMPLE_S16LE, Rate, static_cast<std::uint8_t>(channels)};
   pa_channel_map map;
-  pa_channel_map_init_auto(&map, spec.channels, PA_CHANNEL_MAP_AUX);
+  pa_channel_map_init_auto(&map, format.channels, PA_CHANNEL_MAP_AUX);
   pa_buffer_attr attributes{};
   attributes.maxlength = static_cast<std::uint32_t>(-1);
-  attributes.fragsize = static_cast<std::uint32_t>(ReadFrames * 2 * spec.channels);
+  attributes.fragsize = static_cast<std::uint32_t>(ReadFrames * 2 * format.channels);
   int error = 0;
   pa_simple* stream = pa_simple_new(nullptr, "sound-timing", PA_STREAM_RECORD, source.c_str(),
-                                    "timing", &spec, &map, &attributes, &error);
+                                    "timing", &format, &map, &attributes, &error);
   if (stream == nullptr) {
     std::cerr << "sound-timing: cannot record " << source << ": " << pa_strerror(error) << "\n";
     return 1;
   }
   std::ofstream out(path, std::ios::binary);
   std::ofstream times(path + ".times");
-  std::vector<char> buffer(ReadFrames * 2 * spec.channels);
+  std::vector<char> buffer(ReadFrames * 2 * format.channels);
   const auto reads = static_cast<long long>(seconds * Rate / ReadFrames);
   for (long long read = 0; read < reads; ++read) {
     if (pa_simple_read(stream, buffer.data(), buffer.size(), &error) < 0) break;

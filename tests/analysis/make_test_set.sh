@@ -90,8 +90,8 @@ track() {
 
 # The tracks, two at a time.
 pids=()
-for spec in 88:plain 100:bass 120:plain 123.5:bass 128:intro 140:swing 174:bass; do
-  track "${spec%%:*}" "${spec#*:}" &
+for track_kind in 88:plain 100:bass 120:plain 123.5:bass 128:intro 140:swing 174:bass; do
+  track "${track_kind%%:*}" "${track_kind#*:}" &
   pids+=($!)
   if ((${#pids[@]} == 2)); then
     wait "${pids[0]}"

@@ -95,8 +95,7 @@ show_box
 again=$(shoot_box about_again)
 taken=$(seconds_since "$shown_at")
 expect_ok_hidden_early "$again" "$taken" "the screenshot after the second show"
-[[ ! -s "$E2E_WORK/reports.txt" ]] ||
-  e2e_fail "errors were reported: $(cat "$E2E_WORK/reports.txt")"
+e2e_expect_no_reports
 
 e2e_focus
 e2e_on click Exit_Panel

@@ -106,7 +106,7 @@ e2e_expect_lines "the card's last lines" "$E2E_REST_WORDS" "$(grep '^{"card"' "$
 # its tags are read, so deck 1's tagged track may have been analysed under that key.)
 (($(grep -c '^{"player":1,"tempo"' "$trace") == 1)) ||
   e2e_fail "deck 2's tempos traced: $(grep '^{"player":1,"tempo"' "$trace")"
-[[ ! -s "$E2E_WORK/reports.txt" ]] || e2e_fail "errors were reported: $(cat "$E2E_WORK/reports.txt")"
+e2e_expect_no_reports
 cached=$(wc -l <"$XDG_CACHE_HOME/corvane/tempos")
 ((cached == 3)) || e2e_fail "the cache holds $cached tempos, not 3"
 echo "PASS"

@@ -117,6 +117,5 @@ e2e_screenshot console_nudges
 e2e_on click Exit_Panel
 e2e_wait_for_exit
 e2e_expect_started_and_closed
-[[ ! -s "$E2E_WORK/reports.txt" ]] ||
-  e2e_fail "errors were reported: $(cat "$E2E_WORK/reports.txt")"
+e2e_expect_no_reports
 echo "PASS"

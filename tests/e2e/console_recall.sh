@@ -33,7 +33,7 @@ done
 (( $(e2e_pixels_of "$shot" LOCK_Label1 "$unlit_colour") == 0 )) || e2e_fail "deck 1's LOCK is partly unlit"
 (( $(e2e_pixels_of "$shot" LOCK_Label2 "$lit_colour") == 0 )) || e2e_fail "deck 2's LOCK is lit"
 (( $(e2e_pixels_of "$shot" LOCK_Label2 "$unlit_colour") > 0 )) || e2e_fail "deck 2's LOCK shows no unlit text"
-[[ ! -s "$E2E_WORK/reports.txt" ]] || e2e_fail "errors were reported: $(cat "$E2E_WORK/reports.txt")"
+e2e_expect_no_reports
 
 e2e_on click Exit_Panel
 e2e_wait_for_exit

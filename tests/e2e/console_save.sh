@@ -52,8 +52,7 @@ for _ in $(seq 100); do
   [[ $(stat -c %s "$songs") -eq 122 ]] && break
   sleep 0.1
 done
-[[ ! -s "$E2E_WORK/reports.txt" ]] ||
-  e2e_fail "errors were reported: $(cat "$E2E_WORK/reports.txt")"
+e2e_expect_no_reports
 
 expected="$E2E_WORK/expected.CVN"
 {

@@ -166,6 +166,12 @@ e2e_wait_for() {
   e2e_fail "$(basename "$1") never got the line: $2"
 }
 
+# e2e_expect_no_reports: the run raised no error report.
+e2e_expect_no_reports() {
+  [[ ! -s "$E2E_WORK/reports.txt" ]] ||
+    e2e_fail "errors were reported: $(cat "$E2E_WORK/reports.txt")"
+}
+
 # e2e_expect_lines NAME EXPECTED ACTUAL: two texts of lines, equal.
 e2e_expect_lines() {
   if [[ "$2" != "$3" ]]; then
