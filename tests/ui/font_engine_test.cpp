@@ -1,7 +1,9 @@
 // The FreeType font engine: faces, cell heights, crisp bitmaps, bold, Windows-1252, underline.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 
 #include "freetype/font_engine.h"
 #include "support/toolkit/headless_fonts.h"
@@ -21,8 +23,7 @@ ui::FontSpec typefaceOf(const std::string& name, int height, bool bold = false,
 TEST(FontEngine, NamedFacesComeFromWinesFontsAndOthersFallBackToDejaVu) {
   EXPECT_EQ(engine().fileFor(typefaceOf("Tahoma", 13)), "/usr/share/wine/fonts/tahoma.ttf");
   EXPECT_EQ(engine().fileFor(typefaceOf("tahoma", 13, true)), "/usr/share/wine/fonts/tahomabd.ttf");
-  EXPECT_EQ(engine().fileFor(typefaceOf("MS Sans Serif", 13)),
-            "/usr/share/wine/fonts/ms_sans_serif.ttf");
+  EXPECT_EQ(engine().fileFor(typefaceOf("MS Sans Serif", 13)), "/usr/share/wine/fonts/sserife.fon");
   EXPECT_NE(engine().fileFor(typefaceOf("No Such Face", 13)).find("DejaVuSans"), std::string::npos);
 }
 
@@ -40,11 +41,57 @@ TEST(FontEngine, WidthsAreTheSumOfTheAdvances) {
   EXPECT_EQ(engine().measure(typefaceOf("Tahoma", 13), "HiH").width, 2 * h + i);
 }
 
-// Wine's bold Tahoma bitmaps are no bolder than the regular ones: bold is drawn twice.
-TEST(FontEngine, BoldFromBitmapsIsOnePixelWiderPerCharacter) {
-  const std::string text = "Monitor";
-  EXPECT_EQ(engine().measure(typefaceOf("Tahoma", 13, true), text).width,
-            engine().measure(typefaceOf("Tahoma", 13), text).width + static_cast<int>(text.size()));
+// A bitmap-only font's sizes are cells; the character height asked for is the cell less the
+// internal leading, and GDI takes the tallest size not above it, else the shortest.
+TEST(FontEngine, ABitmapFontsSizeIsChosenByCharacterHeightAsGdiChoosesIt) {
+  struct Case {
+    int height;
+    int cell;
+  };
+  // MS Sans Serif: 8, 10 and 12 points, cells of 13, 16 and 20 pixels, characters of 11, 13, 16.
+  for (const Case c : {Case{8, 13}, Case{11, 13}, Case{12, 13}, Case{13, 16}, Case{15, 16},
+                       Case{16, 20}, Case{40, 20}}) {
+    EXPECT_EQ(engine().measure(typefaceOf("MS Sans Serif", c.height), "Hg").height, c.cell)
+        << c.height;
+  }
+}
+
+// The options dialog's labels are as wide as GDI makes their texts in the 10-point face.
+TEST(FontEngine, MsSansSerifAt13PixelsHasGdisWidths) {
+  struct Case {
+    const char* text;
+    int width;
+  };
+  for (const Case c :
+       {Case{"Increment in %", 86}, Case{"Range (Halftones)", 109}, Case{"Speedfactor   x", 89}}) {
+    EXPECT_EQ(engine().measure(typefaceOf("MS Sans Serif", 13), c.text).width, c.width) << c.text;
+  }
+}
+
+// The columns from the first to the last one with ink.
+int inkWidth(const ui::FontSpec& font, const std::string& text) {
+  ui::Bitmap target(80, 30, ui::colors::White);
+  engine().draw(target, target.bounds(), 2, 2, font, ui::colors::Black, text);
+  int first = target.width(), last = -1;
+  for (int y = 0; y < target.height(); ++y) {
+    for (int x = 0; x < target.width(); ++x) {
+      if (target.pixel(x, y) == ui::colors::White) continue;
+      first = std::min(first, x);
+      last = std::max(last, x);
+    }
+  }
+  return last - first + 1;
+}
+
+// Tahoma Bold's own bitmaps are drawn as they are (the skip buttons' "|<" is 11 pixels of
+// ink, as on Windows); a face without a bold weight is drawn twice, one pixel wider.
+TEST(FontEngine, OnlyAFaceWithoutABoldOfItsOwnIsEmboldened) {
+  EXPECT_EQ(inkWidth(typefaceOf("Tahoma", 10, true), "|<"), 11);
+  EXPECT_EQ(inkWidth(typefaceOf("Tahoma", 10, true), ">|"), 11);
+  const std::string text = "Cancel";
+  EXPECT_EQ(engine().measure(typefaceOf("MS Sans Serif", 13, true), text).width,
+            engine().measure(typefaceOf("MS Sans Serif", 13), text).width +
+                static_cast<int>(text.size()));
 }
 
 std::set<ui::Color> colorsDrawn(const ui::FontSpec& font, const std::string& text) {
