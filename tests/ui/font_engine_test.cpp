@@ -56,18 +56,6 @@ TEST(FontEngine, ABitmapFontsSizeIsChosenByCharacterHeightAsGdiChoosesIt) {
   }
 }
 
-// The options dialog's labels are as wide as GDI makes their texts in the 10-point face.
-TEST(FontEngine, MsSansSerifAt13PixelsHasGdisWidths) {
-  struct Case {
-    const char* text;
-    int width;
-  };
-  for (const Case c :
-       {Case{"Increment in %", 86}, Case{"Range (Halftones)", 109}, Case{"Speedfactor   x", 89}}) {
-    EXPECT_EQ(engine().measure(typefaceOf("MS Sans Serif", 13), c.text).width, c.width) << c.text;
-  }
-}
-
 // The columns from the first to the last one with ink.
 int inkWidth(const ui::FontSpec& font, const std::string& text) {
   ui::Bitmap target(80, 30, ui::colors::White);

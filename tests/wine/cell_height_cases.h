@@ -15,4 +15,19 @@ inline constexpr Case tahoma[] = {
     {8, 10}, {10, 12}, {13, 16}, {15, 18}, {18, 22}, {20, 24}, {23, 28},
 };
 
+// MS Sans Serif is made only of bitmaps: asked for character height 13, GDI gives its 10-point
+// size, the 16-pixel cell, in whose widths the options dialog's labels are made.
+inline constexpr Case msSansSerif = {13, 16};
+
+struct Width {
+  const char* text;
+  int width;
+};
+
+inline constexpr Width msSansSerifWidths[] = {
+    {"Increment in %", 86},
+    {"Range (Halftones)", 109},
+    {"Speedfactor   x", 89},
+};
+
 }  // namespace cell_height_cases

@@ -39,6 +39,12 @@ void cellHeights(win32::GdiFontEngine& fonts) {
       WT_CHECK_EQ(fonts.measure(font, "Cue Point :").height, c.cellHeight);
     }
   }
+  const ui::FontSpec sansSerif{"MS Sans Serif", cell_height_cases::msSansSerif.characterHeight,
+                               false, false};
+  for (const auto& c : cell_height_cases::msSansSerifWidths) {
+    WT_CHECK_EQ(fonts.measure(sansSerif, c.text).width, c.width);
+    WT_CHECK_EQ(fonts.measure(sansSerif, c.text).height, cell_height_cases::msSansSerif.cellHeight);
+  }
 }
 
 void widths(win32::GdiFontEngine& fonts) {
