@@ -55,7 +55,8 @@ set_aside() {
 # differing <fuzz> <image> <image> [difference picture]: how many pixels differ by more than
 # the fuzz (a share of the range).
 differing() {
-  compare -fuzz "$1" -metric AE "$2" "$3" "${4:-null:}" 2>&1 >/dev/null || true
+  # compare writes the count on its error output.
+  { compare -fuzz "$1" -metric AE "$2" "$3" "${4:-null:}" >/dev/null || true; } 2>&1
 }
 
 # same_on_both <window> <Linux shot> <Windows shot>: outside Wine's bitmap regions, the
@@ -80,9 +81,10 @@ same_on_both() {
 
 declare -a options_cancel=()
 layout_point options_cancel Optionen Exit_Button
-declare button_face=''
-layout_colour button_face ButtonFace
-ok_shown() { pixel_is "$1" "${about_ok[@]}" "$button_face"; }
+
+# The pointer in the screen's corner, away from every window, so that no control shows it
+# hovering.
+park_pointer() { xdotool mousemove 1023 767; }
 
 # shoot_windows <home>: the console started just before, its three windows shot into
 # $run/<home>-*.png, then EXIT.
@@ -91,15 +93,17 @@ shoot_windows() {
   check "$home: no players, Scan shows" wait_until 10 "Scan" scan_shown
   screenshot "$console" "$run/$home-main-window.png"
   click_at "$console" "${options[@]}"
+  park_pointer
   check "$home: Options shows the dialog" wait_until 5 "the dialog" window_exists '^Options$'
   dialog=$(window_named '^Options$')
   screenshot "$dialog" "$run/$home-options-dialog.png"
   click_at "$dialog" "${options_cancel[@]}"
   check "$home: Cancel closes the dialog" wait_until 5 "the dialog to close" no_window '^Options$'
   click_at "$console" "${info_panel[@]}"
+  park_pointer
   check "$home: Info shows the about box" wait_until 5 "the about box" window_exists '^Info$'
   info=$(window_named '^Info$')
-  check "$home: OK shows once the lines have surfaced" wait_until 15 "OK" ok_shown "$info"
+  check "$home: OK shows once the lines have surfaced" wait_until 15 "OK" about_ok_shown "$info"
   screenshot "$info" "$run/$home-about-box.png"
   click_at "$info" "${about_ok[@]}"
   check "$home: OK hides the about box" wait_until 5 "the box to hide" no_window '^Info$'
@@ -114,15 +118,18 @@ start_linux_console() {
     >"$run/linux-console.log" 2>&1 &
   console_pid=$!
   WINE_ENV_PIDS+=("$console_pid")
-  wait_until 20 "the Linux console's window" window_exists "$console_title"
+  check "the Linux program shows its window" \
+    wait_until 20 "the Linux console's window" window_exists "$console_title"
   console=$(window_named "$console_title")
 }
 
 scenario_text_pixels() {
   run="$work/text-pixels"
   mkdir -p "$run"
+  park_pointer
   start_linux_console
   shoot_windows linux
+  park_pointer
   start_console "$run"
   shoot_windows windows
   local window
