@@ -1,7 +1,6 @@
 // The FreeType font engine: faces, cell heights, crisp bitmaps, bold, Windows-1252, underline.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
 
@@ -56,26 +55,9 @@ TEST(FontEngine, ABitmapFontsSizeIsChosenByCharacterHeightAsGdiChoosesIt) {
   }
 }
 
-// The columns from the first to the last one with ink.
-int inkWidth(const ui::FontSpec& font, const std::string& text) {
-  ui::Bitmap target(80, 30, ui::colors::White);
-  engine().draw(target, target.bounds(), 2, 2, font, ui::colors::Black, text);
-  int first = target.width(), last = -1;
-  for (int y = 0; y < target.height(); ++y) {
-    for (int x = 0; x < target.width(); ++x) {
-      if (target.pixel(x, y) == ui::colors::White) continue;
-      first = std::min(first, x);
-      last = std::max(last, x);
-    }
-  }
-  return last - first + 1;
-}
-
-// Tahoma Bold's own bitmaps are drawn as they are (the skip buttons' "|<" is 11 pixels of
-// ink, as on Windows); a face without a bold weight is drawn twice, one pixel wider.
-TEST(FontEngine, OnlyAFaceWithoutABoldOfItsOwnIsEmboldened) {
-  EXPECT_EQ(inkWidth(typefaceOf("Tahoma", 10, true), "|<"), 11);
-  EXPECT_EQ(inkWidth(typefaceOf("Tahoma", 10, true), ">|"), 11);
+// A face without a bold weight is drawn twice, one pixel wider (the bold faces of their own are
+// held to Windows' ink in the font cell tests).
+TEST(FontEngine, AFaceWithoutABoldOfItsOwnIsEmboldened) {
   const std::string text = "Cancel";
   EXPECT_EQ(engine().measure(typefaceOf("MS Sans Serif", 13, true), text).width,
             engine().measure(typefaceOf("MS Sans Serif", 13), text).width +

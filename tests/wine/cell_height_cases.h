@@ -30,4 +30,17 @@ inline constexpr Width msSansSerifWidths[] = {
     {"Speedfactor   x", 89},
 };
 
+// Tahoma Bold has bitmaps of its own, drawn as they are: the skip buttons' arrows at 10 pixels
+// are 11 columns of ink, as on Windows.
+struct Ink {
+  const char* text;
+  int characterHeight;
+  int columns;
+};
+
+inline constexpr Ink tahomaBoldInk[] = {
+    {"|<", 10, 11},
+    {">|", 10, 11},
+};
+
 }  // namespace cell_height_cases
