@@ -237,7 +237,7 @@ struct FontEngine::Impl {
     sized.boldWeight = file.boldWeight;
     if (FT_IS_SCALABLE(sized.face)) {
       for (int i = 0; i < sized.face->num_fixed_sizes; ++i) {
-        if ((sized.face->available_sizes[i].y_ppem + 32) / 64 == height) sized.hasStrike = true;
+        if (pixels(sized.face->available_sizes[i].y_ppem) == height) sized.hasStrike = true;
       }
       measureMetrics(sized);
     } else {

@@ -1,7 +1,8 @@
 // The cell heights (ascent + descent) of Tahoma at the character heights the windows use,
 // regular and bold: both font engines make a font of character height h as GDI does for the
-// height -h, so both homes lay text out in cells of the same height. The Linux tests hold the
-// FreeType engine to this table, the Windows test program the GDI one.
+// height -h, so both homes lay text out in cells of the same height. Below it, what else both
+// homes must draw alike. The Linux tests hold the FreeType engine to these tables, the Windows
+// test program the GDI one.
 #pragma once
 
 namespace cell_height_cases {
