@@ -14,7 +14,7 @@ packages=(
   libpulse-dev pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber
   libaubio-dev libsndfile1-dev bpm-tools lame libsox-fmt-mp3
   librtmidi-dev jackd2
-  shellcheck clang-tidy lintian
+  shellcheck clang-tidy lintian appstream
 )
 
 missing=()

@@ -23,6 +23,7 @@ cmake --build --preset linux-release -j "$jobs"
 bash scripts/package.sh
 CORVANE_LAYOUT_PROBE=build/linux-release/tests/e2e/layout-probe \
   bash tests/package/check_package.sh build/package/corvane_*.deb build/package/artifacts
+bash tests/package/check_repackage.sh
 
 # Each fuzz target briefly: a few thousand inputs, at most 10 s.
 bash scripts/fuzz.sh --runs 5000 --time 10
