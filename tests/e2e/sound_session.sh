@@ -131,6 +131,9 @@ sound_expect() {
       return 0
   done
   cat "$E2E_WORK/levels.txt" >&2
+  # What the server held, for the run's files.
+  { pactl list short sinks; pactl list short modules; pactl list sink-inputs; } \
+    >"$E2E_WORK/server-state.txt" 2>&1 || true
   e2e_fail "the outputs never held $name"
 }
 
