@@ -4,7 +4,9 @@
 # to the "speakers" (master) and the "headphones" (monitor), both outputs recorded and the tones
 # measured in them as the faders, the crossfader, the monitor switch and the swap move them; a
 # click reaching both outputs together; nothing of the console's left on the server after EXIT,
-# after SIGTERM, and after a kill -9 once the next console has started; the split cue.
+# after SIGTERM, and after a kill -9 once the next console has started; the split cue; the
+# console through outages of the server from 0.3 to 10 s, the players' next songs routed and
+# mixed after them, and EXIT on a server that is stopped.
 # Usage: console_soundserver.sh PROGRAM TONE_LEVELS ARTIFACTS_DIR [pulseaudio|pipewire]
 # shellcheck source=tests/e2e/xvfb_session.sh
 source "$(dirname "$0")/xvfb_session.sh"
@@ -207,6 +209,15 @@ sound_expect "deck 1's fader at 0: silent on the monitor too" \
 kill -TERM "$E2E_PROGRAM_PID"
 e2e_wait_for_exit
 expect_modules 0
+
+# A server that is stopped, not gone, answers nothing: EXIT ends the console all the same, after
+# the close's bound.
+start_console --monitor-output split
+expect_modules 8
+kill -STOP "$SOUND_SERVER_PID"
+e2e_on click Exit_Panel
+e2e_wait_for_exit
+kill -CONT "$SOUND_SERVER_PID"
 
 # An output the server does not have is a bad option; without a server the players' Volume
 # mixes, but outputs cannot be named.
