@@ -11,8 +11,17 @@ SOUND_RATE=48000
 
 SOUND_PIPEWIRE_PIDS=()
 
+# A server the run stopped goes on, so that it can end and the players with it.
+sound_continue() {
+  local pid
+  for pid in "$SOUND_SERVER_PID" "${SOUND_PIPEWIRE_PIDS[@]}"; do
+    [[ -z "$pid" ]] || kill -CONT "$pid" 2>/dev/null || true
+  done
+}
+
 sound_end() {
   local pid
+  sound_continue
   for pid in "$SOUND_SERVER_PID" "${SOUND_PIPEWIRE_PIDS[@]}"; do
     [[ -n "$pid" ]] || continue
     kill "$pid" 2>/dev/null || true
@@ -24,6 +33,7 @@ sound_end() {
 
 sound_cleanup() {
   local status=$?
+  sound_continue
   mpris_end
   sound_end
   set +e
