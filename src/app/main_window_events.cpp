@@ -168,8 +168,8 @@ void TForm1::bindPlayers() {
   bind(Scan, Click, to(players_.search(), &player::PlayerSearch::ScanClick));
   // Each tick first sends again what found no 16-bit block since, so that the card catches up
   // with the console within a tick once blocks can be had again. Then a tempo detected from a
-  // deck's track shows, as typed, with the follow. The controller's lamps follow the console's
-  // at each tick and blink.
+  // deck's track shows as a recalled one, its deck locked. The controller's lamps follow the
+  // console's at each tick and blink.
   bind(Play_Anzeige, Tick, [this](ui::Timer& sender) {
     card_.SendOwed();
     players_.poll().Play_Zeit(sender);

@@ -84,13 +84,16 @@ void BpmCounter::BPM_EditExit(ui::Control&) {
   lock_.BPM_anpassen();
 }
 
+// A detected tempo is a fact about the track, as a stored one is: it shows as the status poll
+// shows a recalled BPM (single precision, three decimals) and locks the deck as a recall does,
+// so that no follow rewrites it. The cue point stays as the poll left it.
 void BpmCounter::ShowDetected(platform::TrackTempo& trackTempo) {
   for (const deck::Deck* deck : {&decks_.deck1, &decks_.deck2}) {
     const std::optional<double> bpm = trackTempo.found(deck->number, deck->window);
     if (!bpm || !deck->tempoAwaited) continue;
-    deck->bpm.setCaption(BpmText(EnteredBpm(*bpm), separator_));
+    deck->bpm.setCaption(BpmText(static_cast<float>(*bpm), separator_));
     deck->tempoAwaited = false;
-    lock_.BPM_anpassen();
+    BpmLock::LockRecalled(*deck);
   }
 }
 

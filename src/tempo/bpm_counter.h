@@ -27,9 +27,9 @@ class BpmCounter {
   // OnExit of BPM_Edit: the typed value becomes the deck's BPM, then the follow runs.
   void BPM_EditExit(ui::Control& sender);
 
-  // After each status-poll tick: a tempo detected from a deck's track shows as a typed entry of
-  // it would, the follow included, while the deck still awaits it (its song unchanged and its
-  // BPM not tapped, typed or followed since). The lock stays as it is.
+  // After each status-poll tick: a tempo detected from a deck's track shows as a recalled BPM
+  // does, with the deck locked and without the follow, while the deck still awaits it (its song
+  // unchanged and its BPM not tapped, typed or followed since).
   void ShowDetected(platform::TrackTempo& trackTempo);
 
   // True while a BPM is being typed: the keyboard control then ignores every key.
