@@ -17,6 +17,7 @@
 #include "sdl/x11_errors.h"
 #include "ui/application.h"
 #include "ui/form.h"
+#include "ui/host.h"
 
 namespace sdl {
 namespace {
@@ -279,7 +280,7 @@ void Host::handleButtonDown(const SDL_MouseButtonEvent& event) {
   if (second) shift = shift.with(ui::Shift::Double);
   if (hovered_ && hovered_ != window) pointerLeft(*hovered_);
   hovered_ = window;
-  mouseDown(*window, *button, shift, at);
+  mouseDown(*window, *button, shift, at, eventTimeMs(event.timestamp));
 }
 
 void Host::handleButtonUp(const SDL_MouseButtonEvent& event) {
@@ -293,7 +294,7 @@ void Host::handleButtonUp(const SDL_MouseButtonEvent& event) {
   }
   if (!window) return;
   const ui::Point at = pointIn(*window, event.windowID, event.x, event.y);
-  mouseUp(*window, *button, modifiers_.held() | buttons_.state(), at);
+  mouseUp(*window, *button, modifiers_.held() | buttons_.state(), at, eventTimeMs(event.timestamp));
   const ui::Rect client{0, 0, window->form().width(), window->form().height()};
   if (!buttons_.any() && !client.contains(at)) pointerLeft(*window);
 }
@@ -342,15 +343,20 @@ void Host::presentAll() {
   }
 }
 
-void Host::mouseDown(FormWindow& window, ui::MouseButton button, ui::ShiftState shift,
-                     ui::Point at) {
-  inputLog_.mouseButton(true, window.form().name(), button, shift, at);
-  app_->mouseDown(window.form(), button, shift, at);
+std::int64_t Host::eventTimeMs(std::uint32_t timestamp) const {
+  return ui::StampedTimeMs(clock_.nowMs(), SDL_GetTicks(), timestamp);
 }
 
-void Host::mouseUp(FormWindow& window, ui::MouseButton button, ui::ShiftState shift, ui::Point at) {
+void Host::mouseDown(FormWindow& window, ui::MouseButton button, ui::ShiftState shift, ui::Point at,
+                     std::int64_t timeMs) {
+  inputLog_.mouseButton(true, window.form().name(), button, shift, at);
+  app_->mouseDown(window.form(), button, shift, at, timeMs);
+}
+
+void Host::mouseUp(FormWindow& window, ui::MouseButton button, ui::ShiftState shift, ui::Point at,
+                   std::int64_t timeMs) {
   inputLog_.mouseButton(false, window.form().name(), button, shift, at);
-  app_->mouseUp(window.form(), button, shift, at);
+  app_->mouseUp(window.form(), button, shift, at, timeMs);
 }
 
 void Host::mouseMove(FormWindow& window, ui::ShiftState shift, ui::Point at) {

@@ -69,9 +69,13 @@ class Host final : public ui::Host {
   void handleKeyDown(const SDL_KeyboardEvent& event);
   void handleTextInput(const SDL_TextInputEvent& event);
   void presentAll();
-  // The raw input going to the toolkit, logged on its way.
-  void mouseDown(FormWindow& window, ui::MouseButton button, ui::ShiftState shift, ui::Point at);
-  void mouseUp(FormWindow& window, ui::MouseButton button, ui::ShiftState shift, ui::Point at);
+  // The moment on the clock of a button event SDL stamped `timestamp` (SDL's ticks).
+  std::int64_t eventTimeMs(std::uint32_t timestamp) const;
+  // The raw input going to the toolkit, logged on its way; a button's with its event's time.
+  void mouseDown(FormWindow& window, ui::MouseButton button, ui::ShiftState shift, ui::Point at,
+                 std::int64_t timeMs);
+  void mouseUp(FormWindow& window, ui::MouseButton button, ui::ShiftState shift, ui::Point at,
+               std::int64_t timeMs);
   void mouseMove(FormWindow& window, ui::ShiftState shift, ui::Point at);
   void keyDown(FormWindow& window, std::uint16_t key, ui::ShiftState shift);
   void character(FormWindow& window, char c);

@@ -244,6 +244,24 @@ TEST_F(HostEvents, DoubleClicksAreCountedPerWindow) {
                 "First down 0 " + LD + " 11,10", "First up 0 " + None + " 11,10", "close"}));
 }
 
+// SDL stamps an event when it takes it from the system; a press handled 40 ms after that is
+// handled as of its stamp.
+TEST_F(HostEvents, APressIsHandledAsOfItsOwnTime) {
+  const std::uint32_t a = windowOf("First");
+  std::int64_t pressedMs = 0;
+  std::int64_t handledMs = 0;
+  firstPad_->OnMouseDown = [&](ui::Control&, ui::MouseButton, ui::ShiftState, int, int) {
+    pressedMs = app_.inputTimeMs();
+    handledMs = clock_.nowMs();
+  };
+  press(a, SDL_BUTTON_LEFT, 10, 10);
+  SDL_Delay(40);
+  release(a, SDL_BUTTON_LEFT, 10, 10);
+  run();
+  EXPECT_GE(handledMs - pressedMs, 40);
+  EXPECT_GT(pressedMs, 0);
+}
+
 TEST_F(HostEvents, ModifierKeysAndButtonsMakeTheShiftStateInTheirOrder) {
   const std::uint32_t a = windowOf("First");
   keyDown(a, SDL_SCANCODE_LCTRL, SDLK_LCTRL);
