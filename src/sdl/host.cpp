@@ -315,7 +315,9 @@ void Host::handleKeyDown(const SDL_KeyboardEvent& event) {
   FormWindow* window = windowWithId(event.windowID);
   if (!window) return;
   const ui::ShiftState shift = modifiers_.held();
-  const std::uint16_t key = virtualKey(scancode, event.keysym.sym);
+  // NumLock as SDL holds it with the event, which follows the system's lamp.
+  const bool numLock = (event.keysym.mod & KMOD_NUM) != 0;
+  const std::uint16_t key = virtualKey(scancode, event.keysym.sym, numLock);
   if (key != 0) keyDown(*window, key, shift);
   if (key == VirtualKeyF4 && shift == ui::ShiftState(ui::Shift::Alt)) {
     app_->closeRequested(window->form());
