@@ -120,6 +120,7 @@ const HeldTapCase heldTapCases[] = {
     {"every500msHeld40", {500, 500, 500, 500}, 40, "120"},
     {"every500msHeld80", {500, 500, 500, 500}, 80, "120"},
     {"every500msHeld120", {500, 500, 500, 500}, 120, "120"},
+    {"gaps500Then520msHeld0", {500, 520}, 0, "119"},
     {"gaps500Then520msHeld80", {500, 520}, 80, "119"},
 };
 
