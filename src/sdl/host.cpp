@@ -15,6 +15,7 @@
 #include "sdl/form_window.h"
 #include "sdl/window_scale.h"
 #include "sdl/x11_errors.h"
+#include "sdl/x11_input.h"
 #include "ui/application.h"
 #include "ui/form.h"
 #include "ui/host.h"
@@ -65,6 +66,9 @@ Host::Host(Clock& clock, ErrorReporter reporter, InputLog inputLog, int scale)
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
   }
+  // The X server's own events come too, each before what SDL makes of it: they carry the time
+  // the server got the input, where SDL's stamp is when it was read.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   scale_ = scale > 0 ? scale : screenScale();
 }
 
@@ -224,6 +228,7 @@ void Host::handle(const SDL_Event& event) {
       if (ui::Form* main = app_->mainForm()) app_->closeRequested(*main);
       break;
     case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
+    case SDL_SYSWMEVENT: handleSystemEvent(event.syswm); break;
     case SDL_MOUSEBUTTONDOWN: handleButtonDown(event.button); break;
     case SDL_MOUSEBUTTONUP: handleButtonUp(event.button); break;
     case SDL_MOUSEMOTION: handleMotion(event.motion); break;
@@ -255,6 +260,16 @@ void Host::handleWindowEvent(const SDL_WindowEvent& event) {
       break;
     default: break;
   }
+}
+
+// Every timed input event of the X server bounds the offset of its clock from ours; a press or
+// release of one of the three buttons gives the time of the SDL event that follows it.
+void Host::handleSystemEvent(const SDL_SysWMEvent& event) {
+  if (event.msg == nullptr) return;
+  const std::optional<ServerInput> input = serverInput(*event.msg);
+  if (!input) return;
+  const std::int64_t at = serverTime_.read(input->timeMs, clock_.nowMs());
+  if (input->button) buttonTimeMs_ = at;
 }
 
 void Host::handleButtonDown(const SDL_MouseButtonEvent& event) {
@@ -345,7 +360,9 @@ void Host::presentAll() {
   }
 }
 
-std::int64_t Host::eventTimeMs(std::uint32_t timestamp) const {
+std::int64_t Host::eventTimeMs(std::uint32_t timestamp) {
+  if (const std::optional<std::int64_t> server = std::exchange(buttonTimeMs_, std::nullopt))
+    return *server;
   return ui::StampedTimeMs(clock_.nowMs(), SDL_GetTicks(), timestamp);
 }
 
