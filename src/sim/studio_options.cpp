@@ -238,7 +238,6 @@ std::string studioUsage(const std::string& programName) {
          "  --monitor-output SINK  the output for the monitor (headphones); \"split\": the\n"
          "                         monitor on the master output's left, the master on its\n"
          "                         right; none given: no monitor\n"
-         "                         mixed through their Rate and Volume\n"
          "  --tempo-range LOW-HIGH with --mpris, the tempo detected from a track is halved or\n"
          "                         doubled into LOW..HIGH BPM (default 70-180)\n"
          "  --players N            players started with the console: 0, 1 or 2 (default 2)\n"
