@@ -140,4 +140,12 @@ std::vector<double> TrackBeats(const std::string& path) {
   return tracker.beats();
 }
 
+std::optional<double> TrackSeconds(const std::string& path) {
+  SF_INFO info{};
+  const SoundFile file(sf_open(path.c_str(), SFM_READ, &info));
+  if (!file || info.samplerate <= 0 || info.frames <= 0 || info.frames == SF_COUNT_MAX)
+    return std::nullopt;
+  return static_cast<double>(info.frames) / info.samplerate;
+}
+
 }  // namespace analysis

@@ -50,8 +50,11 @@ std::string lineOf(const Entry& entry) {
 std::optional<TrackStamp> StampOf(const std::string& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (error) return std::nullopt;
   return TrackStamp{
-      path, static_cast<std::uint64_t>(status.st_size),
+      absolute.lexically_normal().string(), static_cast<std::uint64_t>(status.st_size),
       static_cast<std::int64_t>(status.st_mtim.tv_sec) * NsPerS + status.st_mtim.tv_nsec};
 }
 

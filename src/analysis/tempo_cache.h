@@ -18,7 +18,8 @@ struct TrackStamp {
   bool operator==(const TrackStamp&) const = default;
 };
 
-// The file's stamp now; none when it cannot be read.
+// The file's stamp now, under its absolute path ("." and ".." taken out), so that a track named
+// from anywhere is one entry; none when it cannot be read.
 std::optional<TrackStamp> StampOf(const std::string& path);
 
 // A cache file that cannot be read or written is passed over with one line on `errors`.
