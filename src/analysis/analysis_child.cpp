@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <iomanip>
 #include <locale>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <system_error>
 
 #include "analysis/analysis_lines.h"

@@ -21,8 +21,9 @@ struct ChildOptions {
 std::string AnalysisProgram();
 
 // The analysis the child prints. A child that does not finish within its time limit (the base
-// alone until it has printed the track's length) is killed and the track has no tempo, as for one that crashes or cannot be started; a stop requested
-// kills it too, and gives no tempo with an empty failure.
+// alone until it has printed the track's length) is killed and the track has no tempo, as for one
+// that crashes or cannot be started; a stop requested kills it too, and gives no tempo with an
+// empty failure.
 Analysis AnalyseInChild(const std::string& path, const ChildOptions& options,
                         const std::stop_token& stop);
 

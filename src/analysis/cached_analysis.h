@@ -1,5 +1,5 @@
-// A track's tempo analysed once: taken from the tempo cache when that version of the file was
-// analysed before, otherwise analysed and kept there.
+// A track analysed once: its tempo, or why it has none, taken from the tempo cache when that
+// version of the file was analysed before, otherwise analysed and kept there.
 #pragma once
 
 #include <functional>
@@ -15,8 +15,9 @@ namespace analysis {
 // otherwise. A stop requested ends it with no tempo and an empty failure.
 using Analyser = std::function<Analysis(const std::string& path, const std::stop_token& stop)>;
 
-// The unfolded tempo, or why there is none; a file that changed or went away while it was
-// analysed has none, and nothing is kept for it, nor for an analysis stopped.
+// The unfolded tempo, or why there is none, kept either way; a file that changed or went away
+// while it was analysed has none, and nothing is kept for it, nor for one that cannot be read,
+// nor for an analysis stopped.
 Analysis AnalysedOnce(const std::string& path, const TempoCache& cache, const Analyser& analyser,
                       const std::stop_token& stop = {});
 

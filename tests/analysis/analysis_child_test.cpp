@@ -71,18 +71,18 @@ TEST_P(ChildEnding, GivesNoTempoAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Children, ChildEnding,
-    ::testing::Values(
-        ChildCase{"Crashes", "kill -SEGV $$",
-                  "the analysis ended on signal 11 (Segmentation fault)"},
-        ChildCase{"Hangs", "exec sleep 60", "the analysis did not finish within 0.3 s"},
-        ChildCase{"HangsAfterItsLength", "echo length 3; exec sleep 60",
-                  "the analysis did not finish within 0.4 s"},
-        ChildCase{"ClosesItsOutputAndHangs", "exec >&-; exec sleep 60",
-                  "the analysis did not finish within 0.3 s"},
-        ChildCase{"EndsWithoutAResult", "echo length 3; exit 0",
-                  "the analysis ended without a result"},
-        ChildCase{"SaysWhy", "echo 'no tempo: not a sound file the decoder knows'",
-                  "not a sound file the decoder knows"}),
+    ::testing::Values(ChildCase{"Crashes", "kill -SEGV $$",
+                                "the analysis ended on signal 11 (Segmentation fault)"},
+                      ChildCase{"Hangs", "exec sleep 60",
+                                "the analysis did not finish within 0.3 s"},
+                      ChildCase{"HangsAfterItsLength", "echo length 3; exec sleep 60",
+                                "the analysis did not finish within 0.4 s"},
+                      ChildCase{"ClosesItsOutputAndHangs", "exec >&-; exec sleep 60",
+                                "the analysis did not finish within 0.3 s"},
+                      ChildCase{"EndsWithoutAResult", "echo length 3; exit 0",
+                                "the analysis ended without a result"},
+                      ChildCase{"SaysWhy", "echo 'no tempo: not a sound file the decoder knows'",
+                                "not a sound file the decoder knows"}),
     test_support::CaseName{});
 
 // A track of three minutes may take 6 s more; the stand-in takes 0.5.
@@ -90,8 +90,7 @@ TEST(Child, TakesItsTimeOnALongTrackAndGivesTheTempo) {
   const posix_test::TempFolder folder;
   std::ofstream(folder / "track.wav") << "RIFF";
   const analysis::ChildOptions options{
-      standIn(folder, "echo length 180; sleep 0.5; echo tempo 99; echo section 0 99"), false,
-      0.3};
+      standIn(folder, "echo length 180; sleep 0.5; echo tempo 99; echo section 0 99"), false, 0.3};
   EXPECT_EQ(analysis::AnalyseInChild(folder / "track.wav", options, {}),
             (Analysis{99, "", {{0, 99}}}));
 }
@@ -138,9 +137,9 @@ TEST(Child, TheAnalysisProgramFindsTheTempo) {
       analysis::AnalyseInChild(std::string(CORVANE_TEST_SET) + "/120_plain.flac", options, {});
   ASSERT_TRUE(analysis.bpm) << analysis.failure;
   EXPECT_NEAR(*analysis.bpm, 120, 0.05);
-  EXPECT_EQ(analysis::AnalyseInChild(std::string(CORVANE_TEST_SET) + "/silence.wav", options, {})
-                .failure,
-            "no beat");
+  EXPECT_EQ(
+      analysis::AnalyseInChild(std::string(CORVANE_TEST_SET) + "/silence.wav", options, {}).failure,
+      "no beat");
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // corvane-songs analyse as a program on the sox-made test set: a line per track with its tempo
-// or why it has none, and with --store the tempo under the key the console gives the song an
-// mpv player names, a stored song kept as it was.
+// or why it has none, the cache keyed by absolute paths, never held up by what is in its place
+// and whole after runs in parallel, and with --store the tempo under the key the console gives the
+// song an mpv player names, a stored song kept as it was.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -86,6 +89,49 @@ TEST_F(SongsAnalyse, StoresUnderTheKeyOfTheSongAPlayerNames) {
   const songs_test::Ran listed = run({"list"});
   EXPECT_NE(listed.out.find("\" 100_bass.flac \"  BPM 99.000  cue 5000 ms"), std::string::npos);
   EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 3) << listed.out;
+}
+
+int lines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// "./a.wav", "music/../a.wav" and the absolute path the console has from its player are one track.
+TEST_F(SongsAnalyse, KeysTheCacheByTheAbsolutePath) {
+  std::filesystem::create_directory(folder / "music");
+  std::filesystem::copy_file(testSet("silence.wav"), folder / "music/silence.wav");
+  const std::string relative =
+      std::filesystem::relative(folder / "music/silence.wav", std::filesystem::current_path());
+  for (const std::string& track :
+       {relative, folder / "music/../music/./silence.wav", folder / "music/silence.wav"}) {
+    EXPECT_EQ(run({"analyse", track}).out, track + "  no tempo: no beat\n");
+  }
+  const std::string cached = contents(folder / "cache/corvane/tempos");
+  EXPECT_EQ(lines(cached), 1) << cached;
+  EXPECT_TRUE(cached.ends_with("\t" + folder / "music/silence.wav\n")) << cached;
+}
+
+// A FIFO in the cache's place would hold the open until a writer came.
+TEST_F(SongsAnalyse, PassesOverACacheThatIsNoFileWithOneLine) {
+  std::filesystem::create_directories(folder / "cache/corvane");
+  ASSERT_EQ(::mkfifo((folder / "cache/corvane/tempos").c_str(), 0600), 0);
+  const songs_test::Ran ran = run({"analyse", testSet("silence.wav"), testSet("sine.flac")});
+  EXPECT_EQ(ran.exitCode, 1);
+  EXPECT_EQ(lines(ran.out), 2) << ran.out;
+  EXPECT_EQ(ran.err, "corvane: the tempo cache " + folder / "cache/corvane/tempos" +
+                         " cannot be read: not a regular file\n");
+}
+
+// Each run's read, change and rename of the cache is whole, so no run loses another's entry.
+TEST_F(SongsAnalyse, RunsInParallelKeepEveryEntry) {
+  constexpr int Runs = 24;
+  std::vector<pid_t> runs;
+  for (int i = 0; i < Runs; ++i) {
+    const std::string track = folder / ("silence " + std::to_string(i) + ".wav");
+    std::filesystem::create_symlink(testSet("silence.wav"), track);
+    runs.push_back(songs_test::start({"analyse", track}, -1, -1, false));
+  }
+  for (const pid_t pid : runs) EXPECT_EQ(songs_test::exitCodeOf(pid), 1);
+  EXPECT_EQ(lines(contents(folder / "cache/corvane/tempos")), Runs);
 }
 
 TEST(SongsAnalyseArguments, TakeTracksAndStore) {
