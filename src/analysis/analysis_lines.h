@@ -2,7 +2,8 @@
 // the console and by corvane-songs, which run it as a child process:
 //
 //   length SECONDS          the track's length, before the analysis, as soon as it is known
-//   tempo BPM               the tempo, unfolded (the first section's when it changes)
+//   tempo BPM               the beat counted, between 70 and 180 (the first section's when the
+//                           tempo changes); a reader halves or doubles it into a range of its own
 //   section START_S BPM     with a tempo change: each section's start and tempo, in order
 //   no tempo: WHY           instead of tempo: why the track has none
 //

@@ -2,6 +2,8 @@
 #include "analysis/tempo_finder.h"
 
 #include <algorithm>
+#include <iomanip>
+#include <locale>
 #include <ostream>
 #include <sstream>
 
@@ -109,15 +111,30 @@ std::optional<double> TempoFinder::tempoOf(const Request& request, const std::st
     if (!analysis.failure.empty()) tell(request.path, analysis.failure);
     return std::nullopt;
   }
-  return FoldedTempo(*analysis.bpm, range_);
+  const double shown = FoldedTempo(*analysis.bpm, range_);
+  if (!analysis.sections.empty()) tellSections(request.path, analysis, shown / *analysis.bpm);
+  return shown;
+}
+
+void TempoFinder::tell(const std::string& track, const std::string& why) {
+  say("corvane: no tempo for " + track + ": " + why);
+}
+
+void TempoFinder::tellSections(const std::string& track, const Analysis& analysis, double level) {
+  std::ostringstream line;
+  line.imbue(std::locale::classic());
+  line << std::fixed << "corvane: the tempo of " << track << " changes:";
+  for (std::size_t i = 0; i < analysis.sections.size(); ++i) {
+    line << (i == 0 ? " " : ", ") << std::setprecision(3) << analysis.sections[i].bpm * level
+         << " BPM from " << std::setprecision(1) << analysis.sections[i].startS << " s";
+  }
+  say(line.str() + "; the first is shown");
 }
 
 // One line, written at once, so that lines of other threads do not come between its parts.
-void TempoFinder::tell(const std::string& track, const std::string& why) {
-  std::ostringstream line;
-  line << "corvane: no tempo for " << track << ": " << why << '\n';
+void TempoFinder::say(const std::string& line) {
   const std::scoped_lock lock(errorsMutex_);
-  errors_ << line.str() << std::flush;
+  errors_ << line + '\n' << std::flush;
 }
 
 }  // namespace analysis

@@ -1,6 +1,7 @@
 // The console's track tempo on Linux: each deck's track file analysed on a thread of the deck's
 // own, which runs at most one child process at a time; the result kept in the tempo cache, and
-// every track without a tempo told in one line on the standard error stream.
+// every track without a tempo, or whose tempo changes (its first section's is taken), told in
+// one line on the standard error stream.
 #pragma once
 
 #include <array>
@@ -68,6 +69,9 @@ class TempoFinder final : public platform::TrackTempo {
   std::optional<double> tempoOf(const Request& request, const std::stop_token& stop);
   bool current(const Request& request) const;  // under mutex_
   void tell(const std::string& track, const std::string& why);
+  // That the track changes tempo, each section at `level` times its tempo found.
+  void tellSections(const std::string& track, const Analysis& analysis, double level);
+  void say(const std::string& line);
 
   TrackUrlOf urlOf_;
   TempoRange range_;

@@ -7,12 +7,26 @@
 
 namespace analysis {
 
+namespace {
+
+double onsetsPerMinute(const std::vector<double>& onsetsS) {
+  if (onsetsS.size() < 2) return 0;
+  return static_cast<double>(onsetsS.size() - 1) * 60 / (onsetsS.back() - onsetsS.front());
+}
+
+}  // namespace
+
 Analysis AnalyseTrack(const std::string& path) {
   if (auto why = Unreadable(path)) return {std::nullopt, *why, {}};
   try {
-    const std::optional<double> bpm = FittedTempo(TrackBeats(path));
-    if (!bpm) return {std::nullopt, "no beat", {}};
-    return {*bpm, "", {}};
+    const TrackEvents events = TrackBeats(path);
+    std::vector<Section> sections = TempoSections(events.beats, events.onsets);
+    if (sections.empty()) return {std::nullopt, "no beat", {}};
+    const double first = sections.front().bpm;
+    const double counted = CountedTempo(first, onsetsPerMinute(events.onsets), {});
+    for (Section& section : sections) section.bpm *= counted / first;
+    if (sections.size() == 1) sections.clear();
+    return {counted, "", sections};
   } catch (const AnalysisError& error) {
     return {std::nullopt, error.what(), {}};
   }

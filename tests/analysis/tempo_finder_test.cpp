@@ -160,6 +160,24 @@ TEST_F(FinderFixture, StopsAStuckAnalysisWhenReplacedOrClosed) {
   EXPECT_EQ(errors.str(), "");
 }
 
+// The console takes the first section's tempo, the one the DJ mixes in on, and says the track
+// changes tempo, at the level shown.
+TEST_F(FinderFixture, TakesTheFirstSectionAndSaysTheTempoChanges) {
+  const auto finder = finderWith(
+      {70, 180},
+      [](const std::string&, const std::stop_token&) {
+        return Analysis{63, "", {{1.5, 63}, {61.25, 64}}};
+      },
+      false);
+  urls[1] = url("a.wav");
+  finder->analyse(1, 1);
+  EXPECT_EQ(awaited(*finder, 1), 126);
+  settle(*finder);
+  EXPECT_EQ(errors.str(), "corvane: the tempo of " + folder / "a.wav" +
+                              " changes: 126.000 BPM from 1.5 s, 128.000 BPM from 61.2 s; the "
+                              "first is shown\n");
+}
+
 // What happens to a.wav while it is analysed.
 enum class Meanwhile { Nothing, Changed, Removed };
 

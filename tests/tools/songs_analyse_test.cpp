@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -134,6 +135,36 @@ TEST_F(SongsAnalyse, RunsInParallelKeepEveryEntry) {
   EXPECT_EQ(lines(contents(folder / "cache/corvane/tempos")), Runs);
 }
 
+std::string madeTrack(const std::string& name) {
+  return std::string(CORVANE_MADE_TRACKS) + "/" + name;
+}
+
+// A track that changes tempo: its tempo, then a line for each section, in the line format
+// scripts read; --tempo-range folds what the beat leaves open, and its sections with it.
+TEST_F(SongsAnalyse, PrintsTheSectionsOfATempoChangeInTheRangeAsked) {
+  const std::string change = madeTrack("change_126_128.flac");
+  const songs_test::Ran ran = run({"analyse", "--tempo-range", "50-120", change});
+  EXPECT_EQ(ran.exitCode, 0) << ran.err;
+  std::istringstream lines(ran.out);
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_NEAR(tempoOn(line, change), 63, 0.05) << line;
+  double sectionBpm = 0;
+  double startS = 0;
+  for (const int section : {1, 2}) {
+    ASSERT_TRUE(std::getline(lines, line));
+    const std::string start = change + "  section " + std::to_string(section) + " from ";
+    ASSERT_TRUE(line.starts_with(start)) << line;
+    ASSERT_EQ(std::sscanf(line.c_str() + start.size(), "%lf s  BPM %lf", &startS, &sectionBpm), 2)
+        << line;
+    EXPECT_NEAR(sectionBpm, section == 1 ? 63 : 64, 0.05) << line;
+    EXPECT_NEAR(startS, section == 1 ? 0 : 61, 2) << line;
+  }
+  EXPECT_FALSE(std::getline(lines, line));
+  // Told as found in the cache too.
+  EXPECT_EQ(run({"analyse", "--tempo-range", "50-120", change}).out, ran.out);
+}
+
 TEST(SongsAnalyseArguments, TakeTracksAndStore) {
   const songs::Command plain = songs::parseArguments({"analyse", "a.wav", "--store"});
   EXPECT_EQ(plain.action, songs::Action::Analyse);
@@ -144,8 +175,18 @@ TEST(SongsAnalyseArguments, TakeTracksAndStore) {
   EXPECT_TRUE(stored.store);
   EXPECT_EQ(stored.file, "x.CVN");
   EXPECT_EQ(stored.tracks, (std::vector<std::string>{"a.wav", "b c.mp3"}));
+  EXPECT_EQ(stored.tempoRange.lowest, 70);
+  EXPECT_EQ(stored.tempoRange.highest, 180);
+  const songs::Command ranged =
+      songs::parseArguments({"analyse", "--tempo-range", "60-150.5", "--store", "a.wav"});
+  EXPECT_TRUE(ranged.store);
+  EXPECT_EQ(ranged.tempoRange.lowest, 60);
+  EXPECT_EQ(ranged.tempoRange.highest, 150.5);
+  EXPECT_EQ(ranged.tracks, (std::vector<std::string>{"a.wav"}));
   for (const std::vector<std::string>& bad :
-       {std::vector<std::string>{"analyse"}, std::vector<std::string>{"analyse", "--store"}})
+       {std::vector<std::string>{"analyse"}, std::vector<std::string>{"analyse", "--store"},
+        std::vector<std::string>{"analyse", "--tempo-range", "100-150", "a.wav"},
+        std::vector<std::string>{"analyse", "--tempo-range", "a.wav"}})
     EXPECT_THROW(songs::parseArguments(bad), songs::UsageError);
 }
 

@@ -7,9 +7,12 @@
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <iomanip>
 #include <iostream>
+#include <locale>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,6 +72,14 @@ std::string storeTempo(platform::FileSystem& files, const std::string& name,
   return (stored ? "kept: " : "stored: ") + songs::formatSong(record);
 }
 
+// Seconds with three decimals, '.' before them.
+std::string secondsText(double seconds) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << std::fixed << std::setprecision(3) << seconds;
+  return text.str();
+}
+
 // How many tracks are analysed at once: one a core, leaving one core to the rest of the machine.
 std::size_t analysesAtOnce(std::size_t tracks) {
   const unsigned cores = std::thread::hardware_concurrency();
@@ -120,10 +131,19 @@ int analyseTracks(platform::FileSystem& files, const songs::Command& command) {
       ++without;
       return;
     }
-    const float bpm = tempo::EnteredBpm(analysis::FoldedTempo(*found.bpm, {}));
+    const analysis::TempoRange range{command.tempoRange.lowest, command.tempoRange.highest};
+    const float bpm = tempo::EnteredBpm(analysis::FoldedTempo(*found.bpm, range));
     std::cout << track << "  BPM " << tempo::BpmText(bpm, '.');
     if (command.store) std::cout << "  " << storeTempo(files, command.file, track, bpm);
-    std::cout << std::endl;
+    std::cout << '\n';
+    for (std::size_t i = 0; i < found.sections.size(); ++i) {
+      // Each section at the level the first is shown at.
+      const double sectionBpm = found.sections[i].bpm * bpm / *found.bpm;
+      std::cout << track << "  section " << i + 1 << " from "
+                << secondsText(found.sections[i].startS) << " s  BPM "
+                << tempo::BpmText(tempo::EnteredBpm(sectionBpm), '.') << '\n';
+    }
+    std::cout << std::flush;
   });
   return without;
 }
