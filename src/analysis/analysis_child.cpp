@@ -31,6 +31,7 @@ constexpr double LimitSPerMinute = 2;
 constexpr int LowPriority = 10;
 // How often a child's reader looks at the stop request and the time limit.
 constexpr int PollMs = 50;
+constexpr int EndingPollMs = 1;
 constexpr int CannotRun = 127;
 
 std::filesystem::path programFolder() {
@@ -156,7 +157,8 @@ Analysis AnalyseInChild(const std::string& path, const ChildOptions& options,
     if (open) {
       open = reader.readSome();
     } else {
-      ::poll(nullptr, 0, PollMs);
+      // A child that closed its output is about to end, as a rule.
+      ::poll(nullptr, 0, EndingPollMs);
     }
     status = ended(child);
   }

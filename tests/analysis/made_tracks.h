@@ -33,48 +33,46 @@ enum class Format { Wav, Flac, Ogg, Mp3 };
 struct Track {
   std::string_view file;  // also the test's name, with '.' as '_'
   Style style;
-  double bpm;          // the tempo of the beat counted; 0 for no beat
-  double secondBpm;    // the tempo after `changeBar` bars; 0 for none
-  int changeBar;       //
-  double driftShare;   // the tempo swings by this share each way, slowly; 0 for none
-  int introBars;       // bars of pads and arpeggio without drums first
-  bool dense;          // a full mix: bass, pads, ride, percussion, noise on top of the drums
-  int rate;            // Hz
-  int channels;        //
-  Format format;       //
-  double gainDb;       // the whole mix's level
-  double seconds;      //
+  double bpm;         // the tempo of the beat counted; 0 for no beat
+  double secondBpm;   // the tempo after `changeBar` bars; 0 for none
+  int changeBar;      //
+  double driftShare;  // the tempo swings by this share each way, slowly; 0 for none
+  int introBars;      // bars of pads and arpeggio without drums first
+  bool dense;         // a full mix: bass, pads, ride, percussion, noise on top of the drums
+  int rate;           // Hz
+  int channels;       //
+  Format format;      //
+  double gainDb;      // the whole mix's level
+  double seconds;     //
 };
 
 // Tracks with no beat have bpm 0.
 constexpr std::array Tracks = {
     Track{"house_124.flac", Style::House, 124, 0, 0, 0, 0, false, 44100, 2, Format::Flac, -3, 40},
-    Track{"house_122_intro16.mp3", Style::House, 122, 0, 0, 0, 16, false, 44100, 2, Format::Mp3,
-          -3, 60},
+    Track{"house_122_intro16.mp3", Style::House, 122, 0, 0, 0, 16, false, 44100, 2, Format::Mp3, -3,
+          60},
     Track{"house_120_intro8.wav", Style::House, 120, 0, 0, 0, 8, false, 44100, 2, Format::Wav, -3,
           45},
     Track{"techno_120_intro40.ogg", Style::Techno, 120, 0, 0, 0, 40, false, 44100, 2, Format::Ogg,
           -3, 110},
     Track{"techno_132_dense.wav", Style::Techno, 132, 0, 0, 0, 0, true, 44100, 2, Format::Wav, 0,
           40},
-    Track{"techno_132_dense_48k.flac", Style::Techno, 132, 0, 0, 0, 0, true, 48000, 2,
-          Format::Flac, 0, 40},
-    Track{"techno_128_quiet.ogg", Style::Techno, 128, 0, 0, 0, 0, false, 44100, 2, Format::Ogg,
-          -24, 40},
+    Track{"techno_132_dense_48k.flac", Style::Techno, 132, 0, 0, 0, 0, true, 48000, 2, Format::Flac,
+          0, 40},
+    Track{"techno_128_quiet.ogg", Style::Techno, 128, 0, 0, 0, 0, false, 44100, 2, Format::Ogg, -24,
+          40},
     Track{"trance_138.mp3", Style::Trance, 138, 0, 0, 0, 4, true, 44100, 2, Format::Mp3, -2, 45},
     Track{"trance_150.wav", Style::Trance, 150, 0, 0, 0, 0, false, 44100, 2, Format::Wav, -3, 40},
     Track{"dnb_172.flac", Style::DrumAndBass, 172, 0, 0, 0, 0, false, 44100, 2, Format::Flac, -3,
           40},
-    Track{"dnb_176_dense.mp3", Style::DrumAndBass, 176, 0, 0, 0, 0, true, 44100, 2, Format::Mp3,
-          -2, 40},
+    Track{"dnb_176_dense.mp3", Style::DrumAndBass, 176, 0, 0, 0, 0, true, 44100, 2, Format::Mp3, -2,
+          40},
     Track{"hiphop_84.wav", Style::BoomBap, 84, 0, 0, 0, 0, false, 44100, 2, Format::Wav, -3, 45},
     Track{"hiphop_92_dense.ogg", Style::BoomBap, 92, 0, 0, 0, 0, true, 44100, 2, Format::Ogg, -3,
           45},
     Track{"dembow_96.mp3", Style::Dembow, 96, 0, 0, 0, 0, false, 44100, 2, Format::Mp3, -3, 45},
-    Track{"reggaeton_90.flac", Style::Dembow, 90, 0, 0, 0, 0, true, 48000, 2, Format::Flac, -3,
-          45},
-    Track{"dubstep_140.wav", Style::Dubstep, 140, 0, 0, 0, 0, false, 44100, 2, Format::Wav, -3,
-          40},
+    Track{"reggaeton_90.flac", Style::Dembow, 90, 0, 0, 0, 0, true, 48000, 2, Format::Flac, -3, 45},
+    Track{"dubstep_140.wav", Style::Dubstep, 140, 0, 0, 0, 0, false, 44100, 2, Format::Wav, -3, 40},
     Track{"ballad_72.flac", Style::Ballad, 72, 0, 0, 0, 0, false, 44100, 2, Format::Flac, -6, 60},
     Track{"waltz_90.ogg", Style::Waltz, 90, 0, 0, 0, 0, false, 44100, 2, Format::Ogg, -6, 45},
     Track{"lofi_120_8k.mp3", Style::House, 120, 0, 0, 0, 0, false, 8000, 1, Format::Mp3, -3, 45},

@@ -27,7 +27,7 @@ struct Counted {
 
 // The tempos DJs count each kind of music in; a waltz's is its own beat, three to the bar.
 const std::map<Style, Counted> CountedAs = {
-    {Style::House, {118, 150}},      {Style::Techno, {118, 150}}, {Style::Trance, {118, 150}},
+    {Style::House, {118, 150}},       {Style::Techno, {118, 150}}, {Style::Trance, {118, 150}},
     {Style::DrumAndBass, {160, 180}}, {Style::BoomBap, {80, 100}}, {Style::Dembow, {80, 100}},
     {Style::Dubstep, {135, 145}},     {Style::Ballad, {65, 80}},   {Style::Waltz, {90, 90}},
 };
@@ -38,7 +38,8 @@ std::string path(const Track& track) {
 
 std::string nameOf(const ::testing::TestParamInfo<Track>& info) {
   std::string name(info.param.file);
-  std::replace_if(name.begin(), name.end(), [](char c) { return c == '.'; }, '_');
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return c == '.'; }, '_');
   return name;
 }
 
@@ -88,8 +89,9 @@ TEST(MadeTracks, OneTrackAtEveryRateGivesOneTempo) {
     tempos[std::string(track.file)] = *analysis.bpm;
   }
   ASSERT_EQ(tempos.size(), 6U);
-  const auto [lowest, highest] = std::minmax_element(
-      tempos.begin(), tempos.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  const auto [lowest, highest] =
+      std::minmax_element(tempos.begin(), tempos.end(),
+                          [](const auto& a, const auto& b) { return a.second < b.second; });
   EXPECT_LE(highest->second - lowest->second, SameAtEveryRate)
       << lowest->first << " " << lowest->second << ", " << highest->first << " " << highest->second;
 }
@@ -104,7 +106,8 @@ TEST(MadeTracks, ATempoChangeGivesItsSections) {
   EXPECT_NEAR(analysis.sections[0].bpm, track.bpm, Tolerance);
   EXPECT_LT(analysis.sections[0].startS, 4);
   EXPECT_NEAR(analysis.sections[1].bpm, track.secondBpm, Tolerance);
-  const double changeS = made_tracks::BeatTimes(track, 4)[static_cast<std::size_t>(track.changeBar) * 4];
+  const double changeS =
+      made_tracks::BeatTimes(track, 4)[static_cast<std::size_t>(track.changeBar) * 4];
   EXPECT_NEAR(analysis.sections[1].startS, changeS, 2);
 }
 

@@ -1,7 +1,9 @@
-// make-test-tracks FOLDER: makes the tracks of made_tracks.h in FOLDER, with libsndfile: drum
-// patterns of each kind of music from synthesised drums, bass, pads and noise, placed on a
+// make-test-tracks FOLDER | --list: makes the tracks of made_tracks.h in FOLDER, with libsndfile:
+// drum patterns of each kind of music from synthesised drums, bass, pads and noise, placed on a
 // tempo map (a steady beat, a change, a slow drift), and tracks without a beat. The same table
-// gives the same files; a folder made by the same program is kept.
+// gives the same files; a folder made by the same program is kept. --list prints each track's
+// file and the tempo it was made at (a drift's mean, a change's first; 0 for none), a tab
+// between, for the benchmark.
 #include <sndfile.h>
 #include <sys/stat.h>
 
@@ -236,7 +238,9 @@ void drums(const Track& track, Synth& synth, Mix& mix) {
       return stepTime(beats, first, step + late);
     };
     if (track.introBars > 0) {
-      if (bar % 2 == 0) mix.add(synth.pad(roots[static_cast<std::size_t>(bar / 2 % 4)] * 2, barS * 2), beats[static_cast<std::size_t>(first)], 0.25);
+      if (bar % 2 == 0)
+        mix.add(synth.pad(roots[static_cast<std::size_t>(bar / 2 % 4)] * 2, barS * 2),
+                beats[static_cast<std::size_t>(first)], 0.25);
       for (int step = 0; step < pattern.steps; step += 2)
         mix.add(chords[static_cast<std::size_t>((bar + step / 4) % 4)], at(step), 0.08,
                 step % 4 == 0 ? -0.3 : 0.3);
@@ -245,18 +249,22 @@ void drums(const Track& track, Synth& synth, Mix& mix) {
     for (const int step : pattern.kick) mix.add(kick, at(step), step % 4 == 0 ? 0.9 : 0.6);
     for (const int step : pattern.snare) mix.add(snare, at(step), step % 4 == 0 ? 0.7 : 0.35);
     for (const int step : pattern.clap) mix.add(clap, at(step), 0.5);
-    for (const int step : pattern.closedHat) mix.add(closed, at(step), step % 4 == 2 ? 0.3 : 0.18, 0.2);
+    for (const int step : pattern.closedHat)
+      mix.add(closed, at(step), step % 4 == 2 ? 0.3 : 0.18, 0.2);
     for (const int step : pattern.openHat) mix.add(open, at(step), 0.22, -0.2);
     for (const int step : pattern.shaker) mix.add(shaker, at(step), 0.12, 0.4);
     for (const int step : pattern.bass) mix.add(root, at(step), 0.5);
     if (track.style == Style::Waltz)
-      for (const int step : {4, 8}) mix.add(chords[static_cast<std::size_t>(bar % 4)], at(step), 0.3);
+      for (const int step : {4, 8})
+        mix.add(chords[static_cast<std::size_t>(bar % 4)], at(step), 0.3);
     if (track.dense) {
       for (int step = 0; step < pattern.steps; ++step) {
         mix.add(root, at(step), 0.15);
         if (step % 3 == 1) mix.add(chords[static_cast<std::size_t>(step % 4)], at(step), 0.06, 0.5);
       }
-      if (bar % 2 == 0) mix.add(synth.pad(roots[static_cast<std::size_t>(bar / 2 % 4)] * 3, barS * 2), beats[static_cast<std::size_t>(first)], 0.2);
+      if (bar % 2 == 0)
+        mix.add(synth.pad(roots[static_cast<std::size_t>(bar / 2 % 4)] * 3, barS * 2),
+                beats[static_cast<std::size_t>(first)], 0.2);
     }
   }
   if (track.dense) {
@@ -369,10 +377,18 @@ std::string maker() {
 
 int main(int argc, char* argv[]) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: make-test-tracks FOLDER\n");
+    std::fprintf(stderr, "usage: make-test-tracks FOLDER | --list\n");
     return 2;
   }
   const std::string folder = argv[1];
+  if (folder == "--list") {
+    for (const Track& track : made_tracks::Tracks) {
+      const double bpm =
+          track.bpm > 0 && track.secondBpm == 0 ? made_tracks::MeanBpm(track) : track.bpm;
+      std::printf("%.*s\t%.4f\n", static_cast<int>(track.file.size()), track.file.data(), bpm);
+    }
+    return 0;
+  }
   const std::string stamp = folder + "/made-by";
   if (std::ifstream in(stamp); in) {
     std::string line;
