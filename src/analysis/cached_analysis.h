@@ -15,7 +15,7 @@ namespace analysis {
 // otherwise. A stop requested ends it with no tempo and an empty failure.
 using Analyser = std::function<Analysis(const std::string& path, const std::stop_token& stop)>;
 
-// The unfolded tempo, or why there is none, kept either way; a file that changed or went away
+// The tempo counted, or why there is none, kept either way; a file that changed or went away
 // while it was analysed has none, and nothing is kept for it, nor for one that cannot be read,
 // nor for an analysis stopped.
 Analysis AnalysedOnce(const std::string& path, const TempoCache& cache, const Analyser& analyser,

@@ -41,7 +41,8 @@ class TempoCache {
   // $XDG_CACHE_HOME/corvane/tempos, or ~/.cache/corvane/tempos; empty without either.
   static std::string DefaultFile();
 
-  // The analysis stored for that version of the track: a tempo (unfolded) or why it has none.
+  // The analysis stored for that version of the track: its tempo (and sections) or why it has
+  // none. A line of the last round holds the tempo the fit gave, before the level was counted.
   std::optional<Analysis> find(const TrackStamp& stamp) const;
   // Stores it, replacing what was stored for the track's path.
   void store(const TrackStamp& stamp, const Analysis& analysis) const;

@@ -30,6 +30,10 @@ enum class Style {
 
 enum class Format { Wav, Flac, Ogg, Mp3 };
 
+// The drum sounds: a punchy kick and short hats, an 808's long low kick with soft hats, or a
+// clicky kick with bright, long hats.
+enum class Kit { Standard, Boom, Click };
+
 struct Track {
   std::string_view file;  // also the test's name, with '.' as '_'
   Style style;
@@ -44,6 +48,7 @@ struct Track {
   Format format;      //
   double gainDb;      // the whole mix's level
   double seconds;     //
+  Kit kit = Kit::Standard;
 };
 
 // Tracks with no beat have bpm 0.
@@ -91,6 +96,15 @@ constexpr std::array Tracks = {
           40},
     Track{"rates_130_96k.flac", Style::Techno, 130, 0, 0, 0, 0, false, 96000, 2, Format::Flac, -3,
           40},
+    // Other drum sounds.
+    Track{"hiphop_88_808.flac", Style::BoomBap, 88, 0, 0, 0, 0, false, 44100, 2, Format::Flac, -3,
+          45, Kit::Boom},
+    Track{"techno_140_click.mp3", Style::Techno, 140, 0, 0, 0, 0, true, 44100, 2, Format::Mp3, -1,
+          40, Kit::Click},
+    Track{"dnb_174_808.ogg", Style::DrumAndBass, 174, 0, 0, 0, 8, false, 48000, 2, Format::Ogg, -3,
+          45, Kit::Boom},
+    Track{"house_126_click.wav", Style::House, 126, 0, 0, 0, 0, false, 32000, 1, Format::Wav, -9,
+          40, Kit::Click},
     Track{"noise.wav", Style::Noise, 0, 0, 0, 0, 0, false, 44100, 2, Format::Wav, -6, 20},
     Track{"silence.flac", Style::Silence, 0, 0, 0, 0, 0, false, 44100, 2, Format::Flac, 0, 20},
     Track{"tones.ogg", Style::Tones, 0, 0, 0, 0, 0, false, 44100, 2, Format::Ogg, -6, 20},

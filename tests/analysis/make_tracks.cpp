@@ -62,14 +62,16 @@ class Synth {
  public:
   explicit Synth(int rate) : rate_(rate), random_(7) {}
 
-  Sound kick(double depth) {
-    Sound s(samples(0.35));
+  // A sine falling from `depth` times 110 Hz above its 45 Hz, fading over `decayS`, with a
+  // click of `click` on top.
+  Sound kick(double depth, double decayS, double click) {
+    Sound s(samples(decayS * 3));
     double phase = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
       const double t = time(i);
       phase += TwoPi * (45 + depth * 110 * std::exp(-t / 0.03)) / rate_;
-      s[i] = static_cast<float>(std::sin(phase) * std::exp(-t / 0.12) +
-                                0.3 * std::exp(-t / 0.004) * noise());
+      s[i] = static_cast<float>(std::sin(phase) * std::exp(-t / decayS) +
+                                click * std::exp(-t / 0.004) * noise());
     }
     return s;
   }
@@ -214,10 +216,15 @@ void drums(const Track& track, Synth& synth, Mix& mix) {
   const Pattern pattern = patternOf(track.style);
   const int beatsPerBar = pattern.steps / 4;
   const std::vector<double> beats = made_tracks::BeatTimes(track, beatsPerBar);
-  const Sound kick = synth.kick(track.style == Style::DrumAndBass ? 0.7 : 1.0);
+  const double depth = track.style == Style::DrumAndBass ? 0.7 : 1.0;
+  const Sound kick = track.kit == made_tracks::Kit::Boom    ? synth.kick(0.4, 0.4, 0.05)
+                     : track.kit == made_tracks::Kit::Click ? synth.kick(depth, 0.06, 0.9)
+                                                            : synth.kick(depth, 0.12, 0.3);
   const Sound snare = synth.snare();
   const Sound clap = synth.clap();
-  const Sound closed = synth.hat(0.03);
+  const double hatS = track.kit == made_tracks::Kit::Click ? 0.06 : 0.03;
+  const double hatGain = track.kit == made_tracks::Kit::Boom ? 0.5 : 1.0;
+  const Sound closed = synth.hat(hatS);
   const Sound open = synth.hat(0.12);
   const Sound shaker = synth.hat(0.015);
   const std::array<double, 4> roots{55, 55, 65.41, 49};
@@ -250,9 +257,9 @@ void drums(const Track& track, Synth& synth, Mix& mix) {
     for (const int step : pattern.snare) mix.add(snare, at(step), step % 4 == 0 ? 0.7 : 0.35);
     for (const int step : pattern.clap) mix.add(clap, at(step), 0.5);
     for (const int step : pattern.closedHat)
-      mix.add(closed, at(step), step % 4 == 2 ? 0.3 : 0.18, 0.2);
+      mix.add(closed, at(step), hatGain * (step % 4 == 2 ? 0.3 : 0.18), 0.2);
     for (const int step : pattern.openHat) mix.add(open, at(step), 0.22, -0.2);
-    for (const int step : pattern.shaker) mix.add(shaker, at(step), 0.12, 0.4);
+    for (const int step : pattern.shaker) mix.add(shaker, at(step), hatGain * 0.12, 0.4);
     for (const int step : pattern.bass) mix.add(root, at(step), 0.5);
     if (track.style == Style::Waltz)
       for (const int step : {4, 8})
