@@ -103,7 +103,7 @@ class ChildReader {
   AnalysisReader reader_;
 };
 
-void kill(pid_t child) {
+void killNow(pid_t child) {
   ::kill(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
 }
@@ -151,7 +151,7 @@ Analysis AnalyseInChild(const std::string& path, const ChildOptions& options,
   std::optional<int> status;
   while (!status) {
     if (stop.stop_requested() || reader.late()) {
-      kill(child);
+      killNow(child);
       break;
     }
     if (open) {
@@ -162,7 +162,8 @@ Analysis AnalyseInChild(const std::string& path, const ChildOptions& options,
     }
     status = ended(child);
   }
-  while (open && status) open = reader.readSome();
+  // What it wrote before it ended; a process of its own may still hold the pipe open.
+  while (open && status && !reader.late() && !stop.stop_requested()) open = reader.readSome();
   ::close(pipe[0]);
   if (stop.stop_requested()) return {std::nullopt, "", {}};
   if (!status) {
