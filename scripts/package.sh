@@ -65,7 +65,7 @@ shared_library_depends() {
   mkdir -p "$work/debian"
   printf 'Source: corvane\n\nPackage: corvane\nArchitecture: any\n' >"$work/debian/control"
   (cd "$work" && dpkg-shlibdeps -O "$stage/usr/bin/corvane" "$stage/usr/bin/corvane-songs" \
-    "$stage/usr/lib/corvane/corvane-tempo.so") |
+    "$stage/usr/lib/corvane/corvane-tempo") |
     sed -n 's/^shlibs:Depends=//p'
   rm -rf "$work"
 }

@@ -21,7 +21,7 @@ source "$here/../e2e/mpris_session.sh"
 expected_files=(
   ./usr/bin/corvane
   ./usr/bin/corvane-songs
-  ./usr/lib/corvane/corvane-tempo.so
+  ./usr/lib/corvane/corvane-tempo
   ./usr/share/applications/corvane.desktop
   ./usr/share/metainfo/org.corvane.corvane.metainfo.xml
   ./usr/share/icons/hicolor/16x16/apps/corvane.png
