@@ -63,9 +63,14 @@ std::uint64_t CheckedFile::size() {
   return bytes;
 }
 
-platform::FileFacts CheckedFile::regularFacts() {
+platform::FileFacts CheckedFile::facts() {
   platform::FileFacts facts;
   check(file_->facts(facts), "look at");
+  return facts;
+}
+
+platform::FileFacts CheckedFile::regularFacts() {
+  const platform::FileFacts facts = this->facts();
   if (facts.kind != platform::FileKind::Regular) {
     throw base::IoError(0, "cannot use " + files_.fullName(path_) + ": it is " +
                                std::string(kindText(facts.kind)) +

@@ -29,6 +29,8 @@ class CheckedFile {
   const std::string& path() const { return path_; }
 
   std::uint64_t size();
+  // Kind, size, links and owner, whatever the kind.
+  platform::FileFacts facts();
   // Kind, size and links; raises when the file is not a regular one, naming what it is.
   platform::FileFacts regularFacts();
   void seek(std::uint64_t offset);

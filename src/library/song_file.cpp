@@ -135,18 +135,25 @@ SongSlot SeekSongSlot(CheckedFile& file, std::uint64_t count, const SongRecord& 
   return {mid, read};
 }
 
-SongFile::SongFile(platform::FileSystem& files, std::string name, std::uint32_t lockWaitMs)
-    : files_(files), name_(std::move(name)), lockWaitMs_(lockWaitMs) {}
+SongFile::SongFile(platform::FileSystem& files, std::string name, std::uint32_t lockWaitMs,
+                   std::function<void(const std::string&)> notice)
+    : files_(files),
+      name_(std::move(name)),
+      lockWaitMs_(lockWaitMs),
+      notices_(std::make_unique<JournalNotices>(std::move(notice))) {}
+
+SongFile::~SongFile() = default;
 
 std::string SongFile::pathForWriting() {
   std::string path = files_.fullName(name_);
-  finishInterruptedOverwrite(files_, path, lockWaitMs_);
+  finishInterruptedOverwrite(files_, path, lockWaitMs_, *notices_);
   return path;
 }
 
 SongRecord SongFile::FindSong(const std::string& key) {
   SongRecord result;
-  ReadView view = openForReading(files_, name_, &platform::FileSystem::openExisting, lockWaitMs_);
+  ReadView view =
+      openForReading(files_, name_, &platform::FileSystem::openExisting, lockWaitMs_, *notices_);
   const std::uint64_t count = view.length / RecordSize;
   if (count > 0) {
     SongRecord probe;
@@ -169,7 +176,7 @@ SongRecord SongFile::FindSong(const std::string& key) {
 void SongFile::InsertSong(const SongRecord& record) {
   const std::string path = pathForWriting();
   CheckedFile song = openForWriting(files_, path, &platform::FileSystem::openExisting, lockWaitMs_);
-  finishOverwriteFromJournal(files_, path, lockWaitMs_);
+  finishOverwriteOrRefuse(files_, path, lockWaitMs_, *notices_);
   removeLeftoverCopies(files_, path);
   const platform::FileFacts facts = song.regularFacts();
   // A file without a whole record gets the new record alone: written at index 0 it covers
@@ -189,7 +196,8 @@ void SongFile::InsertSong(const SongRecord& record) {
 }
 
 void SongFile::ListSongs(const std::function<void(const SongRecord&)>& visit) {
-  ReadView view = openForReading(files_, name_, &platform::FileSystem::openForReading, lockWaitMs_);
+  ReadView view =
+      openForReading(files_, name_, &platform::FileSystem::openForReading, lockWaitMs_, *notices_);
   const std::uint64_t count = view.length / RecordSize;
   std::vector<RecordBytes> block(
       static_cast<std::size_t>(std::min<std::uint64_t>(count, ListBlockRecords)));

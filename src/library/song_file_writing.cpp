@@ -74,7 +74,70 @@ CheckedFile createCopy(platform::FileSystem& files, const std::string& path) {
   }
 }
 
+// The song file's facts, or none when there is no song file.
+std::optional<platform::FileFacts> songFactsAt(platform::FileSystem& files,
+                                               const std::string& path) {
+  if (!fileExists(files, path)) return std::nullopt;
+  return openChecked(files, &platform::FileSystem::openForReading, path).regularFacts();
+}
+
+std::string lengthDistrust(const platform::FileFacts& journal) {
+  if (journal.size != 0 && journal.size % RecordSize == 0) return {};
+  return "holds " + std::to_string(journal.size) + " bytes, not a whole number of records";
+}
+
+std::string ownerDistrust(platform::FileSystem& files, const platform::FileFacts& journal,
+                          const platform::FileFacts* song) {
+  const bool trusted = song != nullptr
+                           ? journal.owner == song->owner || files.mayWrite(journal.owner, *song)
+                           : journal.owner == files.user();
+  if (trusted) return {};
+  return "belongs to user " + std::to_string(journal.owner) +
+         (song != nullptr ? ", who may not write the song file" : ", not to this user");
+}
+
 }  // namespace
+
+void JournalNotices::passOver(const std::string& journal, const std::string& why) {
+  if (say_ && told_.insert(journal).second) {
+    say_("the journal " + journal + " is passed over and left as it is: it " + why);
+  }
+}
+
+std::string distrustOf(platform::FileSystem& files, const platform::FileFacts& journal,
+                       const platform::FileFacts* song) {
+  if (journal.kind != platform::FileKind::Regular) return "is not a regular file";
+  if (journal.links != 1) return "has " + std::to_string(journal.links) + " names";
+  std::string why = lengthDistrust(journal);
+  return why.empty() ? ownerDistrust(files, journal, song) : why;
+}
+
+// A journal that is gone by the time it is opened was finished and removed by its writer.
+JournalLook lookAtJournal(platform::FileSystem& files, const std::string& path,
+                          const platform::FileFacts* song) {
+  if (!fileExists(files, path)) return {};
+  std::unique_ptr<platform::File> opened;
+  if (const platform::SystemError error = files.openForReadingDirectly(path, opened)) {
+    if (!fileExists(files, path)) return {};
+    bool link = false;
+    check(files, files.isLink(path, link), "look at", path);
+    if (link) return {std::nullopt, "is a symbolic link"};
+    return {std::nullopt, "cannot be opened: " + files.describe(error), error};
+  }
+  CheckedFile journal(files, std::move(opened), path);
+  std::string why = distrustOf(files, journal.facts(), song);
+  if (why.empty()) return {std::move(journal), {}};
+  journal.close();
+  return {std::nullopt, std::move(why)};
+}
+
+std::optional<CheckedFile> openTrustedJournal(platform::FileSystem& files, const std::string& path,
+                                              const platform::FileFacts* song,
+                                              JournalNotices& notices) {
+  JournalLook look = lookAtJournal(files, path, song);
+  if (!look.distrust.empty()) notices.passOver(path, look.distrust);
+  return std::move(look.journal);
+}
 
 std::string journalOf(const std::string& path) {
   return path + JournalSuffix;
@@ -96,29 +159,47 @@ CheckedFile openForWriting(platform::FileSystem& files, const std::string& path,
                              std::to_string(MostOpensForWriting) + " times while it waited");
 }
 
-void finishOverwriteFromJournal(platform::FileSystem& files, const std::string& path,
-                                std::uint32_t waitMs) {
+// An untrusted journal is never read: it is removed where this user may, which leaves the song
+// file as its own writers left it.
+std::string finishOverwriteFromJournal(platform::FileSystem& files, const std::string& path,
+                                       std::uint32_t waitMs, JournalNotices& notices) {
   const std::string journalPath = journalOf(path);
-  if (!fileExists(files, journalPath)) return;
-  CheckedFile journal = openChecked(files, &platform::FileSystem::openForReading, journalPath);
-  bool songFound = false;
-  check(files, files.exists(path, songFound), "look for", path);
-  std::uint64_t songLength = 0;
-  if (songFound)
-    songLength = openChecked(files, &platform::FileSystem::openForReading, path).size();
-  if (journalPending(journal.size(), songLength)) {
-    overwriteFromJournal(files, path, journal, waitMs, false);
+  if (!fileExists(files, journalPath)) return {};
+  const std::optional<platform::FileFacts> song = songFactsAt(files, path);
+  const platform::FileFacts* songFacts = song ? &*song : nullptr;
+  JournalLook look = lookAtJournal(files, journalPath, songFacts);
+  // A journal this user could not open may be its own, still to be finished: it is not removed.
+  check(files, look.openError, "open", journalPath);
+  if (!look.distrust.empty()) {
+    if (files.remove(journalPath) == 0 || !fileExists(files, journalPath)) return {};
+    notices.passOver(journalPath, look.distrust);
+    return look.distrust;
+  }
+  std::optional<CheckedFile>& journal = look.journal;
+  if (!journal) return {};
+  if (journalPending(journal->size(), song ? song->size : 0)) {
+    overwriteFromJournal(files, path, *journal, waitMs, false);
   } else {
-    journal.close();
+    journal->close();
     files.remove(journalPath);
   }
+  return {};
+}
+
+void finishOverwriteOrRefuse(platform::FileSystem& files, const std::string& path,
+                             std::uint32_t waitMs, JournalNotices& notices) {
+  const std::string why = finishOverwriteFromJournal(files, path, waitMs, notices);
+  if (why.empty()) return;
+  throw base::IoError(0, "cannot store the new song in " + files.fullName(path) +
+                             ", which is left as it was: the journal " + journalOf(path) +
+                             " stands in the way and this user may not remove it; it " + why);
 }
 
 void finishInterruptedOverwrite(platform::FileSystem& files, const std::string& path,
-                                std::uint32_t waitMs) {
+                                std::uint32_t waitMs, JournalNotices& notices) {
   if (!fileExists(files, journalOf(path))) return;
   CheckedFile song = openForWriting(files, path, &platform::FileSystem::openOrCreate, waitMs);
-  finishOverwriteFromJournal(files, path, waitMs);
+  finishOverwriteFromJournal(files, path, waitMs, notices);
   song.close();
 }
 
@@ -152,8 +233,16 @@ void replaceContents(platform::FileSystem& files, CheckedFile& song, std::uint32
           " to " + journalPath +
               (blocked ? ", where a finished journal stands that this user may not remove" : ""));
     committed = true;
-    CheckedFile journal = openChecked(files, &platform::FileSystem::openForReading, journalPath);
-    overwriteFromJournal(files, song.path(), journal, waitMs, true);
+    const platform::FileFacts songFacts = song.regularFacts();
+    JournalLook look = lookAtJournal(files, journalPath, &songFacts);
+    check(files, look.openError, "open", journalPath);
+    if (!look.journal) {
+      throw base::IoError(0, "cannot finish storing the new song in " + song.path() +
+                                 ": the file in the place of its journal " + journalPath + " " +
+                                 look.distrust);
+    }
+    std::optional<CheckedFile>& journal = look.journal;
+    overwriteFromJournal(files, song.path(), *journal, waitMs, true);
   } catch (...) {
     if (committed) throw;
     // The copy's handle goes first so the copy can be removed; a failure to remove it is not

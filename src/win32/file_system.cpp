@@ -278,6 +278,14 @@ platform::SystemError FileSystem::exists(const std::string& name, bool& found) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : error;
 }
 
+platform::SystemError FileSystem::isLink(const std::string& name, bool& link) {
+  const DWORD attributes = GetFileAttributesA(name.c_str());
+  link = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  if (attributes != INVALID_FILE_ATTRIBUTES) return 0;
+  const platform::SystemError error = lastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : error;
+}
+
 // The pattern matches short names as well, so each name found is held to the prefix again.
 platform::SystemError FileSystem::namesStartingWith(const std::string& prefix,
                                                     std::vector<std::string>& names) {
