@@ -1,7 +1,6 @@
 // The mapping file read and replaced.
 #include "midi/mapping_file.h"
 
-#include <memory>
 #include <sstream>
 #include <utility>
 
@@ -29,12 +28,7 @@ Mapping MappingFile::load() {
     text_ = DefaultMappingText();
     return ParseMapping(text_);
   }
-  library::CheckedFile file =
-      library::openChecked(files_, &platform::FileSystem::openForReading, name_);
-  std::string text(static_cast<std::size_t>(file.size()), '\0');
-  file.read(text.data(), text.size());
-  file.close();
-  text_ = std::move(text);
+  text_ = library::readWholeFile(files_, name_, MaxMappingBytes, "the MIDI mapping");
   return ParseMapping(text_);
 }
 
@@ -44,25 +38,8 @@ void MappingFile::add(const Binding& binding) {
   for (std::string line; std::getline(lines, line);)
     if (!bindsPart(line, binding)) text += line + "\n";
   text += BindingLine(binding) + "\n";
-  write(text);
+  library::replaceWholeFile(files_, name_, text);
   text_ = std::move(text);
-}
-
-void MappingFile::write(const std::string& text) {
-  std::string temporary;
-  std::unique_ptr<platform::File> opened;
-  library::check(files_, files_.createNew(name_ + ".", name_, temporary, opened),
-                 "create a file beside", name_);
-  try {
-    library::CheckedFile file(files_, std::move(opened), temporary);
-    file.write(text.data(), text.size());
-    file.flush();
-    file.close();
-    library::check(files_, files_.replace(temporary, name_), "replace", name_);
-  } catch (...) {
-    files_.remove(temporary);
-    throw;
-  }
 }
 
 }  // namespace midi

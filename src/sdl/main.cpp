@@ -178,7 +178,8 @@ void runOnBusPlayers(const sim::StudioOptions& options, const std::string& progr
 
 int main(int argc, char* argv[]) {
   try {
-    const sim::StudioOptions options = sim::parseStudioOptions(argc, argv);
+    posix::FileSystem playlistFiles;
+    const sim::StudioOptions options = sim::parseStudioOptions(playlistFiles, argc, argv);
     if (options.help) {
       std::cout << sim::studioUsage(argv[0]);
       return 0;

@@ -61,10 +61,8 @@ const Intruder Intruders[] = {
        ASSERT_EQ(::ftruncate(out, off_t{library::RecordSize} * 327'869), 0);
        ::close(out);
      }},
-    {"Fifo",
-     [](SharedFolder&, const std::string& journal) {
-       ASSERT_EQ(::mkfifo(journal.c_str(), 0666), 0);
-     }},
+    {"Fifo", [](SharedFolder&,
+                const std::string& journal) { ASSERT_EQ(::mkfifo(journal.c_str(), 0666), 0); }},
     {"LinkToTheirFile",
      [](SharedFolder&, const std::string& journal) {
        const std::string theirs = journal + "-theirs";
@@ -105,8 +103,7 @@ TEST_P(IntruderTest, IsPassedOverByReadersAndRefusedByWriters) {
   EXPECT_EQ(listed.out,
             "\"Mine A\"  BPM 120.000  cue 0 ms  length 0 s\n"
             "\"Mine B\"  BPM 120.000  cue 0 ms  length 0 s\n");
-  EXPECT_EQ(countOf(listed.err, "the journal " + journal() + " is passed over"), 1u)
-      << listed.err;
+  EXPECT_EQ(countOf(listed.err, "the journal " + journal() + " is passed over"), 1u) << listed.err;
 
   for (const char* title : {"Mine C", "Mine A"}) {
     SCOPED_TRACE(title);
