@@ -313,7 +313,8 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
              .tempo = tempo_,
              .transport = players_.transport()},
             nullptr),
-      midiFile_(outside.files, "") {
+      midiFile_(outside.files, ""),
+      midiReport_(app, "midiReport", 1, false) {
   setUpWindow();
   bindEvents();
 }

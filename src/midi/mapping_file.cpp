@@ -1,7 +1,9 @@
 // The mapping file read and replaced.
 #include "midi/mapping_file.h"
 
+#include <algorithm>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "library/checked_file.h"
@@ -16,7 +18,28 @@ bool bindsPart(const std::string& line, const Binding& binding) {
   return !mapping.bindings.empty() && SamePart(mapping.bindings.front(), binding);
 }
 
+// "line N: what is wrong", cut to the report's line length.
+std::string reportLine(const Problem& problem) {
+  constexpr std::string_view Cut = "...";
+  std::string line = "line " + std::to_string(problem.line) + ": " + problem.text;
+  if (line.size() > ReportLineLength)
+    line = line.substr(0, ReportLineLength - Cut.size()) + std::string(Cut);
+  return line;
+}
+
 }  // namespace
+
+std::string MappingReport(const std::string& file, std::vector<Problem> problems) {
+  std::ranges::stable_sort(problems, {}, &Problem::line);
+  std::string text =
+      "Some lines of the MIDI mapping " + file + " cannot be read; the other lines are in use.";
+  const std::size_t shown = std::min(problems.size(), MostReportedLines);
+  for (std::size_t i = 0; i < shown; ++i) text += "\n" + reportLine(problems[i]);
+  if (problems.size() > shown) {
+    text += "\n... and " + std::to_string(problems.size() - shown) + " more lines";
+  }
+  return text;
+}
 
 MappingFile::MappingFile(platform::FileSystem& files, std::string name)
     : files_(files), name_(std::move(name)) {}

@@ -1,9 +1,11 @@
 // The mapping file: read at the start, and written again by each binding learned.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "midi/mapping.h"
 #include "platform/forward.h"
@@ -12,6 +14,13 @@ namespace midi {
 
 // A mapping file holds at most this many bytes: tens of thousands of lines.
 constexpr std::uint64_t MaxMappingBytes = std::uint64_t{1} << 20;
+
+// The report of the lines of the mapping file `file` that cannot be read, in the order of the
+// lines: the first MostReportedLines, each cut at ReportLineLength characters, and how many
+// more there are.
+constexpr std::size_t MostReportedLines = 20;
+constexpr std::size_t ReportLineLength = 80;
+std::string MappingReport(const std::string& file, std::vector<Problem> problems);
 
 class MappingFile {
  public:
