@@ -84,27 +84,46 @@ class SearchReads {
   std::uint64_t rangeBegin_ = 0;
 };
 
-// The record of a stored song written over the old one, `stored`. A second handle takes the
-// records' exclusive lock, so that readers wait only for the write and not for the flush. A
-// write that fails part way is undone with the old record where the file lets it.
+// Whether the old record, `stored`, could be written back at `offset` after a failed write.
+bool writeBack(CheckedFile& records, std::uint64_t offset, const RecordBytes& stored) {
+  try {
+    records.seek(offset);
+    records.write(stored.data(), stored.size());
+    return true;
+  } catch (const base::IoError&) {
+    // The first failure is the one to report.
+    return false;
+  }
+}
+
+// The record of a stored song written over the old one, `stored`. The new record goes to the
+// journal first, where room and permission allow, so that a write that fails part way and
+// cannot be undone either leaves what the next writer replays: the record is then the new one
+// whole. A second handle takes the records' exclusive lock, so that readers wait only for the
+// write and not for the flush. A write that fails part way is undone with the old record where
+// the file lets it, and the journal then goes with it.
 void updateInPlace(platform::FileSystem& files, CheckedFile& song, std::uint64_t offset,
                    const RecordBytes& stored, const RecordBytes& bytes, std::uint32_t waitMs) {
-  CheckedFile records = openChecked(files, &platform::FileSystem::openExisting, song.path());
-  records.lockRecords(true, waitMs);
-  records.seek(offset);
+  const bool journaled = journalRecordUpdate(files, song.path(), bytes);
+  bool old = true;  // whether the song file holds the old record whole
   try {
-    records.write(bytes.data(), bytes.size());
-  } catch (const base::IoError&) {
+    CheckedFile records = openChecked(files, &platform::FileSystem::openExisting, song.path());
+    records.lockRecords(true, waitMs);
+    records.seek(offset);
+    old = false;
     try {
-      records.seek(offset);
-      records.write(stored.data(), stored.size());
+      records.write(bytes.data(), bytes.size());
     } catch (const base::IoError&) {
-      // The first failure is the one to report.
+      old = writeBack(records, offset, stored);
+      throw;
     }
+    records.close();
+    song.flush();
+  } catch (...) {
+    if (journaled && old) files.remove(journalOf(song.path()));
     throw;
   }
-  records.close();
-  song.flush();
+  if (journaled) files.remove(journalOf(song.path()));
 }
 
 }  // namespace

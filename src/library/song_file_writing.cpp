@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "library/song_file.h"
 
 namespace library {
 namespace {
@@ -72,6 +73,37 @@ CheckedFile createCopy(platform::FileSystem& files, const std::string& path) {
     throw base::IoError(error.code(), "cannot store the new song in " + files.fullName(path) +
                                           ", which is left as it was: " + error.what());
   }
+}
+
+// Whether the journal holds the update of one stored record rather than new contents: one
+// record beside a song file that holds one at least. New contents of one record are only ever
+// written over a file without a whole record.
+bool isRecordUpdate(std::uint64_t journalLength, std::uint64_t songLength) {
+  return journalLength == RecordSize && songLength >= RecordSize;
+}
+
+// Writes the journal's record over the stored record with its title, under the records'
+// exclusive lock; a journal whose title is not stored changes nothing. Writing the same bytes
+// again is harmless, so a replay may be repeated.
+void replayRecordUpdate(platform::FileSystem& files, const std::string& path, CheckedFile& journal,
+                        std::uint32_t waitMs) {
+  RecordBytes update{};
+  journal.readAt(0, update.data(), update.size());
+  journal.close();
+  CheckedFile song = openChecked(files, &platform::FileSystem::openExisting, path);
+  song.lockRecords(true, waitMs);
+  const std::uint64_t count = song.size() / RecordSize;
+  const SongSlot slot = SeekSongSlot(song, count, decodeRecord(update));
+  const bool stored =
+      slot.index < count &&
+      titleOf(slot.record ? *slot.record : song.readRecordAt(slot.index, count * RecordSize)) ==
+          titleOf(update);
+  if (stored) {
+    song.seek(slot.index * RecordSize);
+    song.write(update.data(), update.size());
+    song.flush();
+  }
+  song.close();
 }
 
 // The song file's facts, or none when there is no song file.
@@ -177,13 +209,20 @@ std::string finishOverwriteFromJournal(platform::FileSystem& files, const std::s
   }
   std::optional<CheckedFile>& journal = look.journal;
   if (!journal) return {};
-  if (journalPending(journal->size(), song ? song->size : 0)) {
+  const std::uint64_t songLength = song ? song->size : 0;
+  if (journalPending(journal->size(), songLength)) {
     overwriteFromJournal(files, path, *journal, waitMs, false);
-  } else {
+    return {};
+  }
+  if (!isRecordUpdate(journal->size(), songLength)) {
     journal->close();
     files.remove(journalPath);
+    return {};
   }
-  return {};
+  replayRecordUpdate(files, path, *journal, waitMs);
+  // A record's update left standing would be replayed again over later updates of that song.
+  if (files.remove(journalPath) == 0 || !fileExists(files, journalPath)) return {};
+  return "holds the update of a stored song, which replayed again would undo later updates";
 }
 
 void finishOverwriteOrRefuse(platform::FileSystem& files, const std::string& path,
@@ -250,6 +289,26 @@ void replaceContents(platform::FileSystem& files, CheckedFile& song, std::uint32
     copy.reset();
     if (!copyPath.empty()) files.remove(copyPath);
     raiseUncommitted(files, song.path());
+  }
+}
+
+bool journalRecordUpdate(platform::FileSystem& files, const std::string& path,
+                         const RecordBytes& record) {
+  std::string copyPath;
+  try {
+    CheckedFile copy = createCopy(files, path);
+    copyPath = copy.path();
+    copy.write(record.data(), record.size());
+    copy.flush();
+    copy.close();
+    const std::string journalPath = journalOf(path);
+    check(files, files.renameToNew(copyPath, journalPath), "rename", copyPath,
+          " to " + journalPath);
+    return true;
+  } catch (const base::IoError& error) {
+    if (!copyPath.empty()) files.remove(copyPath);
+    if (files.isLackOfRoomOrAccess(error.code())) return false;
+    raiseUncommitted(files, path);
   }
 }
 

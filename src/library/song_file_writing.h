@@ -99,6 +99,16 @@ void replaceContents(platform::FileSystem& files, CheckedFile& song, std::uint32
                      std::uint32_t waitMs,
                      const std::function<void(CheckedFile& copy)>& writeContents);
 
+// Commits the update of one stored record to `record` as the journal of the song file at
+// `path`, before the record is written in place: a new copy beside the song file holding the
+// record alone, renamed to the journal in one step that fails when a journal stands there. The
+// next writer replays such a journal over the stored record with its title. Answers false,
+// leaving nothing, when no copy or journal could be made for want of room or permission (a full
+// disk, a folder this user may not write, a journal in the way), so that the record is written
+// in place without one; raises, leaving the song file as it was, for any other failure.
+bool journalRecordUpdate(platform::FileSystem& files, const std::string& path,
+                         const RecordBytes& record);
+
 // Copies the bytes [from, to) of `source` to the end of what was written to `target`.
 void copyRange(CheckedFile& source, CheckedFile& target, std::uint64_t from, std::uint64_t to);
 

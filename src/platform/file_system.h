@@ -76,6 +76,9 @@ class FileSystem {
   // Whether a lock's failure is its code for a lock held elsewhere, which File's locks give when
   // their wait ran out.
   virtual bool isHeldElsewhere(SystemError error) = 0;
+  // Whether an error says that a file could not be made or written for want of room or
+  // permission: a full disk or quota, a folder or file the user may not write, a name taken.
+  virtual bool isLackOfRoomOrAccess(SystemError error) = 0;
   // The user the process acts as, in the terms of FileFacts::owner.
   virtual std::uint32_t user() = 0;
   // Whether `user` may write the file `file` describes: its owner, a member of its group when

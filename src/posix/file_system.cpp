@@ -307,6 +307,18 @@ bool FileSystem::isHeldElsewhere(platform::SystemError error) {
   return error == EWOULDBLOCK;
 }
 
+bool FileSystem::isLackOfRoomOrAccess(platform::SystemError error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EEXIST: return true;
+    default: return false;
+  }
+}
+
 std::uint32_t FileSystem::user() {
   return ::geteuid();
 }

@@ -19,6 +19,7 @@ class FileSystem final : public platform::FileSystem {
   std::string fullName(const std::string& name) override;
   std::string describe(platform::SystemError error) override;
   bool isHeldElsewhere(platform::SystemError error) override;
+  bool isLackOfRoomOrAccess(platform::SystemError error) override;
   // The effective user ID.
   std::uint32_t user() override;
   // Group membership as getgrouplist(3) tells it for the user's name.

@@ -224,6 +224,18 @@ bool FileSystem::isHeldElsewhere(platform::SystemError error) {
   return error == ERROR_LOCK_VIOLATION;
 }
 
+bool FileSystem::isLackOfRoomOrAccess(platform::SystemError error) {
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return true;
+    default: return false;
+  }
+}
+
 platform::SystemError FileSystem::openExisting(const std::string& name,
                                                std::unique_ptr<platform::File>& file) {
   return openFile(name, ReadWrite, OPEN_EXISTING, file);

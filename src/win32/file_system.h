@@ -17,6 +17,7 @@ class FileSystem final : public platform::FileSystem {
   std::string fullName(const std::string& name) override;
   std::string describe(platform::SystemError error) override;
   bool isHeldElsewhere(platform::SystemError error) override;
+  bool isLackOfRoomOrAccess(platform::SystemError error) override;
   // Files here have no owners in FileFacts' terms: every one counts as the process's own, and
   // access is the system's lists' to grant.
   std::uint32_t user() override { return 0; }

@@ -64,6 +64,9 @@ class MemoryFileSystem final : public platform::FileSystem {
   std::string fullName(const std::string& name) override { return name; }
   std::string describe(platform::SystemError error) override;
   bool isHeldElsewhere(platform::SystemError error) override { return error == LockViolation; }
+  bool isLackOfRoomOrAccess(platform::SystemError error) override {
+    return error == AccessDenied || error == AlreadyExists;
+  }
   // One user owns every file and may write it.
   std::uint32_t user() override { return 0; }
   bool mayWrite(std::uint32_t /*user*/, const platform::FileFacts& /*file*/) override {

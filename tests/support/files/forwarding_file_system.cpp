@@ -85,6 +85,10 @@ bool ForwardingFileSystem::isHeldElsewhere(platform::SystemError error) {
   return next_.isHeldElsewhere(error);
 }
 
+bool ForwardingFileSystem::isLackOfRoomOrAccess(platform::SystemError error) {
+  return next_.isLackOfRoomOrAccess(error);
+}
+
 std::uint32_t ForwardingFileSystem::user() {
   return next_.user();
 }

@@ -18,6 +18,7 @@ class ForwardingFileSystem : public platform::FileSystem {
   std::string fullName(const std::string& name) override;
   std::string describe(platform::SystemError error) override;
   bool isHeldElsewhere(platform::SystemError error) override;
+  bool isLackOfRoomOrAccess(platform::SystemError error) override;
   std::uint32_t user() override;
   bool mayWrite(std::uint32_t user, const platform::FileFacts& file) override;
   platform::SystemError openExisting(const std::string& name,
