@@ -22,8 +22,10 @@ bool bindsPart(const std::string& line, const Binding& binding) {
 std::string reportLine(const Problem& problem) {
   constexpr std::string_view Cut = "...";
   std::string line = "line " + std::to_string(problem.line) + ": " + problem.text;
-  if (line.size() > ReportLineLength)
-    line = line.substr(0, ReportLineLength - Cut.size()) + std::string(Cut);
+  if (line.size() > ReportLineLength) {
+    line.resize(ReportLineLength - Cut.size());
+    line += Cut;
+  }
   return line;
 }
 
@@ -34,9 +36,14 @@ std::string MappingReport(const std::string& file, std::vector<Problem> problems
   std::string text =
       "Some lines of the MIDI mapping " + file + " cannot be read; the other lines are in use.";
   const std::size_t shown = std::min(problems.size(), MostReportedLines);
-  for (std::size_t i = 0; i < shown; ++i) text += "\n" + reportLine(problems[i]);
+  for (std::size_t i = 0; i < shown; ++i) {
+    text += '\n';
+    text += reportLine(problems[i]);
+  }
   if (problems.size() > shown) {
-    text += "\n... and " + std::to_string(problems.size() - shown) + " more lines";
+    text += "\n... and ";
+    text += std::to_string(problems.size() - shown);
+    text += " more lines";
   }
   return text;
 }

@@ -60,8 +60,7 @@ const FolderCase FolderCases[] = {
        return base + "/own";
      },
      "it is not a folder"},
-    {"Missing", [](const std::string& base) { return base + "/own"; },
-     "No such file or directory"},
+    {"Missing", [](const std::string& base) { return base + "/own"; }, "No such file or directory"},
 };
 
 class OwnFolderTest : public ::testing::TestWithParam<FolderCase> {};
@@ -73,8 +72,7 @@ TEST_P(OwnFolderTest, IsTakenOnlyWhenNoOtherUserMayPutAFileThere) {
   if (*GetParam().refusal == '\0') {
     EXPECT_EQ(refusal, "");
   } else {
-    EXPECT_NE(refusal.find("cannot keep the music library in " + folder + ": "),
-              std::string::npos)
+    EXPECT_NE(refusal.find("cannot keep the music library in " + folder + ": "), std::string::npos)
         << refusal;
     EXPECT_NE(refusal.find(GetParam().refusal), std::string::npos) << refusal;
   }
