@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the format check and shellcheck, the Linux unit,
-# scenario and Xvfb runs, clang-tidy over the portable code, the fuzz targets for a fixed count, then the
-# Windows program and its stand-ins under Wine.
+# scenario and Xvfb runs, clang-tidy over the portable code, the fuzz targets for a fixed count,
+# then the Windows program and its stand-ins under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
