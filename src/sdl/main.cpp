@@ -79,7 +79,11 @@ struct Desk {
 
   app::Outside outside(platform::WindowSystem& windows, platform::DriverSystem& driver,
                        platform::TrackTempo* trackTempo = nullptr) {
-    return app::Outside{windows, driver, files, shell, localClock, locale, trackTempo};
+    return app::Outside{
+        windows,    driver,
+        files,      shell,
+        localClock, locale,
+        trackTempo, [](const std::string& text) { std::cerr << "corvane: " << text << '\n'; }};
   }
 };
 
