@@ -127,14 +127,25 @@ INSTANTIATE_TEST_SUITE_P(Kinds, IntruderTest, ::testing::ValuesIn(Intruders),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // The song file's owner's own journal, left by an insertion cut short, is read by a listing and
-// finished by the next insertion, as in any folder; so is one of root, who may write the file.
+// finished by the next insertion, as in any folder; so is one of root, who may write the file,
+// and one of the user daemon when the file is writable by daemon's group.
+struct AllowedWriter {
+  uid_t owner;
+  gid_t songGroup;
+  mode_t songMode;
+};
+
 TEST_F(SharedFolder, AJournalOfAUserAllowedToWriteFinishesAnInterruptedWrite) {
-  for (const uid_t owner : {Nobody, uid_t{0}}) {
-    SCOPED_TRACE(owner);
+  for (const AllowedWriter writer :
+       {AllowedWriter{Nobody, Nobody, 0644}, AllowedWriter{0, Nobody, 0644},
+        AllowedWriter{Daemon, Daemon, 0664}}) {
+    SCOPED_TRACE(writer.owner);
     put(path_, mine_);
+    ASSERT_EQ(::chown(path_.c_str(), Nobody, writer.songGroup), 0);
+    ASSERT_EQ(::chmod(path_.c_str(), writer.songMode), 0);
     const Bytes committed = fileOf({"Mine A", "Mine B", "Mine B2"});
     put(journal(), committed);
-    ASSERT_EQ(::chown(journal().c_str(), owner, owner), 0);
+    ASSERT_EQ(::chown(journal().c_str(), writer.owner, writer.owner), 0);
     const Ran listed = runAs(Nobody, {"--file", path_, "list"});
     EXPECT_EQ(listed.exitCode, 0) << listed.err;
     EXPECT_EQ(countOf(listed.out, "\n"), 3u) << listed.out;
@@ -142,11 +153,23 @@ TEST_F(SharedFolder, AJournalOfAUserAllowedToWriteFinishesAnInterruptedWrite) {
     const Ran added = runAs(Nobody, {"--file", path_, "add", "Mine C", "120", "0"});
     EXPECT_EQ(added.exitCode, 0) << added.err;
     EXPECT_TRUE(contents(path_) == fileOf({"Mine A", "Mine B", "Mine B2", "Mine C"}));
-    if (owner == Nobody) {
+    if (writer.owner == Nobody) {
       EXPECT_EQ(names(), std::vector<std::string>{"Songs.CVN"});
     }
     ::unlink(journal().c_str());
   }
+}
+
+// The same journal of daemon's is passed over when the song file is not writable by its group.
+TEST_F(SharedFolder, AJournalOfTheSongFilesGroupIsPassedOverWhenTheGroupMayNotWrite) {
+  ASSERT_EQ(::chown(path_.c_str(), Nobody, Daemon), 0);
+  put(journal(), fileOf({"Theirs A", "Theirs B", "Theirs C"}));
+  ASSERT_EQ(::chown(journal().c_str(), Daemon, Daemon), 0);
+  const Ran listed = runAs(Nobody, {"--file", path_, "list"});
+  EXPECT_EQ(countOf(listed.out, "Theirs"), 0u) << listed.out;
+  EXPECT_NE(listed.err.find("belongs to user 1, who may not write the song file"),
+            std::string::npos)
+      << listed.err;
 }
 
 }  // namespace
