@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the format check and shellcheck, the Linux unit,
-# scenario and Xvfb runs, clang-tidy over the portable code, the package, the fuzz targets
-# briefly, then the Windows program and its stand-ins under Wine. Each step says what it does in
-# a line; a step that fails is named.
+# scenario and Xvfb runs, clang-tidy over the portable code, the package, the fuzz targets for a
+# fixed count, then the Windows program and its stand-ins under Wine. Each step says what it does
+# in a line; a step that fails is named.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,8 +40,10 @@ step "checking the Debian package" env \
   bash tests/package/check_package.sh build/package/corvane_*.deb build/package/artifacts
 step "packaging the same build again" bash tests/package/check_repackage.sh
 
-# Each fuzz target briefly: a few thousand inputs, at most 10 s.
-step "running each fuzz target briefly" bash scripts/fuzz.sh --runs 5000 --time 10
+# Each fuzz target for the same 20,000 inputs every time (seed 1, from its seeds alone): about
+# 150 s in all on one core of a loaded machine, most of it the track and console targets (about
+# 110 s and 35 s); the time is only a bound for a machine far slower than that.
+step "running each fuzz target for a fixed count" bash scripts/fuzz.sh --runs 20000 --seed 1 --time 900
 
 step "configuring the Windows build" cmake --preset windows-i686
 step "building the Windows build" cmake --build --preset windows-i686 -j "$jobs"

@@ -283,7 +283,7 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
       Play_Anzeige(app, "Play_Anzeige", 100, true),
       Pause_blinken(app, "Pause_blinken", 300, false),
       outside_(outside),
-      songs_(outside.files),
+      songs_(outside.files, library::SongFileName, library::BriefLockWaitMs, outside.fileNotice),
       frames_(*this, state_.HoverControl),
       card_(outside.driver, state_.DriverHandle, state_.DriverCardId),
       decks_{deckTable(1), deckTable(2)},
@@ -313,7 +313,8 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
              .tempo = tempo_,
              .transport = players_.transport()},
             nullptr),
-      midiFile_(outside.files, "") {
+      midiFile_(outside.files, ""),
+      midiReport_(app, "midiReport", 1, false) {
   setUpWindow();
   bindEvents();
 }

@@ -79,7 +79,11 @@ struct Desk {
 
   app::Outside outside(platform::WindowSystem& windows, platform::DriverSystem& driver,
                        platform::TrackTempo* trackTempo = nullptr) {
-    return app::Outside{windows, driver, files, shell, localClock, locale, trackTempo};
+    return app::Outside{
+        windows,    driver,
+        files,      shell,
+        localClock, locale,
+        trackTempo, [](const std::string& text) { std::cerr << "corvane: " << text << '\n'; }};
   }
 };
 
@@ -181,7 +185,8 @@ void runOnBusPlayers(const sim::StudioOptions& options, const std::string& progr
 
 int main(int argc, char* argv[]) {
   try {
-    const sim::StudioOptions options = sim::parseStudioOptions(argc, argv);
+    posix::FileSystem playlistFiles;
+    const sim::StudioOptions options = sim::parseStudioOptions(playlistFiles, argc, argv);
     if (options.help) {
       std::cout << sim::studioUsage(argv[0]);
       return 0;

@@ -2,11 +2,10 @@
 #include "sim/studio_options.h"
 
 #include <charconv>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
+#include "base/errors.h"
+#include "library/checked_file.h"
 #include "tempo/bpm_values.h"
 
 namespace sim {
@@ -71,31 +70,15 @@ std::uint32_t parseVersion(const std::string& text) {
 
 // Only a regular file of a playlist's size is read: a FIFO would keep the open waiting, and a
 // device or a huge file would be read until memory runs out.
-void checkPlaylistFile(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error) return;  // the open says what is wrong
-  const auto refuse = [&](const std::string& what) {
-    throw OptionError("cannot use \"" + path + "\" as the playlist file: " + what);
-  };
-  if (std::filesystem::is_directory(status)) refuse("it is a folder");
-  if (!std::filesystem::is_regular_file(status)) refuse("it is not a regular file");
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (!error && size > MaxPlaylistBytes) {
-    refuse("it holds " + std::to_string(size) + " bytes, and a playlist at most " +
-           std::to_string(MaxPlaylistBytes));
-  }
-}
-
-Playlist readPlaylist(const std::string& path) {
-  checkPlaylistFile(path);
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw OptionError("cannot read the playlist file \"" + path + "\"");
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) throw OptionError("cannot read the playlist file \"" + path + "\"");
+Playlist readPlaylist(platform::FileSystem& files, const std::string& path) {
+  std::string text;
   try {
-    return parsePlaylist(text.str());
+    text = library::readWholeFile(files, path, MaxPlaylistBytes, "the playlist file");
+  } catch (const base::IoError& error) {
+    throw OptionError(error.what());
+  }
+  try {
+    return parsePlaylist(text);
   } catch (const PlaylistError& error) {
     throw OptionError("playlist file \"" + path + "\", " + error.what());
   }
@@ -162,7 +145,8 @@ void refuseSimulatedStudio(const StudioOptions& options) {
 
 }  // namespace
 
-StudioOptions parseStudioOptions(const std::vector<std::string>& arguments) {
+StudioOptions parseStudioOptions(platform::FileSystem& files,
+                                 const std::vector<std::string>& arguments) {
   StudioOptions options;
   ArgumentReader reader(arguments);
   while (!reader.done()) {
@@ -172,7 +156,7 @@ StudioOptions parseStudioOptions(const std::vector<std::string>& arguments) {
     } else if (option == "--player-at") {
       options.playersAtMs.push_back(parseTime(reader.valueOf(option)));
     } else if (option == "--playlist") {
-      options.playlist = readPlaylist(reader.valueOf(option));
+      options.playlist = readPlaylist(files, reader.valueOf(option));
     } else if (option == "--no-card") {
       options.cardPresent = false;
     } else if (option == "--card-version") {
@@ -209,8 +193,8 @@ StudioOptions parseStudioOptions(const std::vector<std::string>& arguments) {
   return options;
 }
 
-StudioOptions parseStudioOptions(int argc, const char* const argv[]) {
-  return parseStudioOptions(std::vector<std::string>(argv, argv + argc));
+StudioOptions parseStudioOptions(platform::FileSystem& files, int argc, const char* const argv[]) {
+  return parseStudioOptions(files, std::vector<std::string>(argv, argv + argc));
 }
 
 std::string studioUsage(const std::string& programName) {

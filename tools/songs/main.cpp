@@ -33,20 +33,27 @@
 
 namespace {
 
+// The song file as the tool uses it: waiting patiently for other programs, and saying on the
+// standard error stream which journals it passed over.
+library::SongFile songFileOf(platform::FileSystem& files, const std::string& name) {
+  return library::SongFile(files, name, library::PatientLockWaitMs, [](const std::string& text) {
+    std::cerr << "corvane-songs: " << text << '\n';
+  });
+}
+
 // Every whole record from the start of the file, the file opened for reading only; a partial
 // record at the end is then reported. A missing file is an error here: listing never creates
 // it.
 void listSongs(platform::FileSystem& files, const std::string& name) {
-  library::SongFile(files, name, library::PatientLockWaitMs)
-      .ListSongs([](const library::SongRecord& record) {
-        std::cout << songs::formatSong(record) << '\n';
-      });
+  songFileOf(files, name).ListSongs([](const library::SongRecord& record) {
+    std::cout << songs::formatSong(record) << '\n';
+  });
 }
 
 // As SAVE: the file is made when missing and held open while the record is inserted.
 void addSong(platform::FileSystem& files, const std::string& name,
              const library::SongRecord& record) {
-  library::SongFile songFile(files, name, library::PatientLockWaitMs);
+  library::SongFile songFile = songFileOf(files, name);
   const auto held = songFile.OpenOrCreate();
   songFile.InsertSong(record);
   library::check(files, held->close(), "close", files.fullName(name));
@@ -59,7 +66,7 @@ std::string storeTempo(platform::FileSystem& files, const std::string& name,
   const analysis::TrackSong song = analysis::SongOf(track);
   const std::string key =
       library::TitleKey(mpris::windowTitle(1, mpris::songTitle(song.artist, song.title)));
-  library::SongFile songFile(files, name, library::PatientLockWaitMs);
+  library::SongFile songFile = songFileOf(files, name);
   const auto held = songFile.OpenOrCreate();
   library::SongRecord record = songFile.FindSong(key);
   const bool stored = record.titleLength != 0;
