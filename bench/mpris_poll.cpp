@@ -23,7 +23,6 @@ namespace {
 
 constexpr std::uint32_t UserMessage = 1024;
 constexpr std::int32_t TimeQuery = 105;
-constexpr int AnswerWaitMs = 50;
 
 // The whole console on the players of the session bus, both found by its first tick.
 class BusConsole {
@@ -84,7 +83,10 @@ void BM_RequestRoundTrip(benchmark::State& state) {
   platform::WindowSystem& windows = console.studio().windows();
   const platform::WindowHandle deck1 = console.state().PlayerWindow1;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(windows.sendMessage(deck1, UserMessage, 0, TimeQuery, AnswerWaitMs));
+    bool answered = false;
+    windows.sendMessage(deck1, {UserMessage, 0, TimeQuery},
+                        [&answered](const platform::MessageAnswer&) { answered = true; });
+    while (!answered) console.studio().wake();
   }
 }
 BENCHMARK(BM_RequestRoundTrip)->Unit(benchmark::kMicrosecond);

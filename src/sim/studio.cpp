@@ -26,6 +26,10 @@ Studio::Studio(const StudioOptions& options)
   }
   std::sort(scheduledMs_.begin(), scheduledMs_.end(), std::greater<>());
   addDuePlayers();
+  desktop_.setDroppedLineSink([this](const std::string& line) {
+    trace_.write({{"dropped", line}});
+    if (droppedSink_) droppedSink_(line);
+  });
 }
 
 Player& Studio::addPlayer() {
@@ -67,6 +71,7 @@ void Studio::advance(long long ms) {
     addDuePlayers();
   }
   run(end - nowMs_);
+  desktop_.deliver(nowMs_);
 }
 
 void Studio::run(long long ms) {

@@ -2,6 +2,7 @@
 // one clock that runs them all.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,8 +52,14 @@ class Studio {
   platform::WindowHandle playerWindow(int n) const;
 
   // Runs the studio clock on: players play at the rate the card was last sent for their
-  // channel (player k on channel k - 1), hangs run out, scheduled players appear on time.
+  // channel (player k on channel k - 1), hangs run out, scheduled players appear on time; then
+  // the players answer what they can of the messages sent to them (also for `ms` 0).
   void advance(long long ms);
+  // Where the lines of the commands the console dropped go besides the trace
+  // ({"dropped":"player 1: Play was dropped: ..."}): the standard error stream.
+  void setDroppedLineSink(std::function<void(const std::string&)> sink) {
+    droppedSink_ = std::move(sink);
+  }
   long long nowMs() const { return nowMs_; }
 
  private:
@@ -69,6 +76,7 @@ class Studio {
   std::vector<platform::WindowHandle> playerWindows_;
   std::vector<long long> scheduledMs_;  // latest first
   long long nowMs_ = 0;
+  std::function<void(const std::string&)> droppedSink_;
 };
 
 }  // namespace sim

@@ -22,7 +22,8 @@ constexpr std::uint32_t PauseToggle = 40046;
 class StudioTexts : public testing::Test {
  protected:
   void command(int player, std::uint32_t id) {
-    studio_.windows().sendMessage(studio_.playerWindow(player), Command, id, 0, 50);
+    studio_.windows().sendMessage(studio_.playerWindow(player), {Command, id, 0}, {});
+    studio_.advance(0);
   }
   void sendChannelWord(std::uint16_t channel, std::uint32_t word) {
     driver::SendChannelParam(studio_.driver(), driver_, 1, channel, 0, word);
@@ -109,7 +110,7 @@ TEST(StudioWindow, RefreshesEveryHundredMillisecondsAndWaitsForLatePlayers) {
   EXPECT_EQ(window.playerTitle(1).caption(), studio.player(1).title());
   EXPECT_EQ(window.playerState(2).caption(), "not started");
 
-  studio.windows().sendMessage(studio.playerWindow(1), Command, Play, 0, 50);
+  studio.windows().sendMessage(studio.playerWindow(1), {Command, Play, 0}, {});
   studio.advance(99);
   clock.advance(99);
   app.runDueTimers();
