@@ -141,6 +141,11 @@ studio::PlayerLine Studio::player(int n) const {
 
 namespace mpris {
 
+std::string Studio::droppedLine() const {
+  const std::vector<std::string>& lines = windows_.droppedLines();
+  return lines.empty() ? "" : lines.back();
+}
+
 // The sound server's state, its outputs, and a line per deck.
 int Studio::routingRows() const {
   return server_ ? 4 : 1;

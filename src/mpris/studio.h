@@ -72,6 +72,7 @@ class Studio final : public studio::StudioView {
   const sim::Card& card() const override { return card_.card(); }
   int routingRows() const override;
   std::vector<std::string> routingLines() const override;
+  std::string droppedLine() const override;
 
  private:
   std::string deckRoutingLine(int deck, const soundserver::DeckRouting& routing,

@@ -124,7 +124,7 @@ void runSimulated(const sim::StudioOptions& options, const std::string& programN
   Desk desk(options.scale);
   app::Console console(desk.app, desk.outside(simulated.windows(), simulated.driver()));
   const int playerRows = options.players + static_cast<int>(options.playersAtMs.size());
-  const studio::SimulatedStudioView view(simulated);
+  studio::SimulatedStudioView view(simulated);
   studio::StudioWindow studioWindow(desk.app, view, playerRows, options.cardPresent);
   // The studio runs on real time: players play on while the console waits for events.
   long long studioMs = desk.clock.nowMs();

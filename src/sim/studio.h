@@ -64,6 +64,8 @@ class Studio {
 
  private:
   std::size_t indexOf(int n) const;
+  // The option's delay, for a player the options name slow.
+  void slowDown(Player& player) const;
   void run(long long ms);
   void addDuePlayers();
 
@@ -72,6 +74,7 @@ class Studio {
   DriverServices drivers_;
   Desktop desktop_;
   std::optional<Playlist> playlist_;
+  std::vector<StudioOptions::SlowPlayer> slowPlayers_;
   std::vector<std::unique_ptr<Player>> players_;
   std::vector<platform::WindowHandle> playerWindows_;
   std::vector<long long> scheduledMs_;  // latest first
