@@ -72,18 +72,23 @@ stats() {
 }
 
 # play_after_stall FILE: deck 1's player paused, stopped for 0.3 s and resumed; 0.3 s later
-# Play is clicked, and the time until its PlaybackStatus reads Playing is appended to FILE in
-# µs, or "lost" after 3 s.
+# Play is clicked (held 60 ms, the pointer there already), and the time until its
+# PlaybackStatus reads Playing is appended to FILE in µs, or "lost" after 3 s.
 play_after_stall() {
-  local start
+  local start play=()
+  layout_point play Form1 PlayButton1 || e2e_fail "no PlayButton1"
   mpris_call "$newer" Pause
-  sleep 0.5
+  e2e_move 5 5
+  e2e_move "${play[@]}"
+  sleep 0.2
   kill -STOP "$newer_pid"
   sleep 0.3
   kill -CONT "$newer_pid"
   sleep 0.3
   start=$(now_us)
-  e2e_on click PlayButton1
+  xdotool mousedown 1
+  sleep 0.06
+  xdotool mouseup 1
   while [[ "$(mpris_get "$newer" PlaybackStatus)" != 's "Playing"' ]]; do
     if (($(now_us) - start > 3000000)); then
       echo lost >>"$1"
@@ -130,7 +135,8 @@ The Linux program with \`--mpris\` (release build) on two mpv players under a pr
 session bus; $moves moves of the master fader per row, each at a random moment of the status
 poll's 100 ms cycle, timed from xdotool's start to the move's mixer message in the trace (so
 xdotool's own start, a few ms, is in every figure). The Play row: deck 1's player paused,
-stopped for 0.3 s (SIGSTOP, SIGCONT), Play clicked 0.3 s later, timed from xdotool's start to
+stopped for 0.3 s (SIGSTOP, SIGCONT), Play clicked 0.3 s later (held 60 ms), timed from the
+press's xdotool start to
 the first busctl read of PlaybackStatus that says Playing (read every 10 ms or so); a press
 that had no effect within 3 s counts as lost.
 SECTION

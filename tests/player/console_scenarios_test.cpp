@@ -342,6 +342,25 @@ TEST_F(Console, SetCueNudgeAndJump) {
   EXPECT_EQ(newLines().back(), jump(1, cue + 10));
 }
 
+// A slow player takes 300 ms over each answer: Set_Cue waits its turn behind the tick's questions
+// and stores the position the player gives then, not the one the deck showed at the press.
+TEST(ConsoleSlowPlayer, SetCueTakesThePositionOfItsOwnMoment) {
+  ConsoleSetup setup;
+  setup.studio.slowPlayers = {{1, 300}};
+  TwoDeckConsole console(setup);
+  app::TForm1& form = console.form();
+  console.tick(200);
+  console.click(form.PlayButton1);
+  console.tick(3000);
+  ASSERT_EQ(console.studio().player(1).state(), sim::PlayState::Playing);
+  const std::int32_t shown = console.studio().player(1).reportedPosition();
+  console.rightPress(form.Cue_button1);
+  EXPECT_EQ(form.CuePoint1.tag(), 0);
+  for (int step = 0; step < 300 && form.CuePoint1.tag() == 0; ++step) console.tick(10);
+  EXPECT_EQ(form.CuePoint1.tag(), console.studio().player(1).reportedPosition());
+  EXPECT_GE(form.CuePoint1.tag(), shown + 300);
+}
+
 TEST_F(Console, SeekOnlyWithExactlyTheLeftButton) {
   clickBar(form.Zeitleiste01, 0);
   clickBar(form.Zeitleiste01, 120);
