@@ -1,6 +1,6 @@
 // Benchmarks of the console on real players over D-Bus: one request's round trip to a player
-// through its link, and a status-poll tick of the whole console on the MPRIS studio. Run by bench/mpris_poll.sh,
-// which gives them a private session bus with two mpv players.
+// through its link, and a status-poll tick of the whole console on the MPRIS studio. Run by
+// bench/mpris_poll.sh, which gives them a private session bus with two mpv players.
 #include <benchmark/benchmark.h>
 
 #include <sdbus-c++/sdbus-c++.h>
