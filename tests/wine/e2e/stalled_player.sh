@@ -24,6 +24,23 @@ asked_in_order() {
   [[ "$order" =~ ^(105/1\ 105/0\ 104/0\ 104/0\ )+(105/1\ (105/0\ (104/0\ )?)?)?$ ]]
 }
 
+# hangs_started <trace> <count>: the player's hang began that many times.
+hangs_started() { (($(grep -c '"hang":"start"' "$1") >= $2)); }
+
+# set_cue_saved <run folder>: after the player's last hang, the position query just before
+# SAVE's length query (itself before the next tick's) answered X, and the song file holds the
+# song with cue X.
+set_cue_saved() {
+  local cue
+  cue=$(awk '{ line[NR] = $0 } /"hang":"end"/ { from = NR } END { for (i = from + 1; i <= NR; i++) print line[i] }' \
+    "$1/player1.trace" | tr -d '\r' |
+    sed -nE 's/.*"query":105,"wparam":([01]),"answer":(-?[0-9]+).*/\1 \2/p' |
+    awk '{ w[NR] = $1; a[NR] = $2 } END {
+      for (i = 1; i + 2 <= NR; i++) if (w[i] == 0 && w[i + 1] == 1 && w[i + 2] == 1) { print a[i]; exit } }')
+  [[ -n "$cue" ]] &&
+    "$linux_build/tools/songs/corvane-songs" --file "$1/Songs.CVN" list | grep -q "cue $cue ms"
+}
+
 scenario_stalled_player() {
   local run="$work/stalled-player" songs_tool="$linux_build/tools/songs/corvane-songs"
   if [ ! -x "$songs_tool" ]; then
@@ -77,6 +94,17 @@ scenario_stalled_player() {
     grep -q "Pause was dropped: it waited more than 2 s for its player" "$run/console.log"
   check "stalled player: player 1 is asked in the poll's order" asked_in_order "$run/player1.trace"
   check "stalled player: player 2 is asked in the poll's order" asked_in_order "$run/player2.trace"
+
+  # Set_Cue during a second hang takes the position the player gives once it answers again, and
+  # SAVE given after it stores that cue point.
+  touch "$run/hang.now"
+  check "stalled player: player 1 hangs again" \
+    wait_until 5 "the second hang" hangs_started "$run/player1.trace" 2
+  sleep 1.4
+  click_at "$console" "${cue1[@]}" 3
+  click_at "$console" "${save1[@]}"
+  check "stalled player: the cue point set during the hang is the position after it, saved" \
+    wait_until 8 "the record" set_cue_saved "$run"
   exit_console
   stop_player "$run" 1
   stop_player "$run" 2
