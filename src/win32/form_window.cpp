@@ -295,6 +295,7 @@ void FormWindow::stopModalTicks() {
 }
 
 void FormWindow::runTimers() {
+  host_.wake();
   app().runDueTimers();
   host_.refreshAll();
 }
