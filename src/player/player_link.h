@@ -83,7 +83,12 @@ class Sequence {
     Answered answered;
   };
 
-  Sequence(std::string name, bool isCommand) : name_(std::move(name)), command_(isCommand) {}
+  // Room for the poll's four requests, made once.
+  static constexpr std::size_t UsualSteps = 4;
+
+  Sequence(std::string name, bool isCommand) : name_(std::move(name)), command_(isCommand) {
+    steps_.reserve(UsualSteps);
+  }
 
   std::string name_;
   bool command_ = false;

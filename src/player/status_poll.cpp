@@ -1,6 +1,7 @@
 // The status poll: times, position bars, song recall and play states of both decks.
 #include "player/status_poll.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "base/numbers.h"
@@ -45,7 +46,8 @@ void StatusPoll::Play_Zeit(ui::Timer&) {
 }
 
 void StatusPoll::ask(platform::WindowHandle window) {
-  if (window == 0 || !asked_.insert(window).second) return;
+  if (window == 0 || std::find(asked_.begin(), asked_.end(), window) != asked_.end()) return;
+  asked_.push_back(window);
   const auto answers = std::make_shared<Answers>();
   link_.send(window,
              Sequence::query()
@@ -57,7 +59,7 @@ void StatusPoll::ask(platform::WindowHandle window) {
                          answers->paused = a;
                          show(window, *answers);
                        })
-                 .finally([this, window] { asked_.erase(window); }));
+                 .finally([this, window] { std::erase(asked_, window); }));
 }
 
 // The answers are the player's: they go to whichever decks it serves when they come.

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "library/forward.h"
 #include "player/player_controls.h"
@@ -49,7 +49,8 @@ class StatusPoll {
   PlayerSearch& search_;
   library::SongFile& songs_;
   PlayerControls controls_;
-  std::set<platform::WindowHandle> asked_;  // players whose answers have not all come yet
+  // The players whose answers have not all come yet: two at most, one per deck.
+  std::vector<platform::WindowHandle> asked_;
 };
 
 }  // namespace player
