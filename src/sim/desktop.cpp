@@ -149,7 +149,7 @@ void Desktop::commandDropped(platform::WindowHandle window, const std::string& l
   const int number = it != windows_.end() && it->player != nullptr ? it->player->number() : 0;
   const std::string named = number != 0 ? "player " + std::to_string(number) + ": " + line : line;
   droppedLines_.push_back(named);
-  if (sink_) sink_(named);
+  if (sink_) sink_(number, line);
 }
 
 }  // namespace sim

@@ -33,9 +33,11 @@ class Desktop final : public platform::WindowSystem {
   void deliver(long long nowMs);
   // Messages not answered yet, to every window.
   int unanswered() const;
-  // Where the lines of dropped commands go, "player 1: Play was dropped: ..."; they are kept
-  // and traced as well.
-  void setDroppedLineSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
+  // Where the dropped commands go: the player's number (0 for a window of no player) and the
+  // line; the lines are kept too, named after their players ("player 1: Play was dropped: ...").
+  void setDroppedLineSink(std::function<void(int player, const std::string& line)> sink) {
+    sink_ = std::move(sink);
+  }
   const std::vector<std::string>& droppedLines() const { return droppedLines_; }
 
   platform::WindowHandle findWindow(const char* className) override;
@@ -74,7 +76,7 @@ class Desktop final : public platform::WindowSystem {
   // When each player last answered; a slow one comes to a message from then or its sending.
   std::map<platform::WindowHandle, long long> answeredAtMs_;
   long long nowMs_ = 0;  // of the last deliver()
-  std::function<void(const std::string&)> sink_;
+  std::function<void(int, const std::string&)> sink_;
   std::vector<std::string> droppedLines_;
 };
 

@@ -28,9 +28,9 @@ Studio::Studio(const StudioOptions& options)
   }
   std::sort(scheduledMs_.begin(), scheduledMs_.end(), std::greater<>());
   addDuePlayers();
-  desktop_.setDroppedLineSink([this](const std::string& line) {
-    trace_.write({{"dropped", line}});
-    if (droppedSink_) droppedSink_(line);
+  desktop_.setDroppedLineSink([this](int player, const std::string& line) {
+    trace_.write({{"player", player}, {"dropped", line}});
+    if (droppedSink_) droppedSink_(desktop_.droppedLines().back());
   });
 }
 

@@ -56,7 +56,8 @@ class Studio {
   // the players answer what they can of the messages sent to them (also for `ms` 0).
   void advance(long long ms);
   // Where the lines of the commands the console dropped go besides the trace
-  // ({"dropped":"player 1: Play was dropped: ..."}): the standard error stream.
+  // ({"player":1,"dropped":"Play was dropped: ..."}): the standard error stream, which gets
+  // "player 1: Play was dropped: ...".
   void setDroppedLineSink(std::function<void(const std::string&)> sink) {
     droppedSink_ = std::move(sink);
   }

@@ -254,7 +254,7 @@ TEST_F(Console, ACommandOlderThanTwoSecondsIsDroppedWithItsLine) {
   EXPECT_NE(
       std::find(
           lines.begin(), lines.end(),
-          R"({"dropped":"player 1: Play was dropped: it waited more than 2 s for its player"})"),
+          R"({"player":1,"dropped":"Play was dropped: it waited more than 2 s for its player"})"),
       lines.end());
 }
 
