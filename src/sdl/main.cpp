@@ -50,9 +50,9 @@ std::string midiMappingFile() {
   return folder + "/midi.txt";
 }
 
-// The controllers' messages wake the host's loop with an event of their own, posted only when
-// none is waiting already.
-std::function<void()> midiWake() {
+// The controllers' messages and the session bus's replies wake the host's loop with an event of
+// their own.
+std::function<void()> hostWake() {
   const Uint32 type = SDL_RegisterEvents(1);
   return [type] {
     SDL_Event event{};
@@ -75,7 +75,7 @@ struct Desk {
   posix::LocalClock localClock;
   posix::Locale locale;
   posix::Shell shell;
-  linux_midi::ControllerPorts midi{midiWake()};
+  linux_midi::ControllerPorts midi{hostWake()};
 
   app::Outside outside(platform::WindowSystem& windows, platform::DriverSystem& driver,
                        platform::TrackTempo* trackTempo = nullptr) {
@@ -120,12 +120,15 @@ void run(Desk& desk, app::Console& console, studio::StudioWindow& studioWindow, 
   });
 }
 
-void runSimulated(const sim::StudioOptions& options) {
+void runSimulated(const sim::StudioOptions& options, const std::string& programName) {
   sim::Studio simulated(options);
+  simulated.setDroppedLineSink([programName](const std::string& line) {
+    std::cerr << programName << ": " << line << std::endl;
+  });
   Desk desk(options.scale);
   app::Console console(desk.app, desk.outside(simulated.windows(), simulated.driver()));
   const int playerRows = options.players + static_cast<int>(options.playersAtMs.size());
-  const studio::SimulatedStudioView view(simulated);
+  studio::SimulatedStudioView view(simulated);
   studio::StudioWindow studioWindow(desk.app, view, playerRows, options.cardPresent);
   // The studio runs on real time: players play on while the console waits for events.
   long long studioMs = desk.clock.nowMs();
@@ -171,6 +174,7 @@ void runOnBusPlayers(const sim::StudioOptions& options, const std::string& progr
         return analysis::AnalyseInChild(path, {program, true}, stop);
       });
   TracedTempo trackTempo(tempoFinder, bus);
+  bus.watchBus(hostWake());
   app::Console console(desk.app, desk.outside(bus.windows(), bus.driver(), &trackTempo));
   bus.followDecks(console.state().PlayerWindow1, console.state().PlayerWindow2);
   bus.setStartMaster(
@@ -194,7 +198,7 @@ int main(int argc, char* argv[]) {
     if (options.mpris) {
       runOnBusPlayers(options, argv[0]);
     } else {
-      runSimulated(options);
+      runSimulated(options, argv[0]);
     }
     return 0;
   } catch (const sim::OptionError& error) {
