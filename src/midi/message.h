@@ -16,7 +16,8 @@ struct Reading {
   bool pressed = false;  // a note-on above velocity 0, a control change above 0
 };
 
-// Note-on, note-off and control change; none for every other message.
+// Note-on, note-off and control change; none for every other message, and none for a message
+// with a data byte of 0x80 or more.
 std::optional<Reading> Read(const platform::MidiMessage& message);
 // A relative value as the turn it stands for: positive forward, 0 at rest.
 int JogSteps(Meaning encoding, int value);

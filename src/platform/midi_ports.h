@@ -7,7 +7,8 @@
 namespace platform {
 
 // One channel message as it travels on the cable: the status byte (kind in the high four
-// bits, channel 0 to 15 in the low four) and its two data bytes, 0 to 127 each.
+// bits, channel 0 to 15 in the low four) and its two data bytes as they came: 0 to 127 each
+// in a well-formed message (the console reads one with a byte of 0x80 or more as none).
 struct MidiMessage {
   std::uint8_t status = 0;
   std::uint8_t data1 = 0;

@@ -81,8 +81,8 @@ void MidiPorts::received(std::uint32_t packed) {
     const std::lock_guard lock(queueLock_);
     first = queue_.empty();
     queue_.push_back({static_cast<std::uint8_t>(packed & 0xFF),
-                      static_cast<std::uint8_t>((packed >> 8) & 0x7F),
-                      static_cast<std::uint8_t>((packed >> 16) & 0x7F)});
+                      static_cast<std::uint8_t>((packed >> 8) & 0xFF),
+                      static_cast<std::uint8_t>((packed >> 16) & 0xFF)});
   }
   if (first) PostThreadMessageA(uiThread_, wakeMessage_, 0, 0);
 }

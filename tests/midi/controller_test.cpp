@@ -121,6 +121,33 @@ TEST_F(HandAndController, TheCuesSecondNoteSetsTheCuePointAsTheRightPressDoes) {
   EXPECT_EQ(controlsOf(controller), controlsOf(hand));
 }
 
+// A channel message with a data byte of 0x80 or more is no message: nothing moves, nothing
+// plays, as if it never came. Each kind is swept over every value, so that a fader would pass
+// its knob if the top bit were masked off.
+TEST_F(HandAndController, AMessageWithADataByteOfEightBitsIsNoMessage) {
+  struct Broken {
+    const char* what;
+    platform::MidiMessage (*at)(int value);
+  };
+  const Broken Cases[] = {
+      {"90 8B FF, PlayButton1's note with its top bit", [](int) -> platform::MidiMessage {
+         return {0x90, 0x8B, 0xFF};
+       }},
+      {"90 0B 80+, PlayButton1 at a velocity over 127",
+       [](int v) -> platform::MidiMessage { return {0x90, 0x0B, std::uint8_t(0x80 | v)}; }},
+      {"B0 8A 8A+, the master's controller with its top bit",
+       [](int v) -> platform::MidiMessage { return {0xB0, 0x8A, std::uint8_t(0x80 | v)}; }},
+      {"B0 0A 80+, the master over 127",
+       [](int v) -> platform::MidiMessage { return {0xB0, 0x0A, std::uint8_t(0x80 | v)}; }},
+  };
+  for (const Broken& c : Cases) {
+    for (int value = 0; value < 128; ++value) controller.midi({c.at(value)});
+    for (int value = 127; value >= 0; --value) controller.midi({c.at(value)});
+    EXPECT_TRUE(controllerTrace.fresh().empty()) << c.what;
+  }
+  EXPECT_EQ(controlsOf(controller), controlsOf(hand));
+}
+
 // A fader of the default mapping: its controller number on channel 1 or 2, its knob.
 struct FaderCase {
   const char* name;
