@@ -35,7 +35,7 @@ Controller::Controller(const ConsoleParts& parts, platform::MidiPorts* ports)
       transport_(parts.transport),
       ports_(ports),
       jogRest_(parts.app, "MIDI_Jog_Rest", JogRestMs, false) {
-  jogRest_.OnTimer = [this](ui::Timer& sender) { restJogs(sender); };
+  jogRest_.OnTimer = [this](ui::Timer&) { restJogs(); };
 }
 
 std::vector<Problem> Controller::bind(const std::vector<Binding>& bindings) {
@@ -180,24 +180,30 @@ void Controller::turn(const Target& target, int steps, int increment) {
     nudges.D1_Faster1(button, ui::MouseButton::Left, ui::Shift::Left, 0, 0, increment);
     jog.bending = &button;
   }
-  jogRest_.setInterval(JogRestMs);
+  awaitRest();
+}
+
+// The rest timer runs out when the wheel that turned longest ago has rested for JogRestMs.
+void Controller::awaitRest() {
+  const std::int64_t now = app_.clock().nowMs();
+  std::optional<std::int64_t> due;
+  for (const Jog& jog : jogs_)
+    if (jog.bending != nullptr) due = std::min(due.value_or(jog.lastTurnMs), jog.lastTurnMs);
+  jogRest_.setEnabled(false);
+  if (!due) return;
+  jogRest_.setInterval(static_cast<int>(std::max<std::int64_t>(*due + JogRestMs - now, 1)));
   jogRest_.setEnabled(true);
 }
 
 // The release of each bend whose wheel has rested: the deck's own rate sent again.
-void Controller::restJogs(ui::Timer& sender) {
+void Controller::restJogs() {
   const std::int64_t now = app_.clock().nowMs();
-  bool turning = false;
   for (Jog& jog : jogs_) {
-    if (jog.bending == nullptr) continue;
-    if (now - jog.lastTurnMs < JogRestMs) {
-      turning = true;
-      continue;
-    }
+    if (jog.bending == nullptr || now - jog.lastTurnMs < JogRestMs) continue;
     ui::Control& button = *std::exchange(jog.bending, nullptr);
     tempo_.nudges().D1_Faster1(button, ui::MouseButton::Left, {}, 0, 0, 1);
   }
-  sender.setEnabled(turning);
+  awaitRest();
 }
 
 std::optional<bool> Controller::lampOf(const Target& target) const {

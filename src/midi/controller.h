@@ -95,7 +95,8 @@ class Controller {
   void actOn(Bound& bound, const platform::MidiMessage& message, int increment);
   void place(Bound& bound, int value);
   void turn(const Target& target, int steps, int increment);
-  void restJogs(ui::Timer& sender);
+  void restJogs();
+  void awaitRest();
   Jog& jogOf(const deck::Deck& deck);
   std::optional<bool> lampOf(const Target& target) const;
   void rebind(const Binding& binding, const Target& target);

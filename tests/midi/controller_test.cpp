@@ -276,6 +276,35 @@ TEST_F(Jog, ATurnBendsAsAHeldArrowAndTheRestReleasesIt) {
   EXPECT_EQ(controlsOf(controller), controlsOf(hand));
 }
 
+// The rate comes back JogRestMs after the last turn, however the turns fell against the rest
+// timer's period; each deck's wheel rests on its own.
+TEST_F(Jog, TheRateComesBackARestAfterTheLastTurn) {
+  const std::string bent = "\"channel\":0,\"param\":4,\"value\":68813";
+  const std::string released = "\"channel\":0,\"param\":4,\"value\":65536";
+  const auto lastRate = [this](const std::string& rate) {
+    const Lines lines = controllerTrace.fresh();
+    return std::ranges::any_of(lines, [&rate](const std::string& line) {
+      return line.find(rate) != std::string::npos;
+    });
+  };
+  for (const int gap : {10, 60, 99}) {
+    turn(65);
+    ASSERT_TRUE(lastRate(bent)) << "gap " << gap;
+    controller.tick(gap);
+    turn(65);
+    controller.tick(midi::JogRestMs - 1);
+    EXPECT_FALSE(lastRate(released)) << "released before the rest, gap " << gap;
+    controller.tick(1);
+    EXPECT_TRUE(lastRate(released)) << "not released at the rest, gap " << gap;
+  }
+  // Deck 2's wheel turning on does not hold deck 1's bend.
+  turn(65);
+  controller.tick(50);
+  controller.midi({cc(2, 16, 65)});
+  controller.tick(midi::JogRestMs - 50);
+  EXPECT_TRUE(lastRate(released));
+}
+
 TEST_F(Jog, TurningBackBendsTheOtherWay) {
   const ui::Point slower = TwoDeckConsole::centreOf(hand.form().D1_slower_button);
   hand.press(slower.x, slower.y);
