@@ -217,10 +217,16 @@ std::optional<bool> Controller::lampOf(const Target& target) const {
 
 void Controller::showLamps() {
   if (ports_ == nullptr) return;
+  const int opened = ports_->outputsOpened();
+  if (opened != outputsSeen_) {
+    outputsSeen_ = opened;
+    for (Bound& bound : bound_) bound.lampSent.reset();
+  }
   for (Bound& bound : bound_) {
     const std::optional<bool> lit = lampOf(bound.target);
     if (!lit || bound.lampSent == lit) continue;
-    ports_->send(LampMessage(bound.binding, *lit));
+    // With no output open, nothing is sent: the next output opened gets every lamp.
+    if (!ports_->send(LampMessage(bound.binding, *lit))) return;
     bound.lampSent = lit;
   }
 }

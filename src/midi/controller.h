@@ -64,7 +64,8 @@ class Controller {
   void act(const std::vector<platform::MidiMessage>& messages, int increment);
 
   // Sends each lamp of a mapped button that changed since it was last sent, every one the
-  // first time: the play indicator, the LOCK lamp and the monitor lamp of each deck.
+  // first time and every one again when an output opened: the play indicator, the LOCK lamp
+  // and the monitor lamp of each deck.
   void showLamps();
 
   // While learning, messages move nothing: the last hardware part moved waits for the next
@@ -110,6 +111,7 @@ class Controller {
   player::Transport& transport_;
   platform::MidiPorts* ports_ = nullptr;
   std::vector<Bound> bound_;
+  int outputsSeen_ = 0;  // the ports' count of outputs opened when the lamps were last sent
   std::array<Jog, 2> jogs_{};
   ui::Timer jogRest_;
   bool modifierHeld_ = false;

@@ -19,9 +19,8 @@ std::optional<Reading> Read(const platform::MidiMessage& message) {
   // A byte with its top bit set is a status byte: a message holding one as data is broken.
   if (message.data1 > DataBits || message.data2 > DataBits) return std::nullopt;
   const int kind = message.status & 0xF0;
-  Reading reading{.channel = (message.status & 0x0F) + 1,
-                  .number = message.data1,
-                  .value = message.data2};
+  Reading reading{
+      .channel = (message.status & 0x0F) + 1, .number = message.data1, .value = message.data2};
   reading.pressed = reading.value > 0;
   switch (kind) {
     case NoteOn: reading.kind = Kind::Note; return reading;

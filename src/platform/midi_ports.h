@@ -25,7 +25,11 @@ class MidiPorts {
   // only a short hand-over from the ports' threads: it never waits for a message.
   virtual void takeReceived(std::vector<MidiMessage>& into) = 0;
   // Sends to the controllers' outputs (the lamps); a port that fails is left out silently.
-  virtual void send(const MidiMessage& message) = 0;
+  // Returns whether an output was open to take it.
+  virtual bool send(const MidiMessage& message) = 0;
+  // How many outputs opened since the start: a change means a newly opened one, which wants
+  // every lamp at once.
+  virtual int outputsOpened() const = 0;
 };
 
 }  // namespace platform

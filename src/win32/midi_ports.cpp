@@ -136,13 +136,17 @@ void MidiPorts::rescan() {
     output->name = name;
     output->handle = handle;
     outputs_.push_back(std::move(output));
+    ++outputsOpened_;
   }
 }
 
-void MidiPorts::send(const platform::MidiMessage& message) {
+bool MidiPorts::send(const platform::MidiMessage& message) {
   const DWORD packed = message.status | (static_cast<DWORD>(message.data1) << 8) |
                        (static_cast<DWORD>(message.data2) << 16);
-  for (const auto& output : outputs_) midiOutShortMsg(output->handle, packed);
+  bool taken = false;
+  for (const auto& output : outputs_)
+    taken = midiOutShortMsg(output->handle, packed) == MMSYSERR_NOERROR || taken;
+  return taken;
 }
 
 std::string MidiMappingBesideProgram() {

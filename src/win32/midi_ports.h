@@ -26,7 +26,8 @@ class MidiPorts final : public platform::MidiPorts {
   // Also looks for devices plugged in or gone, once a RescanMs at the most: the console calls
   // this at every wake of its loop, at least each status-poll tick.
   void takeReceived(std::vector<platform::MidiMessage>& into) override;
-  void send(const platform::MidiMessage& message) override;
+  bool send(const platform::MidiMessage& message) override;
+  int outputsOpened() const override { return outputsOpened_; }
 
   static constexpr std::uint32_t RescanMs = 1000;
 
@@ -46,6 +47,7 @@ class MidiPorts final : public platform::MidiPorts {
   std::vector<std::unique_ptr<Input>> inputs_;
   std::vector<std::unique_ptr<Output>> outputs_;
   std::uint32_t lastScanMs_ = 0;
+  int outputsOpened_ = 0;
 };
 
 // The mapping file's name: beside the program, whatever the working folder.

@@ -26,14 +26,17 @@ jack_port_t* input = nullptr;
 jack_ringbuffer_t* pending = nullptr;  // messages to play, three bytes each
 jack_ringbuffer_t* lamps = nullptr;    // messages received, three bytes each
 
-// Every message waiting goes out at the start of this cycle; every lamp received is kept.
+// The messages waiting go out at the start of this cycle, as many as the port's buffer takes:
+// after a stall of this thread on a loaded machine the rest wait for the next cycles, where
+// they would be lost if taken from the queue first. Every lamp received is kept.
 int process(jack_nframes_t frames, void*) {
   void* out = jack_port_get_buffer(output, frames);
   jack_midi_clear_buffer(out);
   unsigned char bytes[MessageSize];
   while (jack_ringbuffer_read_space(pending) >= MessageSize) {
-    jack_ringbuffer_read(pending, reinterpret_cast<char*>(bytes), MessageSize);
-    jack_midi_event_write(out, 0, bytes, MessageSize);
+    jack_ringbuffer_peek(pending, reinterpret_cast<char*>(bytes), MessageSize);
+    if (jack_midi_event_write(out, 0, bytes, MessageSize) != 0) break;
+    jack_ringbuffer_read_advance(pending, MessageSize);
   }
   void* in = jack_port_get_buffer(input, frames);
   const jack_nframes_t count = jack_midi_get_event_count(in);

@@ -130,15 +130,22 @@ TEST_F(HandAndController, AMessageWithADataByteOfEightBitsIsNoMessage) {
     platform::MidiMessage (*at)(int value);
   };
   const Broken Cases[] = {
-      {"90 8B FF, PlayButton1's note with its top bit", [](int) -> platform::MidiMessage {
+      {"90 8B FF, PlayButton1's note with its top bit",
+       [](int) -> platform::MidiMessage {
          return {0x90, 0x8B, 0xFF};
        }},
       {"90 0B 80+, PlayButton1 at a velocity over 127",
-       [](int v) -> platform::MidiMessage { return {0x90, 0x0B, std::uint8_t(0x80 | v)}; }},
+       [](int v) -> platform::MidiMessage {
+         return {0x90, 0x0B, std::uint8_t(0x80 | v)};
+       }},
       {"B0 8A 8A+, the master's controller with its top bit",
-       [](int v) -> platform::MidiMessage { return {0xB0, 0x8A, std::uint8_t(0x80 | v)}; }},
+       [](int v) -> platform::MidiMessage {
+         return {0xB0, 0x8A, std::uint8_t(0x80 | v)};
+       }},
       {"B0 0A 80+, the master over 127",
-       [](int v) -> platform::MidiMessage { return {0xB0, 0x0A, std::uint8_t(0x80 | v)}; }},
+       [](int v) -> platform::MidiMessage {
+         return {0xB0, 0x0A, std::uint8_t(0x80 | v)};
+       }},
   };
   for (const Broken& c : Cases) {
     for (int value = 0; value < 128; ++value) controller.midi({c.at(value)});
@@ -283,9 +290,8 @@ TEST_F(Jog, TheRateComesBackARestAfterTheLastTurn) {
   const std::string released = "\"channel\":0,\"param\":4,\"value\":65536";
   const auto lastRate = [this](const std::string& rate) {
     const Lines lines = controllerTrace.fresh();
-    return std::ranges::any_of(lines, [&rate](const std::string& line) {
-      return line.find(rate) != std::string::npos;
-    });
+    return std::ranges::any_of(
+        lines, [&rate](const std::string& line) { return line.find(rate) != std::string::npos; });
   };
   for (const int gap : {10, 60, 99}) {
     turn(65);
@@ -353,6 +359,27 @@ TEST_F(Lamps, AllStartOutAndLightAsTheConsolesLampsChange) {
   console.click(form.PlayButton1);
   console.tick(100);
   EXPECT_EQ(sent(), std::vector{noteOn(1, 11)});
+}
+
+// A lamp is sent only once an output takes it, and each output plugged in gets every lamp at
+// once, as the console shows them.
+TEST_F(Lamps, AControllerPluggedInWhileADeckPlaysGetsEveryLampAtOnce) {
+  console.tick(100);
+  sent();
+  console.midiPorts().closeOutputs();
+  console.click(form.PlayButton1);
+  console.tick(100);
+  console.midiPorts().openOutput();
+  console.tick(100);
+  const std::vector Shown{noteOn(1, 11),  noteOff(1, 15), noteOff(1, 18),
+                          noteOff(2, 11), noteOff(2, 15), noteOff(2, 18)};
+  EXPECT_EQ(sent(), Shown) << "the controller plugged in after the play";
+  // Another one beside it.
+  console.midiPorts().openOutput();
+  console.tick(100);
+  EXPECT_EQ(sent(), Shown) << "the second controller";
+  console.tick(100);
+  EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(Lamps, ThePlayLampBlinksWhileTheDeckIsPaused) {
