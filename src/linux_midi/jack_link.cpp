@@ -58,8 +58,8 @@ std::unique_ptr<JackLink> JackLink::join(Doorbell& doorbell) {
 JackLink::JackLink(jack_client_t* client, Doorbell& doorbell)
     : client_(client),
       doorbell_(doorbell),
-      input_(jack_port_register(client, "controller in", JACK_DEFAULT_MIDI_TYPE,
-                                JackPortIsInput, 0)),
+      input_(
+          jack_port_register(client, "controller in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0)),
       lamps_(jack_port_register(client, "controller lamps", JACK_DEFAULT_MIDI_TYPE,
                                 JackPortIsOutput, 0)),
       received_(jack_ringbuffer_create(ReceivedBytes)),
