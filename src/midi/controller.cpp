@@ -10,6 +10,7 @@
 #include "mixer/levels.h"
 #include "mixer/mixer.h"
 #include "player/transport.h"
+#include "tempo/bpm_counter.h"
 #include "tempo/pitch_mapping.h"
 #include "tempo/tempo.h"
 #include "ui/application.h"
@@ -84,7 +85,7 @@ void Controller::act(const std::vector<platform::MidiMessage>& messages, int inc
     const std::optional<Reading> reading = Read(message);
     if (!reading) continue;
     if (learning_) {
-      if (reading->pressed || reading->kind == Kind::Control) moved_ = message;
+      if (reading->pressed || reading->kind != Kind::Note) moved_ = message;
       continue;
     }
     Bound* bound = boundTo(message);
@@ -119,7 +120,13 @@ void Controller::actOn(Bound& bound, const platform::MidiMessage& message, int i
   switch (bound.binding.meaning) {
     case Meaning::Modifier: modifierHeld_ = reading.pressed; return;
     case Meaning::Click:
-      if (reading.pressed && control->OnClick) control->OnClick(*control);
+      if (!reading.pressed) return;
+      // A tap counts at the note-on, through the counter's own tap.
+      if (bound.target.role == Role::Tap) {
+        tempo_.counter().BPM_Count(*control);
+      } else if (control->OnClick) {
+        control->OnClick(*control);
+      }
       return;
     case Meaning::Right:
       if (reading.pressed) transport_.Set_Cue(*control);
@@ -135,21 +142,23 @@ void Controller::actOn(Bound& bound, const platform::MidiMessage& message, int i
 }
 
 // Where a drag to the hardware's place would put the knob, once the hardware has taken it over.
+// A pitch bend spreads its 14 bits over the same track.
 void Controller::place(Bound& bound, int value) {
   ui::Control& knob = *bound.target.control;
+  const int highest = bound.binding.kind == Kind::Bend ? BendTop : FaderTop;
   switch (bound.target.role) {
     case Role::Volume: {
-      const int top = PlaceFor(value, mixer::TrackBottom, mixer::TrackTop);
+      const int top = PlaceFor(value, mixer::TrackBottom, mixer::TrackTop, highest);
       if (bound.takeover.follows(knob.top(), top)) mixer_.faders().Place(knob, top);
       return;
     }
     case Role::Crossfade: {
-      const int left = PlaceFor(value, mixer::CrossfadeLeftEnd, mixer::CrossfadeRightEnd);
+      const int left = PlaceFor(value, mixer::CrossfadeLeftEnd, mixer::CrossfadeRightEnd, highest);
       if (bound.takeover.follows(knob.left(), left)) mixer_.crossfader().Place(left);
       return;
     }
     case Role::Pitch: {
-      const int top = PlaceFor(value, tempo::TrackBottom, tempo::TrackTop);
+      const int top = PlaceFor(value, tempo::TrackBottom, tempo::TrackTop, highest);
       if (bound.takeover.follows(knob.top(), top)) tempo_.faders().Place(*bound.target.deck, top);
       return;
     }
@@ -239,8 +248,7 @@ void Controller::setLearning(bool on) {
 std::string Controller::waitingPart() const {
   if (!moved_) return "";
   const Reading reading = *Read(*moved_);
-  return std::string(reading.kind == Kind::Note ? "note " : "cc ") +
-         std::to_string(reading.channel) + " " + std::to_string(reading.number);
+  return PartName(reading.kind, reading.channel, reading.number);
 }
 
 std::optional<Binding> Controller::learnFrom(const ui::Control& pressed, ui::MouseButton button) {

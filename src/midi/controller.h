@@ -75,8 +75,8 @@ class Controller {
   // A press on a console control while learning: the binding it makes of the last part moved,
   // in use at once; none when no part moved or the control takes no binding of that part.
   std::optional<Binding> learnFrom(const ui::Control& pressed, ui::MouseButton button);
-  // The part moved while learning that waits for its control, as the file names it: "cc 5 3";
-  // empty when none waits.
+  // The part moved while learning that waits for its control, as the file names it: "cc 5 3",
+  // "bend 2"; empty when none waits.
   std::string waitingPart() const;
 
  private:

@@ -9,6 +9,8 @@ namespace {
 constexpr int NoteOff = 0x80;
 constexpr int NoteOn = 0x90;
 constexpr int ControlChange = 0xB0;
+constexpr int PitchBend = 0xE0;
+constexpr int DataWidth = 7;  // bits of a data byte
 constexpr int Full = 127;
 constexpr int DataBits = 0x7F;
 constexpr int Rest = 64;  // a centred relative value standing still
@@ -29,6 +31,13 @@ std::optional<Reading> Read(const platform::MidiMessage& message) {
       reading.pressed = false;
       return reading;
     case ControlChange: reading.kind = Kind::Control; return reading;
+    case PitchBend:
+      // The low seven bits first; the channel's one bender has no number.
+      reading.kind = Kind::Bend;
+      reading.number = 0;
+      reading.value = message.data1 | (message.data2 << DataWidth);
+      reading.pressed = false;
+      return reading;
     default: return std::nullopt;
   }
 }

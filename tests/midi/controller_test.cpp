@@ -259,6 +259,65 @@ TEST_P(FaderValue, CoalescesAFloodIntoOnePlacement) {
 INSTANTIATE_TEST_SUITE_P(DefaultMapping, FaderValue, testing::ValuesIn(FaderCases),
                          test_support::CaseName());
 
+// The pitch bend of each deck's channel on its pitch fader (the default mapping): its 14 bits
+// spread over the track as a control change's 7, with the same soft takeover.
+class BendFader : public HandAndController, public testing::WithParamInterface<int> {
+ protected:
+  int channel() const { return GetParam(); }
+  ui::Control& knobOf(TwoDeckConsole& console) {
+    return channel() == 1 ? console.form().D1_Pitch_Regler : console.form().D2_Pitch_Regler;
+  }
+  static int placeFor(int value) { return midi::PlaceFor(value, 185, 67, midi::BendTop); }
+};
+
+TEST_P(BendFader, PlacesThePitchKnobAsADragToThatPlaceWould) {
+  // The knob starts at the centre, where the hardware takes it over.
+  for (const int value : {8192, 16383, 0, 12000, 1, 5000, 16382}) {
+    const int place = placeFor(value);
+    dragKnobTo(hand, knobOf(hand), false, place);
+    controller.midi({bend(channel(), value)});
+    const Lines placed = controllerTrace.fresh();
+    const Lines dragged = handTrace.fresh();
+    ASSERT_GE(dragged.size(), placed.size());
+    EXPECT_EQ(placed,
+              Lines(dragged.end() - static_cast<std::ptrdiff_t>(placed.size()), dragged.end()))
+        << "value " << value;
+    EXPECT_EQ(knobOf(controller).top(), place) << "value " << value;
+    EXPECT_EQ(controlsOf(controller), controlsOf(hand)) << "value " << value;
+  }
+  EXPECT_EQ(placeFor(8192), 126) << "the centre of the bend is the centre of the track";
+  EXPECT_EQ(placeFor(8260), 126) << "a step of the knob is 16383 / 118 values, rounded";
+  EXPECT_EQ(placeFor(8261), 125);
+}
+
+TEST_P(BendFader, MovesNothingUntilTheHardwareHasPassedTheKnob) {
+  dragKnobTo(controller, knobOf(controller), false, 100);
+  controllerTrace.fresh();
+  controller.midi({bend(channel(), 0), bend(channel(), 4000)});
+  EXPECT_TRUE(controllerTrace.fresh().empty());
+  EXPECT_EQ(knobOf(controller).top(), 100);
+  controller.midi({bend(channel(), 16383)});
+  EXPECT_FALSE(controllerTrace.fresh().empty());
+  EXPECT_EQ(knobOf(controller).top(), 67);
+}
+
+INSTANTIATE_TEST_SUITE_P(DefaultMapping, BendFader, testing::Values(1, 2));
+
+// The BPM counters tapped from the controller count as the hand's taps at the same moments.
+TEST_F(HandAndController, TheCountersNoteTapsTheTempoAsTheHandDoes) {
+  for (const int gap : {400, 400, 400, 400}) {
+    hand.click(hand.form().BPM_Counter1);
+    controller.midi({noteOn(1, 25), noteOff(1, 25)});
+    hand.tick(gap);
+    controller.tick(gap);
+  }
+  controller.midi({noteOn(2, 25)});
+  EXPECT_EQ(controller.form().BPM_Counter1.caption(), "150");
+  EXPECT_EQ(controlsOf(controller), controlsOf(hand));
+  EXPECT_EQ(controller.form().BPM_Counter2.caption(), hand.form().BPM_Counter2.caption())
+      << "one tap shows nothing yet";
+}
+
 // The jog wheels, held against the arrows beside deck 1's pitch fader.
 class Jog : public HandAndController {
  protected:

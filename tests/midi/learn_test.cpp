@@ -103,6 +103,12 @@ const LearnCase LearnCases[] = {
     {"AKnobOnThePitchFaderIsItsFader", cc(4, 4, 10),
      [](app::TForm1& f) -> ui::Control& { return f.D1_Pitch_Regler; }, ui::MouseButton::Left,
      "cc 4 4 D1_Pitch_Regler"},
+    {"APitchBendOnThePitchFaderIsItsFader", bend(5, 9000),
+     [](app::TForm1& f) -> ui::Control& { return f.D2_Pitch_Regler; }, ui::MouseButton::Left,
+     "bend 5 D2_Pitch_Regler"},
+    {"ANoteOnTheBpmCounterTapsIt", noteOn(4, 30),
+     [](app::TForm1& f) -> ui::Control& { return f.BPM_Counter1; }, ui::MouseButton::Left,
+     "note 4 30 BPM_Counter1"},
 };
 
 class LearnedLine : public Learn, public testing::WithParamInterface<LearnCase> {};
@@ -205,7 +211,7 @@ TEST(MappingFile, LinesThatCannotBeReadAreReportedOnceTogetherAndTheOthersAreInU
             "Some lines of the MIDI mapping midi.txt cannot be read; the other lines are in use.\n"
             "line 2: no control is named \"NoSuchButton\"\n"
             "line 3: \"PlayButton1\" cannot take \"fader\"\n"
-            "line 5: \"knob\" is neither note nor cc");
+            "line 5: \"knob\" is neither note, cc nor bend");
   console.tick(100);
   console.midi({noteOn(1, 12)});
   EXPECT_EQ(console.form().Pause_button1.tag(), 1) << "a good line after a bad one is in use";

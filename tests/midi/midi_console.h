@@ -22,6 +22,11 @@ inline platform::MidiMessage noteOn(int channel, int number, int velocity = 127)
   return {static_cast<std::uint8_t>(0x90 | (channel - 1)), static_cast<std::uint8_t>(number),
           static_cast<std::uint8_t>(velocity)};
 }
+// A pitch bend of 14 bits, 0 to 16383, the low seven bits first.
+inline platform::MidiMessage bend(int channel, int value) {
+  return {static_cast<std::uint8_t>(0xE0 | (channel - 1)), static_cast<std::uint8_t>(value & 0x7F),
+          static_cast<std::uint8_t>(value >> 7)};
+}
 inline platform::MidiMessage noteOff(int channel, int number) {
   return {static_cast<std::uint8_t>(0x80 | (channel - 1)), static_cast<std::uint8_t>(number), 0};
 }
