@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <utility>
 
 namespace linux_midi {
@@ -118,12 +119,13 @@ void ControllerPorts::rescanSequencer() {
   std::vector<std::unique_ptr<Output>> gone;
   {
     const std::lock_guard lock(portsLock_);
-    const auto kept = std::ranges::partition(
-        outputs_, [&outputs](const auto& output) { return listed(outputs, output->name); });
-    std::ranges::move(kept, std::back_inserter(gone));
-    outputs_.erase(kept.begin(), kept.end());
+    const auto kept = std::stable_partition(
+        outputs_.begin(), outputs_.end(),
+        [&outputs](const auto& output) { return listed(outputs, output->name); });
+    gone.assign(std::make_move_iterator(kept), std::make_move_iterator(outputs_.end()));
+    outputs_.erase(kept, outputs_.end());
   }
-  gone.clear();
+  gone.clear();  // closed outside the lock
 
   for (const std::string& name : inputs) {
     const PortName device = ReadPortName(Api::Alsa, name);
