@@ -41,6 +41,7 @@ struct Application::Dispatch {
       captureForm = nullptr;
       captured = nullptr;
       clickCandidate = nullptr;
+      pressTaken = false;
     }
     if (hoverForm == form) {
       hoverForm = nullptr;
