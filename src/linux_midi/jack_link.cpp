@@ -15,9 +15,9 @@ namespace linux_midi {
 namespace {
 
 constexpr std::size_t MessageBytes = 3;
-// A flood of 10,000 messages a second fills it in half a minute of a console that takes none.
-constexpr std::size_t ReceivedBytes = std::size_t{1} << 20;
-constexpr std::size_t LampBytes = std::size_t{1} << 14;
+// A flood of 10,000 messages a second fills it in 26 s of a console that takes none.
+constexpr std::size_t ReceivedMessages = std::size_t{1} << 18;
+constexpr std::size_t LampMessages = std::size_t{1} << 12;
 
 // The socket a JACK server listens on: jack_NAME_UID_0 in the shared-memory folder, the name
 // JACK_DEFAULT_SERVER's or "default".
@@ -62,16 +62,14 @@ JackLink::JackLink(jack_client_t* client, Doorbell& doorbell)
           jack_port_register(client, "controller in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0)),
       lamps_(jack_port_register(client, "controller lamps", JACK_DEFAULT_MIDI_TYPE,
                                 JackPortIsOutput, 0)),
-      received_(jack_ringbuffer_create(ReceivedBytes)),
-      toSend_(jack_ringbuffer_create(LampBytes)) {
+      received_(ReceivedMessages),
+      toSend_(LampMessages) {
   jack_set_process_callback(client_, process, this);
   jack_on_shutdown(client_, shutDown, this);
 }
 
 JackLink::~JackLink() {
   jack_client_close(client_);
-  jack_ringbuffer_free(received_);
-  jack_ringbuffer_free(toSend_);
 }
 
 std::vector<std::string> JackLink::ports(unsigned long flags) const {
@@ -105,19 +103,15 @@ bool JackLink::light(const std::string& port) {
 }
 
 void JackLink::takeReceived(std::vector<platform::MidiMessage>& into) {
-  unsigned char bytes[MessageBytes];
-  while (jack_ringbuffer_read_space(received_) >= MessageBytes) {
-    jack_ringbuffer_read(received_, reinterpret_cast<char*>(bytes), MessageBytes);
-    into.push_back({bytes[0], bytes[1], bytes[2]});
+  for (const platform::MidiMessage* message = received_.front(); message != nullptr;
+       message = received_.front()) {
+    into.push_back(*message);
+    received_.pop();
   }
 }
 
 bool JackLink::send(const platform::MidiMessage& message) {
-  if (jack_port_connected(lamps_) == 0) return false;
-  const unsigned char bytes[MessageBytes] = {message.status, message.data1, message.data2};
-  if (jack_ringbuffer_write_space(toSend_) < MessageBytes) return false;
-  jack_ringbuffer_write(toSend_, reinterpret_cast<const char*>(bytes), MessageBytes);
-  return true;
+  return jack_port_connected(lamps_) != 0 && toSend_.push(message);
 }
 
 int JackLink::process(jack_nframes_t frames, void* self) {
@@ -141,10 +135,7 @@ void JackLink::receive(jack_nframes_t frames) {
     reader_.startEvent();
     for (std::size_t at = 0; at < event.size; ++at) {
       const std::optional<platform::MidiMessage> message = reader_.take(event.buffer[at]);
-      if (!message || jack_ringbuffer_write_space(received_) < MessageBytes) continue;
-      const unsigned char bytes[MessageBytes] = {message->status, message->data1, message->data2};
-      jack_ringbuffer_write(received_, reinterpret_cast<const char*>(bytes), MessageBytes);
-      arrived = true;
+      if (message && received_.push(*message)) arrived = true;
     }
   }
   if (arrived) doorbell_.ring();
@@ -155,11 +146,11 @@ void JackLink::receive(jack_nframes_t frames) {
 void JackLink::lightLamps(jack_nframes_t frames) {
   void* buffer = jack_port_get_buffer(lamps_, frames);
   jack_midi_clear_buffer(buffer);
-  unsigned char bytes[MessageBytes];
-  while (jack_ringbuffer_read_space(toSend_) >= MessageBytes) {
-    jack_ringbuffer_peek(toSend_, reinterpret_cast<char*>(bytes), MessageBytes);
+  for (const platform::MidiMessage* lamp = toSend_.front(); lamp != nullptr;
+       lamp = toSend_.front()) {
+    const unsigned char bytes[MessageBytes] = {lamp->status, lamp->data1, lamp->data2};
     if (jack_midi_event_write(buffer, 0, bytes, MessageBytes) != 0) return;
-    jack_ringbuffer_read_advance(toSend_, MessageBytes);
+    toSend_.pop();
   }
 }
 

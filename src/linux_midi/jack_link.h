@@ -5,7 +5,6 @@
 #pragma once
 
 #include <jack/jack.h>
-#include <jack/ringbuffer.h>
 
 #include <atomic>
 #include <memory>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "linux_midi/doorbell.h"
+#include "linux_midi/message_queue.h"
 #include "linux_midi/message_reader.h"
 #include "platform/midi_ports.h"
 
@@ -57,9 +57,9 @@ class JackLink {
   Doorbell& doorbell_;
   jack_port_t* input_ = nullptr;
   jack_port_t* lamps_ = nullptr;
-  jack_ringbuffer_t* received_ = nullptr;  // to the console, three bytes a message
-  jack_ringbuffer_t* toSend_ = nullptr;    // from the console, three bytes a message
-  MessageReader reader_;                   // the process thread's own
+  MessageQueue received_;  // to the console
+  MessageQueue toSend_;    // from the console: the lamps
+  MessageReader reader_;   // the process thread's own
   std::atomic<bool> gone_{false};
 };
 

@@ -36,11 +36,13 @@ midi_cleanup() {
 }
 trap midi_cleanup EXIT
 
-# A JACK server of this run's own, on no sound card.
+# A JACK server of this run's own, on no sound card; synchronous, so that a client a loaded
+# machine holds up delays the cycle rather than missing it and the messages it carried.
 export JACK_DEFAULT_SERVER="corvane-e2e-$$"
 export JACK_NO_AUDIO_RESERVATION=1
 start_jackd() {
-  jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 >>"$E2E_WORK/jackd.txt" 2>&1 &
+  jackd --no-realtime --sync -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 \
+    >>"$E2E_WORK/jackd.txt" 2>&1 &
   JACKD_PID=$!
   for _ in $(seq 100); do
     jack_lsp >/dev/null 2>&1 && return
@@ -104,13 +106,24 @@ e2e_wait_for "$trace" "$(midi_channel_line 0 4 65536)"
 e2e_expect_lines "the jog's rates" "$(midi_channel_line 0 4 68813)
 $(midi_channel_line 0 4 65536)" "$(tail -n +"$((start + 1))" "$trace" | grep '"param":4')"
 
-# master_ends_at LINE WHAT: the card's last mixer message comes to be LINE, within 15 s.
+# master_ends_at LINE WHAT: once a jog turn sent after the messages has come through and its
+# wheel has rested (the console acts on messages in order, a batch's faders placed at its end),
+# the card's last mixer message is LINE. A value of a flood recurs every 128 messages, so the
+# last line alone may match for a while before the end.
+rates() { grep -c "\"channel\":0,\"param\":4,\"value\":$1" "$trace" || true; }
 master_ends_at() {
-  for _ in $(seq 150); do
-    [[ "$(grep '"card":"mixer"' "$trace" | tail -n 1)" == "$1" ]] && return
+  local bends rests
+  bends=$(rates 68813)
+  rests=$(rates 65536)
+  say "B0 10 41"
+  for _ in $(seq 300); do
+    (($(rates 68813) > bends && $(rates 65536) > rests)) && break
     sleep 0.1
   done
-  e2e_fail "$2 did not leave the master where its last message put it"
+  (($(rates 68813) > bends && $(rates 65536) > rests)) ||
+    e2e_fail "the jog turn after $2 never came through"
+  [[ "$(grep '"card":"mixer"' "$trace" | tail -n 1)" == "$1" ]] ||
+    e2e_fail "$2 did not leave the master where its last message put it"
 }
 
 # A flood on the master (controller 10): 10,000 values in one second; the last, 9999 % 128 =
