@@ -57,12 +57,21 @@ start_jackd
 mkfifo "$E2E_WORK/sender.in"
 plug_in() {
   : >"$sent"
-  "$sender_program" "$1" <"$E2E_WORK/sender.in" >"$sent" 2>&1 &
+  "$sender_program" "$@" <"$E2E_WORK/sender.in" >"$sent" 2>&1 &
   SENDER_PID=$!
   exec 4>"$E2E_WORK/sender.in"
   e2e_wait_for "$sent" "ready"
 }
 say() { echo "$*" >&4; }
+# await_lamp LAMP: the stand-in prints the lamps it got after each command; within 20 s.
+await_lamp() {
+  for _ in $(seq 100); do
+    say "sleep 0"
+    sleep 0.2
+    grep -qxF "lamp $1" "$sent" && return
+  done
+  e2e_fail "the controller never got the lamp $1"
+}
 unplug() {
   say quit
   exec 4>&-
@@ -93,8 +102,7 @@ midi_sweep_fits "$trace" "$((start + 1))" || e2e_fail "the sweep's words are not
 say "F0 7E 01"
 say "90 0B 7F"
 e2e_wait_for "$trace" '{"player":1,"command":40045,"lparam":1000}'
-say "sleep 200"
-e2e_wait_for "$sent" "lamp 90 0B 7F"
+await_lamp "90 0B 7F"
 
 # A jog turn forward bends deck 1 by the bend factor; the rest sends its rate again.
 start=$(wc -l <"$trace")
@@ -151,14 +159,15 @@ e2e_screenshot midi_learn
 xdotool key --window "$E2E_WINDOW" ctrl+l
 timeout 10 xdotool search --sync --name "^$E2E_TITLE$" >/dev/null || e2e_fail "learn mode did not end"
 
-# The controller unplugged without a report; another plugged in while the console runs gets
-# the lamps at once (deck 1 plays) and its Pause button (note 12) pauses deck 1.
+# The controller unplugged without a report; another plugged in while the console runs, whose
+# input for the lamps shows only after the console opened its output, gets every lamp at once
+# when that input shows (deck 1 plays), and its Pause button (note 12) pauses deck 1.
 unplug
-plug_in second-controller
+plug_in second-controller --lamps-later
 say wait
 e2e_wait_for "$sent" "connected"
-say "sleep 300"
-e2e_wait_for "$sent" "lamp 90 0B 7F"
+say lamps
+await_lamp "90 0B 7F"
 say "90 0C 7F"
 e2e_wait_for "$trace" '{"player":1,"command":40046,"lparam":0}'
 

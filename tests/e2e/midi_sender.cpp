@@ -3,10 +3,13 @@
 // Commands, one a line: "wait" (until something is connected to its output; prints
 // "connected"), "B0 07 40" (one message, hexadecimal bytes), "sweep B0 07 FROM TO MS" (the
 // values FROM to TO, MS apart), "flood B0 0A COUNT MS" (COUNT values i % 128 spread over MS),
-// "sleep MS", "quit". Lamps print as "lamp 90 0B 7F".
+// "sleep MS", "lamps" (its input for the lamps appears now, when started with --lamps-later:
+// a device whose output the console finds only at a later look), "quit". Lamps print as
+// "lamp 90 0B 7F". Usage: midi-sender NAME [--lamps-later]
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -24,7 +27,8 @@ constexpr std::size_t MessageSize = 3;
 constexpr std::size_t QueueMessages = std::size_t{1} << 18;
 
 jack_port_t* output = nullptr;
-jack_port_t* input = nullptr;
+jack_client_t* client = nullptr;
+std::atomic<jack_port_t*> input{nullptr};
 // The console's own queue between threads, which a thread sanitizer follows.
 linux_midi::MessageQueue pending(QueueMessages);  // messages to play
 linux_midi::MessageQueue lamps(QueueMessages);    // messages received
@@ -41,7 +45,9 @@ int process(jack_nframes_t frames, void*) {
     if (jack_midi_event_write(out, 0, bytes, MessageSize) != 0) break;
     pending.pop();
   }
-  void* in = jack_port_get_buffer(input, frames);
+  jack_port_t* lampsIn = input.load();
+  if (lampsIn == nullptr) return 0;
+  void* in = jack_port_get_buffer(lampsIn, frames);
   const jack_nframes_t count = jack_midi_get_event_count(in);
   for (jack_nframes_t i = 0; i < count; ++i) {
     jack_midi_event_t event;
@@ -83,7 +89,10 @@ bool run(const std::string& line) {
   std::string command;
   words >> command;
   if (command == "quit") return false;
-  if (command == "wait") {
+  if (command == "lamps") {
+    if (input.load() == nullptr)
+      input = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+  } else if (command == "wait") {
     for (int tries = 0; tries < 400 && jack_port_connected(output) == 0; ++tries)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::puts(jack_port_connected(output) > 0 ? "connected" : "not connected");
@@ -114,15 +123,17 @@ bool run(const std::string& line) {
 
 int main(int argc, char* argv[]) {
   const char* name = argc > 1 ? argv[1] : "midi-sender";
-  jack_client_t* client = jack_client_open(name, JackNoStartServer, nullptr);
+  const bool lampsLater = argc > 2 && std::string(argv[2]) == "--lamps-later";
+  client = jack_client_open(name, JackNoStartServer, nullptr);
   if (client == nullptr) {
     std::cerr << "midi-sender: no JACK server\n";
     return 1;
   }
   output = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-  input = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+  if (!lampsLater)
+    input = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
   jack_set_process_callback(client, process, nullptr);
-  if (output == nullptr || input == nullptr || jack_activate(client) != 0) {
+  if (output == nullptr || (!lampsLater && input.load() == nullptr) || jack_activate(client) != 0) {
     std::cerr << "midi-sender: cannot register its ports\n";
     return 1;
   }
