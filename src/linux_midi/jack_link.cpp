@@ -42,10 +42,17 @@ bool serverRuns() {
   return answers;
 }
 
+// PipeWire's libjack (under pw-jack) joins PipeWire through a socket of its own and makes no
+// file where PipeWire does not run: it is asked at once. Its version says "(using PipeWire ...)".
+bool pipeWireLibrary() {
+  const char* version = jack_get_version_string();
+  return version != nullptr && std::strstr(version, "PipeWire") != nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<JackLink> JackLink::join(Doorbell& doorbell) {
-  if (!serverRuns()) return nullptr;
+  if (!pipeWireLibrary() && !serverRuns()) return nullptr;
   jack_status_t status{};
   jack_client_t* client = jack_client_open(OwnClient, JackNoStartServer, &status);
   if (client == nullptr) return nullptr;

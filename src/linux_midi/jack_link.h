@@ -20,9 +20,9 @@ namespace linux_midi {
 
 class JackLink {
  public:
-  // The link to the server that runs, or none where none runs: a server is looked for by its
-  // socket, which creates nothing on the machine (libjack's own look makes its shared-memory
-  // files wherever it runs).
+  // The link to the server that runs, or none where none runs: a JACK server is looked for by
+  // its socket, which creates nothing on the machine (libjack's own look makes its
+  // shared-memory files wherever it runs); PipeWire's libjack is asked directly.
   static std::unique_ptr<JackLink> join(Doorbell& doorbell);
   ~JackLink();
   JackLink(const JackLink&) = delete;
