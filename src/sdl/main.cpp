@@ -9,8 +9,8 @@
 #include <iostream>
 #include <optional>
 
+#include "analysis/analysis_child.h"
 #include "analysis/tempo_finder.h"
-#include "analysis/track_module.h"
 #include "app/console.h"
 #include "freetype/font_engine.h"
 #include "linux_midi/controller_ports.h"
@@ -162,7 +162,10 @@ void runOnBusPlayers(const sim::StudioOptions& options, const std::string& progr
       [&bus](platform::WindowHandle window) { return bus.trackUrl(window); },
       {options.lowestBpm, options.highestBpm},
       analysis::TempoCache(analysis::TempoCache::DefaultFile(), std::cerr), std::cerr,
-      analysis::AnalyseTrackInModule);
+      [program = analysis::AnalysisProgram()](const std::string& path,
+                                              const std::stop_token& stop) {
+        return analysis::AnalyseInChild(path, {program, true}, stop);
+      });
   TracedTempo trackTempo(tempoFinder, bus);
   app::Console console(desk.app, desk.outside(bus.windows(), bus.driver(), &trackTempo));
   bus.followDecks(console.state().PlayerWindow1, console.state().PlayerWindow2);

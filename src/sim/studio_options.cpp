@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "tempo/bpm_values.h"
+
 namespace sim {
 namespace {
 
@@ -99,25 +101,14 @@ Playlist readPlaylist(const std::string& path) {
   }
 }
 
-// "LOW-HIGH": a range of at least a factor of two, so that every tempo folds into it.
 void parseTempoRange(const std::string& text, StudioOptions& options) {
-  const std::size_t dash = text.find('-');
-  double lowest = 0;
-  double highest = 0;
-  const auto number = [](std::string_view part, double& value) {
-    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-    return !part.empty() && error == std::errc{} && end == part.data() + part.size();
-  };
-  if (dash == std::string::npos || !number(std::string_view(text).substr(0, dash), lowest) ||
-      !number(std::string_view(text).substr(dash + 1), highest) || lowest < 1 ||
-      highest < 2 * lowest || highest > 999) {
-    throw OptionError(
-        "--tempo-range takes LOW-HIGH in BPM, HIGH at least twice LOW and at most "
-        "999, like 70-180, not \"" +
-        text + "\"");
+  const std::optional<tempo::BpmRange> range = tempo::ParsedBpmRange(text);
+  if (!range) {
+    throw OptionError("--tempo-range takes " + std::string(tempo::BpmRangeRule) + ", not \"" +
+                      text + "\"");
   }
-  options.lowestBpm = lowest;
-  options.highestBpm = highest;
+  options.lowestBpm = range->lowest;
+  options.highestBpm = range->highest;
 }
 
 StudioOptions::Mix parseMix(const std::string& text) {
@@ -238,7 +229,6 @@ std::string studioUsage(const std::string& programName) {
          "  --monitor-output SINK  the output for the monitor (headphones); \"split\": the\n"
          "                         monitor on the master output's left, the master on its\n"
          "                         right; none given: no monitor\n"
-         "                         mixed through their Rate and Volume\n"
          "  --tempo-range LOW-HIGH with --mpris, the tempo detected from a track is halved or\n"
          "                         doubled into LOW..HIGH BPM (default 70-180)\n"
          "  --players N            players started with the console: 0, 1 or 2 (default 2)\n"

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,39 @@ TEST(StudioOptionsUsage, NamesEveryOption) {
         "--tempo-range LOW-HIGH", "--midi-learn", "--help"}) {
     EXPECT_THAT(usage, ::testing::HasSubstr(option));
   }
+}
+
+// The description of `option` in the usage text: its own line after the option and the lines
+// under it, joined by spaces.
+std::string usageDescription(const std::string& usage, const std::string& option) {
+  constexpr std::size_t DescriptionColumn = 25;
+  std::istringstream lines(usage);
+  std::string line;
+  std::string description;
+  bool inside = false;
+  while (std::getline(lines, line)) {
+    const bool continues = line.rfind(std::string(DescriptionColumn, ' '), 0) == 0;
+    if (inside && !continues) break;
+    if (!inside && line.rfind("  " + option, 0) != 0) continue;
+    if (line.size() <= DescriptionColumn) continue;  // an option too long for its own line
+    if (!description.empty()) description += ' ';
+    description += line.substr(DescriptionColumn);
+    inside = true;
+  }
+  return description;
+}
+
+// Each line under an option continues its own description.
+TEST(StudioOptionsUsage, DescribesEachOutputOnItsOwn) {
+  const std::string usage = sim::studioUsage("corvane");
+  EXPECT_EQ(usageDescription(usage, "--monitor-output SINK"),
+            "the output for the monitor (headphones); \"split\": the monitor on the master "
+            "output's left, the master on its right; none given: no monitor");
+  EXPECT_EQ(usageDescription(usage, "--master-output SINK"),
+            "the sound server's output for the master (default: its default output)");
+  EXPECT_EQ(usageDescription(usage, "--tempo-range LOW-HIGH"),
+            "with --mpris, the tempo detected from a track is halved or doubled into LOW..HIGH "
+            "BPM (default 70-180)");
 }
 
 struct PlaylistCase {
