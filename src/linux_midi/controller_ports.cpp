@@ -64,7 +64,8 @@ struct ControllerPorts::Output {
   std::unique_ptr<RtMidiOut> port;
 };
 
-ControllerPorts::ControllerPorts(std::function<void()> wake) : doorbell_(std::move(wake)) {
+ControllerPorts::ControllerPorts(std::function<void()> wake, platform::InputClock now)
+    : doorbell_(std::move(wake)), now_(std::move(now)) {
   jack_set_error_function(quietJack);
   jack_set_info_function(quietJack);
   watcher_ = std::thread([this] { watch(); });
@@ -182,7 +183,7 @@ void ControllerPorts::rescanJack() {
     }
   }
   if (!jack_) {
-    std::unique_ptr<JackLink> joined = JackLink::join(doorbell_);
+    std::unique_ptr<JackLink> joined = JackLink::join(doorbell_, now_);
     if (!joined) return;
     const std::lock_guard lock(portsLock_);
     jack_ = std::move(joined);
@@ -211,7 +212,7 @@ void ControllerPorts::received(const std::vector<unsigned char>& bytes) {
   if (bytes[0] < FirstChannelStatus || bytes[0] > LastChannelStatus) return;
   {
     const std::lock_guard lock(queueLock_);
-    queue_.push_back({bytes[0], bytes[1], bytes[2]});
+    queue_.push_back({bytes[0], bytes[1], bytes[2], now_()});
   }
   doorbell_.ring();
 }

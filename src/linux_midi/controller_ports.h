@@ -29,8 +29,8 @@ class ControllerPorts final : public platform::MidiPorts {
   // the host posts its loop an event so that the console takes them. The ports are first
   // looked for on the watcher's thread, not before the console's first frame. A machine
   // without the sequencer or without a JACK server has no controllers there; a port that
-  // vanishes goes without a word.
-  explicit ControllerPorts(std::function<void()> wake);
+  // vanishes goes without a word. Each message is stamped with `now` as it arrives.
+  ControllerPorts(std::function<void()> wake, platform::InputClock now);
   ~ControllerPorts() override;
   ControllerPorts(const ControllerPorts&) = delete;
   ControllerPorts& operator=(const ControllerPorts&) = delete;
@@ -55,6 +55,7 @@ class ControllerPorts final : public platform::MidiPorts {
   static void onMessage(double, std::vector<unsigned char>* bytes, void* self);
 
   Doorbell doorbell_;
+  platform::InputClock now_;
 
   std::mutex queueLock_;
   std::vector<platform::MidiMessage> queue_;  // the sequencer's messages

@@ -51,20 +51,21 @@ bool pipeWireLibrary() {
 
 }  // namespace
 
-std::unique_ptr<JackLink> JackLink::join(Doorbell& doorbell) {
+std::unique_ptr<JackLink> JackLink::join(Doorbell& doorbell, const platform::InputClock& now) {
   if (!pipeWireLibrary() && !serverRuns()) return nullptr;
   jack_status_t status{};
   jack_client_t* client = jack_client_open(OwnClient, JackNoStartServer, &status);
   if (client == nullptr) return nullptr;
-  std::unique_ptr<JackLink> link(new JackLink(client, doorbell));
+  std::unique_ptr<JackLink> link(new JackLink(client, doorbell, now));
   if (link->input_ == nullptr || link->lamps_ == nullptr || jack_activate(client) != 0)
     return nullptr;
   return link;
 }
 
-JackLink::JackLink(jack_client_t* client, Doorbell& doorbell)
+JackLink::JackLink(jack_client_t* client, Doorbell& doorbell, const platform::InputClock& now)
     : client_(client),
       doorbell_(doorbell),
+      now_(now),
       input_(
           jack_port_register(client, "controller in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0)),
       lamps_(jack_port_register(client, "controller lamps", JACK_DEFAULT_MIDI_TYPE,
@@ -135,14 +136,18 @@ void JackLink::shutDown(void* self) {
 void JackLink::receive(jack_nframes_t frames) {
   void* buffer = jack_port_get_buffer(input_, frames);
   const jack_nframes_t count = jack_midi_get_event_count(buffer);
+  if (count == 0) return;
+  const std::int64_t at = now_();
   bool arrived = false;
   for (jack_nframes_t i = 0; i < count; ++i) {
     jack_midi_event_t event{};
     if (jack_midi_event_get(&event, buffer, i) != 0) continue;
     reader_.startEvent();
-    for (std::size_t at = 0; at < event.size; ++at) {
-      const std::optional<platform::MidiMessage> message = reader_.take(event.buffer[at]);
-      if (message && received_.push(*message)) arrived = true;
+    for (std::size_t byte = 0; byte < event.size; ++byte) {
+      std::optional<platform::MidiMessage> message = reader_.take(event.buffer[byte]);
+      if (!message) continue;
+      message->atMs = at;
+      if (received_.push(*message)) arrived = true;
     }
   }
   if (arrived) doorbell_.ring();

@@ -23,7 +23,8 @@ class JackLink {
   // The link to the server that runs, or none where none runs: a JACK server is looked for by
   // its socket, which creates nothing on the machine (libjack's own look makes its
   // shared-memory files wherever it runs); PipeWire's libjack is asked directly.
-  static std::unique_ptr<JackLink> join(Doorbell& doorbell);
+  // Each message is stamped with `now`, which outlives the link.
+  static std::unique_ptr<JackLink> join(Doorbell& doorbell, const platform::InputClock& now);
   ~JackLink();
   JackLink(const JackLink&) = delete;
   JackLink& operator=(const JackLink&) = delete;
@@ -46,7 +47,7 @@ class JackLink {
   bool send(const platform::MidiMessage& message);
 
  private:
-  JackLink(jack_client_t* client, Doorbell& doorbell);
+  JackLink(jack_client_t* client, Doorbell& doorbell, const platform::InputClock& now);
   std::vector<std::string> ports(unsigned long flags) const;
   static int process(jack_nframes_t frames, void* self);
   static void shutDown(void* self);
@@ -55,6 +56,7 @@ class JackLink {
 
   jack_client_t* client_;
   Doorbell& doorbell_;
+  const platform::InputClock& now_;
   jack_port_t* input_ = nullptr;
   jack_port_t* lamps_ = nullptr;
   MessageQueue received_;  // to the console

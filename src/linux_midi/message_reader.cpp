@@ -40,7 +40,7 @@ std::optional<platform::MidiMessage> MessageReader::take(std::uint8_t byte) {
   }
   held_ = 0;
   if (dataBytes(status_) == 1) return std::nullopt;
-  return platform::MidiMessage{status_, first_, byte};
+  return platform::MidiMessage{status_, first_, byte, std::nullopt};
 }
 
 }  // namespace linux_midi

@@ -121,10 +121,10 @@ void Controller::actOn(Bound& bound, const platform::MidiMessage& message, int i
     case Meaning::Modifier: modifierHeld_ = reading.pressed; return;
     case Meaning::Click:
       if (!reading.pressed) return;
-      // A tap counts at the note-on, through the counter's own tap, at the moment the console
-      // takes the message: the ports hand it over within a fraction of a millisecond.
+      // A tap counts at the note-on, through the counter's own tap, at the moment the ports
+      // took it in: a console that takes it late keeps its place in the beat.
       if (bound.target.role == Role::Tap) {
-        tempo_.counter().BPM_Count(*bound.target.deck, app_.clock().nowMs());
+        tempo_.counter().BPM_Count(*bound.target.deck, message.atMs.value_or(app_.clock().nowMs()));
       } else if (control->OnClick) {
         control->OnClick(*control);
       }

@@ -51,7 +51,7 @@ platform::MidiMessage LampMessage(const Binding& binding, bool lit) {
   const int channel = binding.channel - 1;
   const int status = binding.kind == Kind::Control ? ControlChange : lit ? NoteOn : NoteOff;
   return {static_cast<std::uint8_t>(status | channel), static_cast<std::uint8_t>(binding.number),
-          static_cast<std::uint8_t>(lit ? Full : 0)};
+          static_cast<std::uint8_t>(lit ? Full : 0), std::nullopt};
 }
 
 }  // namespace midi

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -13,8 +15,14 @@ struct MidiMessage {
   std::uint8_t status = 0;
   std::uint8_t data1 = 0;
   std::uint8_t data2 = 0;
+  // When the ports took it in, on the clock of the console's input events; none where the host
+  // stamps nothing (the console's moment of taking it stands in).
+  std::optional<std::int64_t> atMs;
   bool operator==(const MidiMessage&) const = default;
 };
+
+// The clock of the console's input events, read on the ports' threads: it takes no lock.
+using InputClock = std::function<std::int64_t()>;
 
 // The host's link to every controller it opened. The ports receive on threads of their own;
 // the console calls these on its own thread.

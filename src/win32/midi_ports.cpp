@@ -5,6 +5,7 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace win32 {
 namespace {
@@ -64,8 +65,8 @@ struct MidiPorts::Output {
   ~Output() { midiOutClose(handle); }
 };
 
-MidiPorts::MidiPorts(std::uint32_t uiThread, unsigned int wakeMessage)
-    : uiThread_(uiThread), wakeMessage_(wakeMessage) {
+MidiPorts::MidiPorts(std::uint32_t uiThread, unsigned int wakeMessage, platform::InputClock now)
+    : uiThread_(uiThread), wakeMessage_(wakeMessage), now_(std::move(now)) {
   rescan();
 }
 
@@ -82,7 +83,7 @@ void MidiPorts::received(std::uint32_t packed) {
     first = queue_.empty();
     queue_.push_back({static_cast<std::uint8_t>(packed & 0xFF),
                       static_cast<std::uint8_t>((packed >> 8) & 0xFF),
-                      static_cast<std::uint8_t>((packed >> 16) & 0xFF)});
+                      static_cast<std::uint8_t>((packed >> 16) & 0xFF), now_()});
   }
   if (first) PostThreadMessageA(uiThread_, wakeMessage_, 0, 0);
 }

@@ -17,8 +17,8 @@ class MidiPorts final : public platform::MidiPorts {
  public:
   // winmm calls back on a thread of its own; each message that finds none waiting posts
   // `wakeMessage` to the thread `uiThread` (the interface thread), whose loop then hands the
-  // messages to the console.
-  MidiPorts(std::uint32_t uiThread, unsigned int wakeMessage);
+  // messages to the console. Each message is stamped with `now` as it arrives.
+  MidiPorts(std::uint32_t uiThread, unsigned int wakeMessage, platform::InputClock now);
   ~MidiPorts() override;
   MidiPorts(const MidiPorts&) = delete;
   MidiPorts& operator=(const MidiPorts&) = delete;
@@ -42,6 +42,7 @@ class MidiPorts final : public platform::MidiPorts {
 
   std::uint32_t uiThread_ = 0;
   unsigned int wakeMessage_ = 0;
+  platform::InputClock now_;
   std::mutex queueLock_;
   std::vector<platform::MidiMessage> queue_;
   std::vector<std::unique_ptr<Input>> inputs_;

@@ -52,7 +52,7 @@ int process(jack_nframes_t frames, void*) {
   for (jack_nframes_t i = 0; i < count; ++i) {
     jack_midi_event_t event;
     if (jack_midi_event_get(&event, in, i) == 0 && event.size == MessageSize)
-      lamps.push({event.buffer[0], event.buffer[1], event.buffer[2]});
+      lamps.push({event.buffer[0], event.buffer[1], event.buffer[2], std::nullopt});
   }
   return 0;
 }
@@ -60,7 +60,7 @@ int process(jack_nframes_t frames, void*) {
 void play(int status, int number, int value) {
   const platform::MidiMessage message{static_cast<std::uint8_t>(status),
                                       static_cast<std::uint8_t>(number),
-                                      static_cast<std::uint8_t>(value)};
+                                      static_cast<std::uint8_t>(value), std::nullopt};
   while (!pending.push(message)) std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 

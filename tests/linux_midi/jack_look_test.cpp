@@ -49,7 +49,8 @@ TEST(JackLook, WhereNoServerRunsCreatesNothing) {
   ASSERT_EQ(libjack, Created) << "libjack's own look left the folder empty: nothing to tell apart";
   EXPECT_EQ(leftBy([] {
               linux_midi::Doorbell doorbell([] {});
-              const auto link = linux_midi::JackLink::join(doorbell);
+              const platform::InputClock now = [] { return std::int64_t{0}; };
+              const auto link = linux_midi::JackLink::join(doorbell, now);
             }),
             Kept);
 }

@@ -10,7 +10,8 @@
 namespace {
 
 platform::MidiMessage numbered(int i) {
-  return {0xB0, static_cast<std::uint8_t>(i % 128), static_cast<std::uint8_t>(i / 128 % 128)};
+  return {0xB0, static_cast<std::uint8_t>(i % 128), static_cast<std::uint8_t>(i / 128 % 128),
+          std::nullopt};
 }
 
 TEST(MessageQueue, KeepsWhatFitsInOrderAndRefusesTheRest) {

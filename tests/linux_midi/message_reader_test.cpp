@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +13,8 @@
 namespace {
 
 using Event = std::vector<std::uint8_t>;
-using Messages = std::vector<platform::MidiMessage>;
+// The messages' bytes: the reader stamps no time.
+using Messages = std::vector<std::array<std::uint8_t, 3>>;
 
 struct ReadCase {
   const char* name;
@@ -61,7 +63,10 @@ TEST_P(MessageReaderCase, ReadsTheChannelMessagesOfTheEvents) {
   for (const Event& event : GetParam().events) {
     reader.startEvent();
     for (const std::uint8_t byte : event)
-      if (const auto message = reader.take(byte)) read.push_back(*message);
+      if (const auto message = reader.take(byte)) {
+        EXPECT_FALSE(message->atMs);
+        read.push_back({message->status, message->data1, message->data2});
+      }
   }
   EXPECT_EQ(read, GetParam().read);
 }

@@ -131,21 +131,13 @@ TEST_F(HandAndController, AMessageWithADataByteOfEightBitsIsNoMessage) {
   };
   const Broken Cases[] = {
       {"90 8B FF, PlayButton1's note with its top bit",
-       [](int) -> platform::MidiMessage {
-         return {0x90, 0x8B, 0xFF};
-       }},
+       [](int) -> platform::MidiMessage { return bytes(0x90, 0x8B, 0xFF); }},
       {"90 0B 80+, PlayButton1 at a velocity over 127",
-       [](int v) -> platform::MidiMessage {
-         return {0x90, 0x0B, std::uint8_t(0x80 | v)};
-       }},
+       [](int v) -> platform::MidiMessage { return bytes(0x90, 0x0B, 0x80 | v); }},
       {"B0 8A 8A+, the master's controller with its top bit",
-       [](int v) -> platform::MidiMessage {
-         return {0xB0, 0x8A, std::uint8_t(0x80 | v)};
-       }},
+       [](int v) -> platform::MidiMessage { return bytes(0xB0, 0x8A, 0x80 | v); }},
       {"B0 0A 80+, the master over 127",
-       [](int v) -> platform::MidiMessage {
-         return {0xB0, 0x0A, std::uint8_t(0x80 | v)};
-       }},
+       [](int v) -> platform::MidiMessage { return bytes(0xB0, 0x0A, 0x80 | v); }},
   };
   for (const Broken& c : Cases) {
     for (int value = 0; value < 128; ++value) controller.midi({c.at(value)});
@@ -316,6 +308,18 @@ TEST_F(HandAndController, TheCountersNoteTapsTheTempoAsTheHandDoes) {
   EXPECT_EQ(controlsOf(controller), controlsOf(hand));
   EXPECT_EQ(controller.form().BPM_Counter2.caption(), hand.form().BPM_Counter2.caption())
       << "one tap shows nothing yet";
+}
+
+// Taps the console takes late, all in one batch, count at the moments the ports took them in.
+TEST_F(HandAndController, TapsTakenLateCountWhenTheyArrived) {
+  std::vector<platform::MidiMessage> taps;
+  for (int tap = 0; tap < 4; ++tap) {
+    taps.push_back(noteOn(1, 25));
+    taps.back().atMs = controller.clock().nowMs();
+    controller.tick(400);
+  }
+  controller.midi(taps);
+  EXPECT_EQ(controller.form().BPM_Counter1.caption(), "150");
 }
 
 // The jog wheels, held against the arrows beside deck 1's pitch fader.
