@@ -29,6 +29,9 @@ if ! grep -q "FAIL: sender.txt never got the line: connected" "$work/run.txt"; t
   cat "$work/run.txt" >&2
   exit 1
 fi
+# The failed run's files are this test's to remove.
+kept="$(sed -n 's/^the run.s files are kept in //p' "$work/run.txt")"
+if [[ "$kept" == /tmp/corvane-e2e-midi.* ]]; then rm -rf "$kept"; fi
 left="$(ps -eo sid=,pid=,args= | awk -v sid="$run" '$1 == sid')"
 if [[ -n "$left" ]]; then
   echo "FAIL: the failed run left these running:" >&2
