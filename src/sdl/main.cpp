@@ -75,7 +75,7 @@ struct Desk {
   posix::LocalClock localClock;
   posix::Locale locale;
   posix::Shell shell;
-  linux_midi::ControllerPorts midi{hostWake()};
+  linux_midi::ControllerPorts midi{hostWake(), [this] { return clock.nowMs(); }};
 
   app::Outside outside(platform::WindowSystem& windows, platform::DriverSystem& driver,
                        platform::TrackTempo* trackTempo = nullptr) {
