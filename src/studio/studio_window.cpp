@@ -130,7 +130,7 @@ StudioWindow::StudioWindow(ui::Application& app, const studio::StudioView& view,
   for (int n = 1; n <= playerRows; ++n) addPlayerRow(n);
   const int rows = std::max(1, playerRows);
   const int cardEnd = addCardBlock(PlayerRowsTop + rows * RowHeight + CardBlockGap);
-  setClientSize(ClientWidth, addRoutingBlock(cardEnd));
+  setClientSize(ClientWidth, addRoutingBlock(addDeckNotesBlock(cardEnd)));
   refreshTimer_.OnTimer = [this](ui::Timer&) { refresh(); };
   refresh();
 }
@@ -157,6 +157,9 @@ void StudioWindow::refresh() {
   driver_->setCaption("Driver: " + driverText(card, cardPresent_));
   master_->setCaption("Master volume: " + mixerVolumeText(card.masterVolume()));
   monitor_->setCaption("Monitor volume: " + mixerVolumeText(card.monitorVolume()));
+  const std::array<std::string, 2> notes = view_.deckNotes();
+  for (std::size_t deck = 0; deck < deckNotes_.size(); ++deck)
+    deckNotes_[deck]->setCaption(notes[deck]);
   const std::vector<std::string> lines = view_.routingLines();
   for (std::size_t i = 0; i < routing_.size(); ++i) {
     routing_[i]->setCaption(i < lines.size() ? lines[i] : "");
@@ -177,6 +180,10 @@ const ui::Label& StudioWindow::playerTime(int n) const {
 
 const ui::Label& StudioWindow::routingLine(int n) const {
   return *routing_.at(static_cast<std::size_t>(n - 1));
+}
+
+const ui::Label& StudioWindow::deckNote(int n) const {
+  return *deckNotes_.at(static_cast<std::size_t>(n - 1));
 }
 
 ui::Label& StudioWindow::addLabel(const std::string& name, const ui::Rect& bounds, bool bold,
@@ -235,6 +242,20 @@ int StudioWindow::addCardBlock(int top) {
   master_ = &addLabel("MasterVolume", {ChannelX, volumesTop, VolumeX - ChannelX, RowHeight});
   monitor_ = &addLabel("MonitorVolume", {VolumeX, volumesTop, 220, RowHeight});
   return volumesTop + RowHeight + Margin;
+}
+
+int StudioWindow::addDeckNotesBlock(int top) {
+  if (!view_.showsDeckNotes()) return top;
+  addLabel("DeckNotesHeading", {Margin, top, 200, RowHeight}, true).setCaption("Decks");
+  for (int deck = 1; deck <= 2; ++deck) {
+    const int rowTop = top + deck * RowHeight;
+    const std::string id = std::to_string(deck);
+    addLabel("DeckNoteName" + id, {NameX, rowTop, NameWidth, RowHeight}, true)
+        .setCaption("Deck " + id);
+    deckNotes_.push_back(
+        &addLabel("DeckNote" + id, {TitleX, rowTop, ClientWidth - Margin - TitleX, RowHeight}));
+  }
+  return top + 3 * RowHeight + Margin;
 }
 
 int StudioWindow::addRoutingBlock(int top) {
