@@ -17,6 +17,8 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr std::int64_t UsPerMs = 1000;
+// A skip's pause sent again waits as long as a command of the console's.
+constexpr auto SkipPauseWait = std::chrono::milliseconds(50);
 
 // Copies NUL-terminated, cut to size - 1 characters; the number of characters copied.
 int copyText(const std::string& text, char* buffer, int size) {
@@ -40,7 +42,10 @@ bool isQuery(const PlayerRequest& request) {
 
 }  // namespace
 
-PlayerWindows::PlayerWindows(Bus& bus, sim::Trace& trace) : bus_(bus), trace_(trace) {}
+PlayerWindows::PlayerWindows(Bus& bus, sim::Trace& trace)
+    : bus_(bus), trace_(trace), skipPauses_([&bus](BusPlayer& player) {
+        bus.invoke(player, "Pause", SteadyClock::now() + SkipPauseWait);
+      }) {}
 
 platform::WindowHandle PlayerWindows::findWindow(const char* className) {
   if (className == nullptr || !sim::equalsIgnoringCase(className, sim::PlayerClassName)) return 0;
@@ -99,6 +104,7 @@ std::optional<std::int32_t> PlayerWindows::answer(BusPlayer& player, const Playe
     case Request::Jump: return commandAnswer(setPosition(player, request.targetMs, deadline));
     case Request::Play: {
       player.playsAsWinamp = false;
+      skipPauses_.commanded(player);
       const Outcome restart = setPosition(player, 0, deadline);
       if (restart == Outcome::Unanswered) return std::nullopt;
       return commandAnswer(bus_.invoke(player, "Play", deadline));
@@ -128,14 +134,21 @@ std::optional<std::int32_t> PlayerWindows::query(BusPlayer& player, const char* 
 // toggle that a skip sends next: it counts as playing for that toggle instead, which so leaves
 // it paused, as a skipped Winamp is.
 Outcome PlayerWindows::changeSong(BusPlayer& player, const char* method, Deadline deadline) {
+  skipPauses_.commanded(player);
   const bool paused = player.playsAsWinamp || player.facts.playbackStatus == "Paused";
   const Outcome outcome = bus_.invoke(player, method, deadline);
   player.playsAsWinamp = paused && outcome == Outcome::Answered;
   return outcome;
 }
 
+// A player may ignore a pause that comes right after the song change and play the new song:
+// the pause is watched for a while.
 Outcome PlayerWindows::togglePause(BusPlayer& player, Deadline deadline) {
-  if (std::exchange(player.playsAsWinamp, false)) return bus_.invoke(player, "Pause", deadline);
+  if (std::exchange(player.playsAsWinamp, false)) {
+    skipPauses_.skipped(player, SteadyClock::now());
+    return bus_.invoke(player, "Pause", deadline);
+  }
+  skipPauses_.commanded(player);
   return bus_.invoke(player, "PlayPause", deadline);
 }
 

@@ -7,6 +7,7 @@
 
 #include "mpris/bus.h"
 #include "mpris/requests.h"
+#include "mpris/skip_pause.h"
 #include "platform/window_system.h"
 
 namespace sim {
@@ -30,6 +31,8 @@ class PlayerWindows final : public platform::WindowSystem {
   std::optional<std::int32_t> sendMessage(platform::WindowHandle window, std::uint32_t message,
                                           std::uint32_t wParam, std::int32_t lParam,
                                           int timeoutMs) override;
+  // Pauses again a player that plays the song a skip left it paused at.
+  void holdSkipPauses() { skipPauses_.look(bus_.everyPlayer(), SkipPauses::Clock::now()); }
 
  private:
   std::optional<std::int32_t> answer(BusPlayer& player, const PlayerRequest& request,
@@ -49,6 +52,7 @@ class PlayerWindows final : public platform::WindowSystem {
 
   Bus& bus_;
   sim::Trace& trace_;
+  SkipPauses skipPauses_;
 };
 
 }  // namespace mpris

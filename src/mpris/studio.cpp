@@ -83,6 +83,7 @@ Studio::Studio(const sim::StudioOptions& options,
 
 void Studio::wake() {
   bus_.process();
+  windows_.holdSkipPauses();
   card_.sync();
   speedNotices_.look(bus_.everyPlayer(), deckWindows());
 }

@@ -53,7 +53,7 @@ mpris_wait_for_player playerctld "$E2E_WORK/playerctld.txt"
 
 # mpris_url NAME: the file the player plays.
 mpris_url() {
-  mpris_get "$1" Metadata | grep -o '"xesam:url" s "[^"]*"' | sed 's/.* s "\(.*\)"/\1/'
+  mpris_get "$1" Metadata | sed -n 's/.*"xesam:url" s "\([^"]*\)".*/\1/p'
 }
 # expect_track NAME FILE: waits up to 10 s until the player plays that file.
 expect_track() {
@@ -85,6 +85,11 @@ transport() {
   mpris_wait_for "$name" PlaybackStatus 's "Playing"'
   (($(mpris_position_ms "$name") < 4500)) || e2e_fail "Play on deck $deck went on, not from the start"
   expect_stream_on "$process" "corvane_deck$deck"
+  # Heard for a second, as a DJ would: Strawberry ignores a pause while it starts a song.
+  for _ in $(seq 100); do
+    (($(mpris_position_ms "$name") >= 1000)) && break
+    sleep 0.1
+  done
   e2e_on click "Pause_button$deck"
   e2e_wait_for "$trace" "{\"player\":$number,\"command\":40046,\"lparam\":0}"
   mpris_wait_for "$name" PlaybackStatus 's "Paused"'
@@ -92,13 +97,23 @@ transport() {
   e2e_wait_for "$trace" "{\"player\":$number,\"command\":40048,\"lparam\":0}"
   e2e_wait_for "$trace" "{\"player\":$number,\"jump\":0}"
   expect_track "$name" "$second"
+  # A player may start the new song after the skip's pause and be paused again: it ends paused,
+  # as the console's last ten play-state queries (half a second) and the player tell.
   skipped=$(grep -c . "$trace")
   for _ in $(seq 100); do
-    tail -n "+$((skipped + 1))" "$trace" | grep -q "^{\"player\":$number,\"query\":104," && break
+    states="$(after_line "$skipped" | awk -v p="{\"player\":$number,\"query\":104," '
+      index($0, p) == 1 { sub(/.*"answer":/, ""); sub(/\}/, ""); all = all $0 }
+      END { print substr(all, length(all) - 9) }')"
+    [[ "$states" == 3333333333 ]] && break
     sleep 0.1
   done
+  [[ "$states" == 3333333333 ]] || e2e_fail "after Skip deck $deck's last play states are $states"
   [[ "$(mpris_get "$name" PlaybackStatus)" == 's "Paused"' ]] ||
     e2e_fail "Skip on deck $deck left the player $(mpris_get "$name" PlaybackStatus)"
+}
+# after_line LINE_NUMBER: the trace's lines after that one.
+after_line() {
+  tail -n "+$(($1 + 1))" "$trace"
 }
 
 e2e_start_program --mpris --trace-queries
@@ -122,6 +137,26 @@ mpris_wait_for "$vlc" Rate "d 1.25"
 e2e_screenshot console_players
 said="$(grep "cannot change its speed" "$E2E_WORK/stderr.txt" | sed 's/^[^:]*: //')"
 e2e_expect_lines "what the console said of the players' speeds" "$fixed_speed" "$said"
+e2e_on click Exit_Panel
+e2e_wait_for_exit
+
+# VLC and Audacious quit, Strawberry comes: the next console takes it for deck 1, beside the mpv.
+# It ignores a pause that comes right after Next and then plays the new song, which Skip must not
+# leave it doing.
+for pid in "$vlc_pid" "$audacious_pid"; do
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+done
+mpris_start_strawberry strawberry "$E2E_WORK/tone660.wav" "$E2E_WORK/tone770.wav"
+strawberry="$MPRIS_NAME"
+e2e_start_program --mpris --trace-queries
+e2e_wait_for "$trace" "{\"player\":2,\"joined\":\"$strawberry\"}"
+# Both decks answering (a player just started may be slow at first): stopped and paused.
+e2e_wait_for "$trace" '{"player":2,"query":104,"wparam":0,"answer":0}'
+e2e_wait_for "$trace" '{"player":1,"query":104,"wparam":0,"answer":3}'
+transport 1 2 "$strawberry" "$MPRIS_PID" "$E2E_WORK/tone770.wav"
+said="$(grep "cannot change its speed" "$E2E_WORK/stderr.txt" | sed 's/^[^:]*: //')"
+e2e_expect_lines "what the next console said" "${fixed_speed/Audacious/Strawberry}" "$said"
 
 e2e_on click Exit_Panel
 e2e_wait_for_exit

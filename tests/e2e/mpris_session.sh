@@ -216,3 +216,14 @@ mpris_wait_for_title() {
 mpris_position_ms() {
   mpris_get "$1" Position | awk '{ print int($2 / 1000) }'
 }
+
+# mpris_start_strawberry LABEL FILE...: Strawberry without a screen, stopped at its first file,
+# with a configuration of its own.
+mpris_start_strawberry() {
+  local label="$1"
+  shift
+  HOME="$E2E_WORK/strawberry-$label" QT_QPA_PLATFORM=offscreen strawberry --load "$@" \
+    >"$E2E_WORK/strawberry-$label.txt" 2>&1 &
+  MPRIS_PID=$!
+  mpris_wait_for_player "$label" "$E2E_WORK/strawberry-$label.txt"
+}
