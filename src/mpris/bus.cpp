@@ -237,20 +237,22 @@ BusPlayer* Bus::byOwner(const std::string& owner) const {
   return nullptr;
 }
 
-Outcome Bus::fetch(BusPlayer& player, const std::string& property, Deadline deadline) {
+void Bus::fetch(BusPlayer& player, const std::string& property, OutcomeHandler done) {
   sdbus::MethodCall call = player.proxy->createMethodCall(PropertiesInterface, "Get");
   call << std::string(PlayerInterface) << property;
-  sdbus::MethodReply reply;
-  const Outcome outcome = send(player, call, deadline, &reply);
-  if (outcome != Outcome::Answered) return outcome;
-  try {
-    sdbus::Variant value;
-    reply >> value;
-    takeProperties(player.facts, PlayerInterface, {{property, value}});
-  } catch (const sdbus::Error&) {
-    return Outcome::Refused;  // an answer of another shape is no answer
-  }
-  return Outcome::Answered;
+  send(player, call,
+       [&player, property, done = std::move(done)](Outcome outcome, sdbus::MethodReply& reply) {
+         if (outcome == Outcome::Answered) {
+           try {
+             sdbus::Variant value;
+             reply >> value;
+             takeProperties(player.facts, PlayerInterface, {{property, value}});
+           } catch (const sdbus::Error&) {
+             outcome = Outcome::Refused;  // an answer of another shape is no answer
+           }
+         }
+         done(outcome);
+       });
 }
 
 void Bus::assign(BusPlayer& player, const std::string& property, double value) {
@@ -260,24 +262,18 @@ void Bus::assign(BusPlayer& player, const std::string& property, double value) {
   player.proxy->callMethod(call);
 }
 
-Outcome Bus::send(BusPlayer& player, const sdbus::MethodCall& call, Deadline deadline,
-                  sdbus::MethodReply* reply) {
-  const auto left =
-      std::chrono::ceil<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
-  if (left.count() <= 0) {
-    player.answering = false;
-    return Outcome::Unanswered;
-  }
-  try {
-    sdbus::MethodReply answer =
-        player.proxy->callMethod(call, static_cast<std::uint64_t>(left.count()));
-    if (reply != nullptr) *reply = std::move(answer);
-  } catch (const sdbus::Error& error) {
-    player.answering = !isTimeout(error);
-    return player.answering ? Outcome::Refused : Outcome::Unanswered;
-  }
-  player.answering = true;
-  return Outcome::Answered;
+void Bus::send(BusPlayer& player, const sdbus::MethodCall& call,
+               std::function<void(Outcome, sdbus::MethodReply&)> replied) {
+  player.proxy->callMethod(
+      call,
+      [&player, replied = std::move(replied)](sdbus::MethodReply& reply,
+                                              const sdbus::Error* error) {
+        Outcome outcome = Outcome::Answered;
+        if (error != nullptr) outcome = isTimeout(*error) ? Outcome::Unanswered : Outcome::Refused;
+        player.answering = outcome != Outcome::Unanswered;
+        replied(outcome, reply);
+      },
+      std::chrono::duration_cast<std::chrono::microseconds>(CallGiveUp));
 }
 
 }  // namespace mpris

@@ -19,9 +19,9 @@ sim::Trace& opened(sim::Trace& trace, const sim::StudioOptions& options) {
   return trace;
 }
 
-std::string stateText(const BusPlayer& player) {
+std::string stateText(const BusPlayer& player, bool answering) {
   if (!player.present) return "closed";
-  if (!player.answering) return "not answering";
+  if (!player.answering || !answering) return "not answering";
   const std::string& status = player.facts.playbackStatus;
   if (status == "Playing") return "playing";
   if (status == "Paused") return "paused";
@@ -83,9 +83,15 @@ Studio::Studio(const sim::StudioOptions& options,
 
 void Studio::wake() {
   bus_.process();
+  windows_.handOver();
   windows_.holdSkipPauses();
   card_.sync();
   speedNotices_.look(bus_.everyPlayer(), deckWindows());
+  if (watch_) watch_->rearm();
+}
+
+void Studio::watchBus(std::function<void()> wakeHost) {
+  watch_ = std::make_unique<BusWatch>(bus_.fd(), std::move(wakeHost));
 }
 
 std::string Studio::trackUrl(platform::WindowHandle window) const {
@@ -134,12 +140,17 @@ studio::PlayerLine Studio::player(int n) const {
   return {
       row.name,
       windowTitle(trackNumber(facts.tracks, facts.trackId), songTitle(facts.artist, facts.title)),
-      stateText(player), rateAndVolumeText(facts.rate, facts.volume)};
+      stateText(player, windows_.answering(player)), rateAndVolumeText(facts.rate, facts.volume)};
 }
 
 }  // namespace mpris
 
 namespace mpris {
+
+std::string Studio::droppedLine() const {
+  const std::vector<std::string>& lines = windows_.droppedLines();
+  return lines.empty() ? "" : lines.back();
+}
 
 // The sound server's state, its outputs, and a line per deck.
 int Studio::routingRows() const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mpris/bus.h"
+#include "mpris/bus_watch.h"
 #include "mpris/player_card.h"
 #include "mpris/player_kinds.h"
 #include "mpris/player_windows.h"
@@ -59,9 +60,12 @@ class Studio final : public studio::StudioView {
   // The master's level before the console first moves it: its knob's start place.
   void setStartMaster(int steps) { card_.setStartMaster(steps); }
   void setStartMonitor(int steps) { card_.setStartMonitor(steps); }
-  // Takes in what arrived on the bus, then brings the decks' players to the card's values;
-  // the host's loop calls it each time it wakes.
+  // Takes in what arrived on the bus, hands the players' answers to the console, then brings
+  // the decks' players to the card's values; the host's loop calls it each time it wakes.
   void wake();
+  // Has the host's loop woken (`wakeHost`, from another thread) whenever something arrives on
+  // the bus, from now until the studio ends.
+  void watchBus(std::function<void()> wakeHost);
 
   std::string caption() const override { return "MPRIS players"; }
   // The players as shownPlayers() orders them, each "playing", "paused", "stopped", "not
@@ -73,6 +77,7 @@ class Studio final : public studio::StudioView {
   std::array<std::string, 2> deckNotes() const override { return speedNotices_.deckLines(); }
   int routingRows() const override;
   std::vector<std::string> routingLines() const override;
+  std::string droppedLine() const override;
 
  private:
   // The decks' players' windows, 0 for none.
@@ -87,6 +92,7 @@ class Studio final : public studio::StudioView {
   std::unique_ptr<soundserver::Server> server_;
   PlayerCard card_;
   std::array<const platform::WindowHandle*, 2> decks_{};
+  std::unique_ptr<BusWatch> watch_;
   FixedSpeedNotices speedNotices_;
 };
 

@@ -9,8 +9,8 @@
 #include <iostream>
 #include <optional>
 
+#include "analysis/analysis_child.h"
 #include "analysis/tempo_finder.h"
-#include "analysis/track_module.h"
 #include "app/console.h"
 #include "freetype/font_engine.h"
 #include "linux_midi/controller_ports.h"
@@ -50,9 +50,9 @@ std::string midiMappingFile() {
   return folder + "/midi.txt";
 }
 
-// The controllers' messages wake the host's loop with an event of their own, posted only when
-// none is waiting already.
-std::function<void()> midiWake() {
+// The controllers' messages and the session bus's replies wake the host's loop with an event of
+// their own.
+std::function<void()> hostWake() {
   const Uint32 type = SDL_RegisterEvents(1);
   return [type] {
     SDL_Event event{};
@@ -75,11 +75,15 @@ struct Desk {
   posix::LocalClock localClock;
   posix::Locale locale;
   posix::Shell shell;
-  linux_midi::ControllerPorts midi{midiWake()};
+  linux_midi::ControllerPorts midi{hostWake()};
 
   app::Outside outside(platform::WindowSystem& windows, platform::DriverSystem& driver,
                        platform::TrackTempo* trackTempo = nullptr) {
-    return app::Outside{windows, driver, files, shell, localClock, locale, trackTempo};
+    return app::Outside{
+        windows,    driver,
+        files,      shell,
+        localClock, locale,
+        trackTempo, [](const std::string& text) { std::cerr << "corvane: " << text << '\n'; }};
   }
 };
 
@@ -116,12 +120,15 @@ void run(Desk& desk, app::Console& console, studio::StudioWindow& studioWindow, 
   });
 }
 
-void runSimulated(const sim::StudioOptions& options) {
+void runSimulated(const sim::StudioOptions& options, const std::string& programName) {
   sim::Studio simulated(options);
+  simulated.setDroppedLineSink([programName](const std::string& line) {
+    std::cerr << programName << ": " << line << std::endl;
+  });
   Desk desk(options.scale);
   app::Console console(desk.app, desk.outside(simulated.windows(), simulated.driver()));
   const int playerRows = options.players + static_cast<int>(options.playersAtMs.size());
-  const studio::SimulatedStudioView view(simulated);
+  studio::SimulatedStudioView view(simulated);
   studio::StudioWindow studioWindow(desk.app, view, playerRows, options.cardPresent);
   // The studio runs on real time: players play on while the console waits for events.
   long long studioMs = desk.clock.nowMs();
@@ -162,8 +169,12 @@ void runOnBusPlayers(const sim::StudioOptions& options, const std::string& progr
       [&bus](platform::WindowHandle window) { return bus.trackUrl(window); },
       {options.lowestBpm, options.highestBpm},
       analysis::TempoCache(analysis::TempoCache::DefaultFile(), std::cerr), std::cerr,
-      analysis::AnalyseTrackInModule);
+      [program = analysis::AnalysisProgram()](const std::string& path,
+                                              const std::stop_token& stop) {
+        return analysis::AnalyseInChild(path, {program, true}, stop);
+      });
   TracedTempo trackTempo(tempoFinder, bus);
+  bus.watchBus(hostWake());
   app::Console console(desk.app, desk.outside(bus.windows(), bus.driver(), &trackTempo));
   bus.followDecks(console.state().PlayerWindow1, console.state().PlayerWindow2);
   bus.setStartMaster(
@@ -178,7 +189,8 @@ void runOnBusPlayers(const sim::StudioOptions& options, const std::string& progr
 
 int main(int argc, char* argv[]) {
   try {
-    const sim::StudioOptions options = sim::parseStudioOptions(argc, argv);
+    posix::FileSystem playlistFiles;
+    const sim::StudioOptions options = sim::parseStudioOptions(playlistFiles, argc, argv);
     if (options.help) {
       std::cout << sim::studioUsage(argv[0]);
       return 0;
@@ -186,7 +198,7 @@ int main(int argc, char* argv[]) {
     if (options.mpris) {
       runOnBusPlayers(options, argv[0]);
     } else {
-      runSimulated(options);
+      runSimulated(options, argv[0]);
     }
     return 0;
   } catch (const sim::OptionError& error) {

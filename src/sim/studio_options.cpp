@@ -2,10 +2,11 @@
 #include "sim/studio_options.h"
 
 #include <charconv>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string_view>
+
+#include "base/errors.h"
+#include "library/checked_file.h"
+#include "tempo/bpm_values.h"
 
 namespace sim {
 namespace {
@@ -57,6 +58,21 @@ long long parseTime(const std::string& text) {
   return ms;
 }
 
+// "N:MS", player N answering each message MS ms late.
+StudioOptions::SlowPlayer parseSlowPlayer(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  StudioOptions::SlowPlayer slow;
+  if (colon == std::string::npos ||
+      !parseWhole(std::string_view(text).substr(0, colon), slow.number) || slow.number < 1 ||
+      !parseWhole(std::string_view(text).substr(colon + 1), slow.delayMs) || slow.delayMs < 0) {
+    throw OptionError(
+        "--slow-player takes a player's number and a delay in milliseconds, "
+        "as in 1:400, not \"" +
+        text + "\"");
+  }
+  return slow;
+}
+
 std::uint32_t parseVersion(const std::string& text) {
   std::uint32_t version = 0;
   const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
@@ -69,55 +85,28 @@ std::uint32_t parseVersion(const std::string& text) {
 
 // Only a regular file of a playlist's size is read: a FIFO would keep the open waiting, and a
 // device or a huge file would be read until memory runs out.
-void checkPlaylistFile(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error) return;  // the open says what is wrong
-  const auto refuse = [&](const std::string& what) {
-    throw OptionError("cannot use \"" + path + "\" as the playlist file: " + what);
-  };
-  if (std::filesystem::is_directory(status)) refuse("it is a folder");
-  if (!std::filesystem::is_regular_file(status)) refuse("it is not a regular file");
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (!error && size > MaxPlaylistBytes) {
-    refuse("it holds " + std::to_string(size) + " bytes, and a playlist at most " +
-           std::to_string(MaxPlaylistBytes));
-  }
-}
-
-Playlist readPlaylist(const std::string& path) {
-  checkPlaylistFile(path);
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw OptionError("cannot read the playlist file \"" + path + "\"");
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) throw OptionError("cannot read the playlist file \"" + path + "\"");
+Playlist readPlaylist(platform::FileSystem& files, const std::string& path) {
+  std::string text;
   try {
-    return parsePlaylist(text.str());
+    text = library::readWholeFile(files, path, MaxPlaylistBytes, "the playlist file");
+  } catch (const base::IoError& error) {
+    throw OptionError(error.what());
+  }
+  try {
+    return parsePlaylist(text);
   } catch (const PlaylistError& error) {
     throw OptionError("playlist file \"" + path + "\", " + error.what());
   }
 }
 
-// "LOW-HIGH": a range of at least a factor of two, so that every tempo folds into it.
 void parseTempoRange(const std::string& text, StudioOptions& options) {
-  const std::size_t dash = text.find('-');
-  double lowest = 0;
-  double highest = 0;
-  const auto number = [](std::string_view part, double& value) {
-    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-    return !part.empty() && error == std::errc{} && end == part.data() + part.size();
-  };
-  if (dash == std::string::npos || !number(std::string_view(text).substr(0, dash), lowest) ||
-      !number(std::string_view(text).substr(dash + 1), highest) || lowest < 1 ||
-      highest < 2 * lowest || highest > 999) {
-    throw OptionError(
-        "--tempo-range takes LOW-HIGH in BPM, HIGH at least twice LOW and at most "
-        "999, like 70-180, not \"" +
-        text + "\"");
+  const std::optional<tempo::BpmRange> range = tempo::ParsedBpmRange(text);
+  if (!range) {
+    throw OptionError("--tempo-range takes " + std::string(tempo::BpmRangeRule) + ", not \"" +
+                      text + "\"");
   }
-  options.lowestBpm = lowest;
-  options.highestBpm = highest;
+  options.lowestBpm = range->lowest;
+  options.highestBpm = range->highest;
 }
 
 StudioOptions::Mix parseMix(const std::string& text) {
@@ -160,18 +149,20 @@ void checkPlayerCount(const StudioOptions& options) {
 // Real players have their own songs, and their card is no simulation.
 void refuseSimulatedStudio(const StudioOptions& options) {
   const StudioOptions simulated;
-  if (options.players != simulated.players || !options.playersAtMs.empty() || options.playlist ||
+  if (options.players != simulated.players || !options.playersAtMs.empty() ||
+      !options.slowPlayers.empty() || options.playlist ||
       options.cardPresent != simulated.cardPresent ||
       options.cardVersion != simulated.cardVersion) {
     throw OptionError(
-        "--mpris drives the players on the session bus: --players, --player-at, --playlist, "
-        "--no-card and --card-version are for the simulated studio");
+        "--mpris drives the players on the session bus: --players, --player-at, "
+        "--slow-player, --playlist, --no-card and --card-version are for the simulated studio");
   }
 }
 
 }  // namespace
 
-StudioOptions parseStudioOptions(const std::vector<std::string>& arguments) {
+StudioOptions parseStudioOptions(platform::FileSystem& files,
+                                 const std::vector<std::string>& arguments) {
   StudioOptions options;
   ArgumentReader reader(arguments);
   while (!reader.done()) {
@@ -180,8 +171,10 @@ StudioOptions parseStudioOptions(const std::vector<std::string>& arguments) {
       options.players = parsePlayers(reader.valueOf(option));
     } else if (option == "--player-at") {
       options.playersAtMs.push_back(parseTime(reader.valueOf(option)));
+    } else if (option == "--slow-player") {
+      options.slowPlayers.push_back(parseSlowPlayer(reader.valueOf(option)));
     } else if (option == "--playlist") {
-      options.playlist = readPlaylist(reader.valueOf(option));
+      options.playlist = readPlaylist(files, reader.valueOf(option));
     } else if (option == "--no-card") {
       options.cardPresent = false;
     } else if (option == "--card-version") {
@@ -218,8 +211,8 @@ StudioOptions parseStudioOptions(const std::vector<std::string>& arguments) {
   return options;
 }
 
-StudioOptions parseStudioOptions(int argc, const char* const argv[]) {
-  return parseStudioOptions(std::vector<std::string>(argv, argv + argc));
+StudioOptions parseStudioOptions(platform::FileSystem& files, int argc, const char* const argv[]) {
+  return parseStudioOptions(files, std::vector<std::string>(argv, argv + argc));
 }
 
 std::string studioUsage(const std::string& programName) {
@@ -238,12 +231,14 @@ std::string studioUsage(const std::string& programName) {
          "  --monitor-output SINK  the output for the monitor (headphones); \"split\": the\n"
          "                         monitor on the master output's left, the master on its\n"
          "                         right; none given: no monitor\n"
-         "                         mixed through their Rate and Volume\n"
          "  --tempo-range LOW-HIGH with --mpris, the tempo detected from a track is halved or\n"
          "                         doubled into LOW..HIGH BPM (default 70-180)\n"
          "  --players N            players started with the console: 0, 1 or 2 (default 2)\n"
          "  --player-at MS         one more player appears MS milliseconds after start, above\n"
          "                         the others (repeatable)\n"
+         "  --slow-player N:MS     player N (in start order) takes MS milliseconds over each\n"
+         "                         message it answers (repeatable); a click on a player's row\n"
+         "                         in the studio window stalls it for a second\n"
          "  --playlist FILE        every player's playlist: lines \"title<TAB>length in seconds\"\n"
          "                         (built-in playlists otherwise)\n"
          "  --no-card              the sound card's driver cannot be opened\n"

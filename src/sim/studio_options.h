@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/forward.h"
 #include "sim/playlist.h"
 
 namespace sim {
@@ -26,7 +27,14 @@ constexpr std::uintmax_t MaxPlaylistBytes = 1 << 20;
 struct StudioOptions {
   int players = 2;                     // started with the console: 0, 1 or 2
   std::vector<long long> playersAtMs;  // one more player appears at each time after start
-  std::optional<Playlist> playlist;    // every player's; built-in playlists when empty
+  // A slow player: player N (in start order) takes this many ms over each message it answers.
+  struct SlowPlayer {
+    int number = 0;
+    long long delayMs = 0;
+    bool operator==(const SlowPlayer&) const = default;
+  };
+  std::vector<SlowPlayer> slowPlayers;
+  std::optional<Playlist> playlist;  // every player's; built-in playlists when empty
   bool cardPresent = true;
   std::uint32_t cardVersion = 0x010A0000;
   std::string traceFile;  // empty: the trace stays in memory only
@@ -47,9 +55,10 @@ struct StudioOptions {
 };
 
 // argv[0] is the program's name. Throws OptionError, also for --mpris with an option of the
-// simulated studio; --help sets `help` and stops there.
-StudioOptions parseStudioOptions(int argc, const char* const argv[]);
-StudioOptions parseStudioOptions(const std::vector<std::string>& arguments);
+// simulated studio; --help sets `help` and stops there. A playlist file is read from `files`.
+StudioOptions parseStudioOptions(platform::FileSystem& files, int argc, const char* const argv[]);
+StudioOptions parseStudioOptions(platform::FileSystem& files,
+                                 const std::vector<std::string>& arguments);
 
 // The --help text.
 std::string studioUsage(const std::string& programName);

@@ -36,6 +36,11 @@ class StudioView {
   // same number all the time; none for the simulated studio.
   virtual int routingRows() const { return 0; }
   virtual std::vector<std::string> routingLines() const { return {}; }
+  // The last command the console dropped unsent, with its player ("player 1: Play was dropped:
+  // ..."); empty while none was.
+  virtual std::string droppedLine() const = 0;
+  // A click on row n: a simulated player stops answering for a while; a real one is left alone.
+  virtual void stall(int /*n*/) {}
 };
 
 }  // namespace studio

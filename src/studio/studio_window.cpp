@@ -42,12 +42,13 @@ std::string minutesSeconds(long long seconds) {
 std::string playerStateText(const sim::Player& player) {
   if (player.closed()) return "closed";
   if (player.hung()) return "not answering";
+  const std::string slow = player.answerDelayMs() > 0 ? ", slow" : "";
   switch (player.state()) {
-    case sim::PlayState::Playing: return "playing";
-    case sim::PlayState::Paused: return "paused";
+    case sim::PlayState::Playing: return "playing" + slow;
+    case sim::PlayState::Paused: return "paused" + slow;
     case sim::PlayState::Stopped: break;
   }
-  return "stopped";
+  return "stopped" + slow;
 }
 
 std::string playerTimeText(const sim::Player& player) {
@@ -115,7 +116,16 @@ const sim::Card& SimulatedStudioView::card() const {
   return studio_.card();
 }
 
-StudioWindow::StudioWindow(ui::Application& app, const studio::StudioView& view, int playerRows,
+std::string SimulatedStudioView::droppedLine() const {
+  const std::vector<std::string>& lines = studio_.desktop().droppedLines();
+  return lines.empty() ? "" : lines.back();
+}
+
+void SimulatedStudioView::stall(int n) {
+  if (n >= 1 && n <= studio_.playerCount()) studio_.player(n).hang(StallMs);
+}
+
+StudioWindow::StudioWindow(ui::Application& app, studio::StudioView& view, int playerRows,
                            bool cardPresent)
     : ui::Form(app, "Studio"),
       view_(view),
@@ -129,7 +139,9 @@ StudioWindow::StudioWindow(ui::Application& app, const studio::StudioView& view,
   noPlayers_->setCaption("no players");
   for (int n = 1; n <= playerRows; ++n) addPlayerRow(n);
   const int rows = std::max(1, playerRows);
-  const int cardEnd = addCardBlock(PlayerRowsTop + rows * RowHeight + CardBlockGap);
+  const int droppedTop = PlayerRowsTop + rows * RowHeight;
+  dropped_ = &addLabel("Dropped", {Margin, droppedTop, ClientWidth - 2 * Margin, RowHeight});
+  const int cardEnd = addCardBlock(droppedTop + RowHeight + CardBlockGap);
   setClientSize(ClientWidth, addRoutingBlock(addDeckNotesBlock(cardEnd)));
   refreshTimer_.OnTimer = [this](ui::Timer&) { refresh(); };
   refresh();
@@ -146,6 +158,8 @@ void StudioWindow::refresh() {
     players_[i].state->setCaption(line.state);
     players_[i].time->setCaption(line.detail);
   }
+  const std::string dropped = view_.droppedLine();
+  dropped_->setCaption(dropped.empty() ? "No command dropped" : "Dropped: " + dropped);
   const sim::Card& card = view_.card();
   for (std::size_t channel = 0; channel < channels_.size(); ++channel) {
     const int c = static_cast<int>(channel);
@@ -206,6 +220,11 @@ void StudioWindow::addPlayerRow(int n) {
   row.state = &addLabel("PlayerState" + id, {StateX, top, StateWidth, RowHeight});
   row.time =
       &addLabel("PlayerTime" + id, {TimeX, top, TimeWidth, RowHeight}, false, ui::Alignment::Right);
+  // A click on the row stalls its player, so that the console is seen to wait for nobody.
+  for (ui::Label* cell : {row.name, row.title, row.state, row.time}) {
+    cell->setHint("Click: the player stops answering for a moment");
+    cell->OnClick = [this, n](ui::Control&) { view_.stall(n); };
+  }
   players_.push_back(row);
 }
 

@@ -27,7 +27,10 @@ void runConsole(win32::WindowHost& host) {
   win32::MidiPorts midi(GetCurrentThreadId(), MidiWake);
   console.useMidi(&midi, win32::MidiMappingBesideProgram());
   console.start();
-  host.run(app, [&console] { console.midiArrived(); });
+  host.run(app, [&console, &links] {
+    links.windows.handOver();
+    console.midiArrived();
+  });
 }
 
 }  // namespace
