@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "mpris/player_kinds.h"
 #include "sim/trace.h"
 
 namespace mpris {
@@ -149,8 +150,12 @@ void Bus::trackListChanged(sdbus::Message& message) {
 }
 
 void Bus::join(const std::string& name, const std::string& owner) {
-  if (owner.empty() || byOwner(owner) != nullptr) return;
+  if (owner.empty() || byOwner(owner) != nullptr || isMirroringProxy(name)) return;
+  // A player may own names on several connections (VLC does): it is one player.
+  const std::optional<std::uint32_t> process = processOf(owner);
+  if (process && byProcess(*process) != nullptr) return;
   auto player = std::make_unique<BusPlayer>();
+  player->processId = process;
   player->number = static_cast<int>(players_.size()) + 1;
   player->window = FirstWindow + WindowStep * static_cast<platform::WindowHandle>(players_.size());
   player->name = name;
@@ -160,7 +165,6 @@ void Bus::join(const std::string& name, const std::string& owner) {
   trace_.write({{"player", player->number}, {"joined", name}});
   askAll(*player, PlayerInterface);
   askAll(*player, RootInterface);
-  askProcess(*player);
   players_.push_back(std::move(player));
 }
 
@@ -181,19 +185,24 @@ void Bus::askAll(BusPlayer& player, const std::string& interface) {
           [this, &player, interface](const sdbus::Error* error, const Properties& properties) {
             if (error != nullptr) return;
             takeProperties(player.facts, interface, properties);
+            if (interface == PlayerInterface) player.facts.playerRead = true;
             if (interface == RootInterface && player.facts.hasTrackList)
               askAll(player, TrackListInterface);
           });
 }
 
-void Bus::askProcess(BusPlayer& player) {
-  daemon_->callMethodAsync("GetConnectionUnixProcessID")
-      .onInterface(DaemonName)
-      .withArguments(player.owner)
-      .withTimeout(JoinQuestionWait)
-      .uponReplyInvoke([&player](const sdbus::Error* error, std::uint32_t process) {
-        if (error == nullptr) player.processId = process;
-      });
+std::optional<std::uint32_t> Bus::processOf(const std::string& owner) {
+  std::uint32_t process = 0;
+  try {
+    daemon_->callMethod("GetConnectionUnixProcessID")
+        .onInterface(DaemonName)
+        .withArguments(owner)
+        .withTimeout(DaemonWait)
+        .storeResultsTo(process);
+  } catch (const sdbus::Error&) {
+    return std::nullopt;  // gone already, or a bus that does not know
+  }
+  return process;
 }
 
 std::vector<BusPlayer*> Bus::present() const {
@@ -210,6 +219,13 @@ std::vector<BusPlayer*> Bus::present() const {
 BusPlayer* Bus::find(platform::WindowHandle window) const {
   for (const auto& player : players_) {
     if (player->present && player->window == window) return player.get();
+  }
+  return nullptr;
+}
+
+BusPlayer* Bus::byProcess(std::uint32_t process) const {
+  for (const auto& player : players_) {
+    if (player->present && player->processId == process) return player.get();
   }
   return nullptr;
 }

@@ -23,8 +23,9 @@ namespace mpris {
 
 using Deadline = std::chrono::steady_clock::time_point;
 
-// A player is one bus connection owning a name org.mpris.MediaPlayer2.*; a connection owning
-// several counts once, under the first of them found.
+// A player is one process owning a name org.mpris.MediaPlayer2.* on the bus; a process owning
+// several, on one connection or more, counts once, under the first of them found. A proxy that
+// mirrors other players is none.
 struct BusPlayer {
   int number = 0;  // 1-based, in the order the studio found the players
   platform::WindowHandle window = 0;
@@ -110,8 +111,10 @@ class Bus {
   void leave(const std::string& name, const std::string& owner);
   // Asks the player for every property of an interface, answered in process().
   void askAll(BusPlayer& player, const std::string& interface);
-  void askProcess(BusPlayer& player);
+  // The process of a connection, asked of the bus daemon, which answers at once.
+  std::optional<std::uint32_t> processOf(const std::string& owner);
   BusPlayer* byOwner(const std::string& owner) const;
+  BusPlayer* byProcess(std::uint32_t process) const;
 
   sim::Trace& trace_;
   std::unique_ptr<sdbus::IConnection> connection_;

@@ -35,7 +35,10 @@ bool isQuery(const PlayerRequest& request) {
 
 }  // namespace
 
-PlayerWindows::PlayerWindows(Bus& bus, sim::Trace& trace) : bus_(bus), trace_(trace) {}
+PlayerWindows::PlayerWindows(Bus& bus, sim::Trace& trace)
+    : bus_(bus),
+      trace_(trace),
+      skipPauses_([&bus](BusPlayer& player) { bus.invoke(player, "Pause", [](Outcome) {}); }) {}
 
 platform::WindowHandle PlayerWindows::findWindow(const char* className) {
   if (className == nullptr || !sim::equalsIgnoringCase(className, sim::PlayerClassName)) return 0;
@@ -158,6 +161,7 @@ void PlayerWindows::answer(BusPlayer& player, const PlayerRequest& request, Done
     case Request::Jump: setPosition(player, request.targetMs, commandDone); return;
     case Request::Play:
       player.playsAsWinamp = false;
+      skipPauses_.commanded(player);
       setPosition(player, 0, [this, &player, commandDone](Outcome restart) {
         if (restart == Outcome::Unanswered) {
           commandDone(restart);
@@ -191,6 +195,7 @@ void PlayerWindows::query(BusPlayer& player, const char* property, Done done, An
 // toggle that a skip sends next: it counts as playing for that toggle instead, which so leaves
 // it paused, as a skipped Winamp is.
 void PlayerWindows::changeSong(BusPlayer& player, const char* method, OutcomeHandler done) {
+  skipPauses_.commanded(player);
   const bool paused = player.playsAsWinamp || player.facts.playbackStatus == "Paused";
   bus_.invoke(player, method, [&player, paused, done](Outcome outcome) {
     player.playsAsWinamp = paused && outcome == Outcome::Answered;
@@ -198,10 +203,14 @@ void PlayerWindows::changeSong(BusPlayer& player, const char* method, OutcomeHan
   });
 }
 
+// A player may ignore a pause that comes right after the song change and play the new song:
+// the pause is watched for a while.
 void PlayerWindows::togglePause(BusPlayer& player, OutcomeHandler done) {
   if (std::exchange(player.playsAsWinamp, false)) {
+    skipPauses_.skipped(player, SteadyClock::now());
     bus_.invoke(player, "Pause", std::move(done));
   } else {
+    skipPauses_.commanded(player);
     bus_.invoke(player, "PlayPause", std::move(done));
   }
 }

@@ -13,6 +13,7 @@
 
 #include "mpris/bus.h"
 #include "mpris/requests.h"
+#include "mpris/skip_pause.h"
 #include "platform/window_system.h"
 
 namespace sim {
@@ -49,6 +50,8 @@ class PlayerWindows final : public platform::WindowSystem {
   bool answering(const BusPlayer& player) const;
   // The lines of the commands dropped so far, the latest last.
   const std::vector<std::string>& droppedLines() const { return dropped_; }
+  // Pauses again a player that plays the song a skip left it paused at.
+  void holdSkipPauses() { skipPauses_.look(bus_.everyPlayer(), SkipPauses::Clock::now()); }
 
  private:
   using Done = std::function<void(std::optional<std::int32_t>)>;
@@ -85,6 +88,7 @@ class PlayerWindows final : public platform::WindowSystem {
   std::vector<Answer> answers_;  // come, not yet handed over
   std::vector<std::string> dropped_;
   std::uint64_t nextId_ = 1;
+  SkipPauses skipPauses_;
 };
 
 }  // namespace mpris

@@ -78,12 +78,15 @@ Studio::Studio(const sim::StudioOptions& options,
       windows_(bus_, trace_),
       playersMix_(options.mix == sim::StudioOptions::Mix::Players),
       server_(serverFor(options, say)),
-      card_(bus_, trace_, server_.get()) {}
+      card_(bus_, trace_, server_.get()),
+      speedNotices_(say) {}
 
 void Studio::wake() {
   bus_.process();
   windows_.handOver();
+  windows_.holdSkipPauses();
   card_.sync();
+  speedNotices_.look(bus_.everyPlayer(), deckWindows());
   if (watch_) watch_->rearm();
 }
 
@@ -123,9 +126,12 @@ std::vector<ShownPlayer> shownPlayers(const std::vector<std::unique_ptr<BusPlaye
   return shown;
 }
 
+std::array<platform::WindowHandle, 2> Studio::deckWindows() const {
+  return {decks_[0] != nullptr ? *decks_[0] : 0, decks_[1] != nullptr ? *decks_[1] : 0};
+}
+
 studio::PlayerLine Studio::player(int n) const {
-  const platform::WindowHandle deck1 = decks_[0] != nullptr ? *decks_[0] : 0;
-  const platform::WindowHandle deck2 = decks_[1] != nullptr ? *decks_[1] : 0;
+  const auto [deck1, deck2] = deckWindows();
   const std::vector<ShownPlayer> shown = shownPlayers(bus_.everyPlayer(), deck1, deck2);
   if (n < 1 || n > static_cast<int>(shown.size())) return {};
   const ShownPlayer& row = shown[static_cast<std::size_t>(n - 1)];

@@ -11,6 +11,7 @@
 #include "mpris/bus.h"
 #include "mpris/bus_watch.h"
 #include "mpris/player_card.h"
+#include "mpris/player_kinds.h"
 #include "mpris/player_windows.h"
 #include "sim/studio_options.h"
 #include "sim/trace.h"
@@ -38,7 +39,8 @@ class Studio final : public studio::StudioView {
  public:
   // Takes the trace options and the mix; throws sim::OptionError when the trace file cannot be
   // written or an output named is not on the sound server, and sdbus::Error when there is no
-  // session bus. Without a sound server the players' Volume mixes, and `say` is told so.
+  // session bus. Without a sound server the players' Volume mixes, and `say` is told so; it is
+  // told once of each deck's player that keeps its speed too.
   Studio(const sim::StudioOptions& options, const std::function<void(const std::string&)>& say);
   Studio(const Studio&) = delete;
   Studio& operator=(const Studio&) = delete;
@@ -70,11 +72,16 @@ class Studio final : public studio::StudioView {
   // answering" or "closed", with its Rate and Volume as it last told them.
   studio::PlayerLine player(int n) const override;
   const sim::Card& card() const override { return card_.card(); }
+  bool showsDeckNotes() const override { return true; }
+  // Each deck's player that keeps its speed, said.
+  std::array<std::string, 2> deckNotes() const override { return speedNotices_.deckLines(); }
   int routingRows() const override;
   std::vector<std::string> routingLines() const override;
   std::string droppedLine() const override;
 
  private:
+  // The decks' players' windows, 0 for none.
+  std::array<platform::WindowHandle, 2> deckWindows() const;
   std::string deckRoutingLine(int deck, const soundserver::DeckRouting& routing,
                               soundserver::MonitorOutput monitor) const;
 
@@ -86,6 +93,7 @@ class Studio final : public studio::StudioView {
   PlayerCard card_;
   std::array<const platform::WindowHandle*, 2> decks_{};
   std::unique_ptr<BusWatch> watch_;
+  FixedSpeedNotices speedNotices_;
 };
 
 }  // namespace mpris

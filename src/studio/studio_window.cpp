@@ -142,7 +142,7 @@ StudioWindow::StudioWindow(ui::Application& app, studio::StudioView& view, int p
   const int droppedTop = PlayerRowsTop + rows * RowHeight;
   dropped_ = &addLabel("Dropped", {Margin, droppedTop, ClientWidth - 2 * Margin, RowHeight});
   const int cardEnd = addCardBlock(droppedTop + RowHeight + CardBlockGap);
-  setClientSize(ClientWidth, addRoutingBlock(cardEnd));
+  setClientSize(ClientWidth, addRoutingBlock(addDeckNotesBlock(cardEnd)));
   refreshTimer_.OnTimer = [this](ui::Timer&) { refresh(); };
   refresh();
 }
@@ -171,6 +171,9 @@ void StudioWindow::refresh() {
   driver_->setCaption("Driver: " + driverText(card, cardPresent_));
   master_->setCaption("Master volume: " + mixerVolumeText(card.masterVolume()));
   monitor_->setCaption("Monitor volume: " + mixerVolumeText(card.monitorVolume()));
+  const std::array<std::string, 2> notes = view_.deckNotes();
+  for (std::size_t deck = 0; deck < deckNotes_.size(); ++deck)
+    deckNotes_[deck]->setCaption(notes[deck]);
   const std::vector<std::string> lines = view_.routingLines();
   for (std::size_t i = 0; i < routing_.size(); ++i) {
     routing_[i]->setCaption(i < lines.size() ? lines[i] : "");
@@ -191,6 +194,10 @@ const ui::Label& StudioWindow::playerTime(int n) const {
 
 const ui::Label& StudioWindow::routingLine(int n) const {
   return *routing_.at(static_cast<std::size_t>(n - 1));
+}
+
+const ui::Label& StudioWindow::deckNote(int n) const {
+  return *deckNotes_.at(static_cast<std::size_t>(n - 1));
 }
 
 ui::Label& StudioWindow::addLabel(const std::string& name, const ui::Rect& bounds, bool bold,
@@ -254,6 +261,20 @@ int StudioWindow::addCardBlock(int top) {
   master_ = &addLabel("MasterVolume", {ChannelX, volumesTop, VolumeX - ChannelX, RowHeight});
   monitor_ = &addLabel("MonitorVolume", {VolumeX, volumesTop, 220, RowHeight});
   return volumesTop + RowHeight + Margin;
+}
+
+int StudioWindow::addDeckNotesBlock(int top) {
+  if (!view_.showsDeckNotes()) return top;
+  addLabel("DeckNotesHeading", {Margin, top, 200, RowHeight}, true).setCaption("Decks");
+  for (int deck = 1; deck <= 2; ++deck) {
+    const int rowTop = top + deck * RowHeight;
+    const std::string id = std::to_string(deck);
+    addLabel("DeckNoteName" + id, {NameX, rowTop, NameWidth, RowHeight}, true)
+        .setCaption("Deck " + id);
+    deckNotes_.push_back(
+        &addLabel("DeckNote" + id, {TitleX, rowTop, ClientWidth - Margin - TitleX, RowHeight}));
+  }
+  return top + 3 * RowHeight + Margin;
 }
 
 int StudioWindow::addRoutingBlock(int top) {

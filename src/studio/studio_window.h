@@ -82,6 +82,8 @@ class StudioWindow final : public ui::Form {
   const ui::Label& routingLine(int n) const;
   // The last command the console dropped, below the players.
   const ui::Label& droppedLine() const { return *dropped_; }
+  // Deck n's note (1 or 2), when the studio shows them.
+  const ui::Label& deckNote(int n) const;
 
  private:
   struct PlayerRow {
@@ -102,7 +104,9 @@ class StudioWindow final : public ui::Form {
   void addPlayerRow(int n);
   // The card's block below the player rows; returns the height it ends at.
   int addCardBlock(int top);
-  // The studio's routing below the card's block, when it has one; the same.
+  // The decks' notes below the card's block, when the studio has them; the same.
+  int addDeckNotesBlock(int top);
+  // The studio's routing below them, when it has one; the same.
   int addRoutingBlock(int top);
 
   studio::StudioView& view_;
@@ -114,6 +118,7 @@ class StudioWindow final : public ui::Form {
   ui::Label* driver_ = nullptr;
   ui::Label* master_ = nullptr;
   ui::Label* monitor_ = nullptr;
+  std::vector<ui::Label*> deckNotes_;
   std::vector<ui::Label*> routing_;
   ui::Timer refreshTimer_;
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "driver/driver_link.h"
 #include "sim/studio.h"
 #include "support/toolkit/headless_fonts.h"
@@ -137,8 +139,11 @@ class RoutedStudioView final : public StudioView {
   int routingRows() const override { return 2; }
   std::vector<std::string> routingLines() const override { return lines; }
   std::string droppedLine() const override { return {}; }
+  bool showsDeckNotes() const override { return true; }
+  std::array<std::string, 2> deckNotes() const override { return notes; }
 
   std::vector<std::string> lines;
+  std::array<std::string, 2> notes;
 
  private:
   const sim::Studio& studio_;
@@ -163,6 +168,31 @@ TEST(StudioWindow, ShowsTheStudiosRoutingBelowTheCardAsItChanges) {
   app.runDueTimers();
   EXPECT_EQ(window.routingLine(1).caption(), "Sound server: gone, reconnecting when it returns");
   EXPECT_EQ(window.routingLine(2).caption(), "") << "a row without a line is empty";
+}
+
+TEST(StudioWindow, SaysWhatADecksPlayerCannotDoAsTheDecksChange) {
+  sim::Studio studio;
+  toolkit_test::RecordingHost host;
+  toolkit_test::ManualClock clock;
+  ui::Application app(host, clock, toolkit_test::headlessFonts());
+  RoutedStudioView routed(studio);
+  StudioWindow window(app, routed, 2, true);
+  const std::string fixed =
+      "Audacious cannot change its speed: the pitch fader does nothing for this deck";
+
+  EXPECT_EQ(window.deckNote(1).caption(), "");
+  EXPECT_EQ(window.deckNote(2).caption(), "");
+  routed.notes = {"", fixed};
+  clock.advance(100);
+  app.runDueTimers();
+  EXPECT_EQ(window.deckNote(1).caption(), "");
+  EXPECT_EQ(window.deckNote(2).caption(), fixed);
+  EXPECT_EQ(window.routingLine(1).caption(), "") << "the routing keeps its own rows";
+  routed.notes = {fixed, ""};  // swapped
+  clock.advance(100);
+  app.runDueTimers();
+  EXPECT_EQ(window.deckNote(1).caption(), fixed);
+  EXPECT_EQ(window.deckNote(2).caption(), "");
 }
 
 // A click on a player's row stalls it for a while; a command the console dropped is shown with
