@@ -58,6 +58,7 @@ class Server::Link {
     std::uint32_t input = PA_INVALID_INDEX;
     std::uint8_t channels = 0;
     std::optional<double> applied;  // the gain last set on its input
+    bool muted = false;             // as the server last told it
   };
   struct DeckState {
     std::uint32_t module = PA_INVALID_INDEX;
@@ -89,6 +90,7 @@ class Server::Link {
   void buildPath(const GroupHold& group, int deck, std::size_t path, const std::string& sink);
   void becomeReady();
   void inputEvent(pa_subscription_event_type_t type, std::uint32_t index);
+  void forgetInput(std::uint32_t index);
   void lookAtInputs(std::uint32_t index);
   void takeInput(const pa_sink_input_info& info);
   bool takePathInput(const pa_sink_input_info& info);
