@@ -59,6 +59,7 @@ class Server::Link {
     std::uint8_t channels = 0;
     std::optional<double> applied;  // the gain last set on its input
     bool muted = false;             // as the server last told it
+    int rebuilds = 0;               // since the connection began, after the server dropped it
   };
   struct DeckState {
     std::uint32_t module = PA_INVALID_INDEX;
@@ -88,8 +89,9 @@ class Server::Link {
             std::function<void(std::uint32_t)> loaded);
   void buildDeckSink(const GroupHold& group, int deck);
   void buildPath(const GroupHold& group, int deck, std::size_t path, const std::string& sink);
+  void rebuildDroppedPath(std::uint32_t module);
   void becomeReady();
-  void inputEvent(pa_subscription_event_type_t type, std::uint32_t index);
+  void serverEvent(pa_subscription_event_type_t type, std::uint32_t index);
   void forgetInput(std::uint32_t index);
   void lookAtInputs(std::uint32_t index);
   void takeInput(const pa_sink_input_info& info);

@@ -31,9 +31,13 @@ bool playsAt(const pa_cvolume& volume, std::optional<double> gain) {
 
 }  // namespace
 
-void Server::Link::inputEvent(pa_subscription_event_type_t type, std::uint32_t index) {
+void Server::Link::serverEvent(pa_subscription_event_type_t type, std::uint32_t index) {
   if (phase_ == Phase::Closed || context_ == nullptr) return;
   const auto kind = type & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
+  if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_MODULE) {
+    if (kind == PA_SUBSCRIPTION_EVENT_REMOVE) rebuildDroppedPath(index);
+    return;
+  }
   if (kind == PA_SUBSCRIPTION_EVENT_REMOVE) {
     forgetInput(index);
     return;
@@ -46,7 +50,7 @@ void Server::Link::forgetInput(std::uint32_t index) {
   for (DeckState& deck : decks_) {
     for (PathState& path : deck.paths) {
       if (path.input == index) {
-        path = PathState{path.module, path.built, PA_INVALID_INDEX, 0, {}, false};
+        path = PathState{path.module, path.built, PA_INVALID_INDEX, 0, {}, false, path.rebuilds};
       }
     }
   }

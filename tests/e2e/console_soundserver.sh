@@ -171,6 +171,13 @@ mapfile -t muted < <(pactl list sink-inputs | awk '
 ((${#muted[@]} == 2)) || e2e_fail "deck 1 has ${#muted[@]} paths' streams on the server, not 2"
 for input in "${muted[@]}"; do pactl set-sink-input-mute "$input" 1; done
 sound_expect "the split cue with deck 1's paths muted by another" "${split_cue[@]}"
+# PipeWire's session manager destroys a path's stream whose first link failed, and the server
+# unloads its module with it: the console builds the path again.
+dropped=$(sound_console_modules | awk -F '\t' '/"Corvane deck 1 to the master"/ { print $1 }')
+[[ -n "$dropped" ]] || e2e_fail "no path of deck 1's to the master on the server"
+pactl unload-module "$dropped"
+expect_modules 8
+sound_expect "the split cue with deck 1's path to the master built again" "${split_cue[@]}"
 
 # The server goes away and comes back, for less than the console's retry period and for several
 # of them: the console runs on through each outage, says once that the server went and once
