@@ -92,7 +92,7 @@ void Server::Link::connect() {
   pa_context_set_subscribe_callback(
       context_,
       [](pa_context*, pa_subscription_event_type_t type, std::uint32_t index, void* link) {
-        static_cast<Link*>(link)->inputEvent(type, index);
+        static_cast<Link*>(link)->serverEvent(type, index);
       },
       this);
   // A server of the desktop's is reached, never one started for the console. A connect that
@@ -105,7 +105,10 @@ void Server::Link::contextStateChanged() {
     case PA_CONTEXT_READY:
       answered_ = true;
       Replies::sent(
-          pa_context_subscribe(context_, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr));
+          pa_context_subscribe(context_,
+                               static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK_INPUT |
+                                                                   PA_SUBSCRIPTION_MASK_MODULE),
+                               nullptr, nullptr));
       askServer();
       break;
     case PA_CONTEXT_FAILED:
@@ -287,6 +290,24 @@ void Server::Link::buildPath(const GroupHold& group, int deck, std::size_t path,
          state.module = module;
          state.built = true;
        });
+}
+
+// PipeWire's session manager destroys a path's stream whose first link to its output failed (as
+// it may on a busy machine) rather than link it elsewhere, and the server unloads the path's
+// module with it: the path is built again, a few times at most, since an output that is gone
+// drops it each time.
+void Server::Link::rebuildDroppedPath(std::uint32_t module) {
+  constexpr int MostRebuilds = 3;
+  if (phase_ != Phase::Building && phase_ != Phase::Ready) return;
+  for (std::size_t deck = 0; deck < decks_.size(); ++deck) {
+    for (std::size_t p = 0; p < decks_[deck].paths.size(); ++p) {
+      PathState& path = decks_[deck].paths[p];
+      if (path.module != module || path.rebuilds >= MostRebuilds) continue;
+      path = PathState{PA_INVALID_INDEX, false, PA_INVALID_INDEX, 0, {}, false, path.rebuilds + 1};
+      buildPath({}, static_cast<int>(deck), p,
+                p == MasterPath ? masterPathSink() : monitorPathSink());
+    }
+  }
 }
 
 // Everything is built: the streams already there are looked at, the new ones as they come.

@@ -58,6 +58,8 @@ class Server::Link {
     std::uint32_t input = PA_INVALID_INDEX;
     std::uint8_t channels = 0;
     std::optional<double> applied;  // the gain last set on its input
+    bool muted = false;             // as the server last told it
+    int rebuilds = 0;               // since the connection began, after the server dropped it
   };
   struct DeckState {
     std::uint32_t module = PA_INVALID_INDEX;
@@ -87,8 +89,10 @@ class Server::Link {
             std::function<void(std::uint32_t)> loaded);
   void buildDeckSink(const GroupHold& group, int deck);
   void buildPath(const GroupHold& group, int deck, std::size_t path, const std::string& sink);
+  void rebuildDroppedPath(std::uint32_t module);
   void becomeReady();
-  void inputEvent(pa_subscription_event_type_t type, std::uint32_t index);
+  void serverEvent(pa_subscription_event_type_t type, std::uint32_t index);
+  void forgetInput(std::uint32_t index);
   void lookAtInputs(std::uint32_t index);
   void takeInput(const pa_sink_input_info& info);
   bool takePathInput(const pa_sink_input_info& info);

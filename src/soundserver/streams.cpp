@@ -31,19 +31,29 @@ bool playsAt(const pa_cvolume& volume, std::optional<double> gain) {
 
 }  // namespace
 
-void Server::Link::inputEvent(pa_subscription_event_type_t type, std::uint32_t index) {
+void Server::Link::serverEvent(pa_subscription_event_type_t type, std::uint32_t index) {
   if (phase_ == Phase::Closed || context_ == nullptr) return;
   const auto kind = type & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
+  if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_MODULE) {
+    if (kind == PA_SUBSCRIPTION_EVENT_REMOVE) rebuildDroppedPath(index);
+    return;
+  }
   if (kind == PA_SUBSCRIPTION_EVENT_REMOVE) {
-    streams_.erase(index);
-    for (DeckState& deck : decks_) {
-      for (PathState& path : deck.paths) {
-        if (path.input == index) path = PathState{path.module, path.built, PA_INVALID_INDEX, 0, {}};
-      }
-    }
+    forgetInput(index);
     return;
   }
   lookAtInputs(index);
+}
+
+void Server::Link::forgetInput(std::uint32_t index) {
+  streams_.erase(index);
+  for (DeckState& deck : decks_) {
+    for (PathState& path : deck.paths) {
+      if (path.input == index) {
+        path = PathState{path.module, path.built, PA_INVALID_INDEX, 0, {}, false, path.rebuilds};
+      }
+    }
+  }
 }
 
 // One stream (`index`), or all of them (PA_INVALID_INDEX), taken as the server tells them.
@@ -59,7 +69,8 @@ void Server::Link::lookAtInputs(std::uint32_t index) {
 }
 
 void Server::Link::takeInput(const pa_sink_input_info& info) {
-  if (phase_ == Phase::Closed || phase_ == Phase::Lost) return;
+  // At the close the paths are muted on their way out, and stay so.
+  if (phase_ == Phase::Closing || phase_ == Phase::Closed || phase_ == Phase::Lost) return;
   if (takePathInput(info) || isConsoleModule(info.owner_module)) return;
   // A module's own stream (another loopback, a combined output) is the user's plumbing.
   if (info.client == PA_INVALID_INDEX) return;
@@ -71,17 +82,21 @@ void Server::Link::takeInput(const pa_sink_input_info& info) {
 }
 
 // A path's own stream: its gain is set as soon as it is known, and set again when the stream
-// plays at another (a server that restores a stream's last volume after the console has set
-// it, as PipeWire's session manager does, or a user's mixer); the deck's player is moved onto
-// the deck only once both paths play at their gains.
+// plays at another or is muted (a server that restores a stream's last volume and mute, as
+// PipeWire's session manager does: it may bring back the mute the last console's close put on
+// its paths; or a user's mixer); the deck's player is moved onto the deck only once both paths
+// play at their gains.
 bool Server::Link::takePathInput(const pa_sink_input_info& info) {
   if (info.owner_module == PA_INVALID_INDEX) return false;
   for (std::size_t deck = 0; deck < decks_.size(); ++deck) {
     for (PathState& path : decks_[deck].paths) {
       if (path.module != info.owner_module) continue;
-      if (path.input != info.index || !playsAt(info.volume, path.applied)) path.applied.reset();
+      if (path.input != info.index || info.mute != 0 || !playsAt(info.volume, path.applied)) {
+        path.applied.reset();
+      }
       path.input = info.index;
       path.channels = info.volume.channels;
+      path.muted = info.mute != 0;
       applyGains(deck);
       routeAll();
       return true;
@@ -123,6 +138,10 @@ void Server::Link::applyGains(std::size_t deck) {
     pa_cvolume volume;
     pa_cvolume_set(&volume, path.channels, pa_sw_volume_from_linear(gains[p]));
     // A request refused is tried again at the next change, or with the next connection.
+    if (path.muted &&
+        Replies::sent(pa_context_set_sink_input_mute(context_, path.input, 0, nullptr, nullptr))) {
+      path.muted = false;
+    }
     if (Replies::sent(
             pa_context_set_sink_input_volume(context_, path.input, &volume, nullptr, nullptr))) {
       path.applied = gains[p];

@@ -159,10 +159,25 @@ start_console --monitor-output split
 expect_modules 8
 e2e_on click Monitor1_Panel
 e2e_wait_for "$trace" '{"card":"channel","channel":0,"param":0,"value":6701120}'
-sound_expect "the split cue: deck 1 alone on the left, both on the right" \
-  "$L:440=$split_monitor~$tolerance" "$L:660<$absent" \
-  "$R:440=$split_master~$tolerance" "$R:660=$split_master~$tolerance" \
-  "$H:440<$absent" "$H:660<$absent"
+split_cue=("$L:440=$split_monitor~$tolerance" "$L:660<$absent"
+  "$R:440=$split_master~$tolerance" "$R:660=$split_master~$tolerance"
+  "$H:440<$absent" "$H:660<$absent")
+sound_expect "the split cue: deck 1 alone on the left, both on the right" "${split_cue[@]}"
+# A session manager restores a stream's last mute by its name, and the close mutes the paths on
+# their way out: a path's stream may come back muted. The console plays it at its gain again.
+mapfile -t muted < <(pactl list sink-inputs | awk '
+  /^Sink Input #/ { input = substr($3, 2) }
+  /media.name = "Corvane deck 1 to the / { print input }')
+((${#muted[@]} == 2)) || e2e_fail "deck 1 has ${#muted[@]} paths' streams on the server, not 2"
+for input in "${muted[@]}"; do pactl set-sink-input-mute "$input" 1; done
+sound_expect "the split cue with deck 1's paths muted by another" "${split_cue[@]}"
+# PipeWire's session manager destroys a path's stream whose first link failed, and the server
+# unloads its module with it: the console builds the path again.
+dropped=$(sound_console_modules | awk -F '\t' '/"Corvane deck 1 to the master"/ { print $1 }')
+[[ -n "$dropped" ]] || e2e_fail "no path of deck 1's to the master on the server"
+pactl unload-module "$dropped"
+expect_modules 8
+sound_expect "the split cue with deck 1's path to the master built again" "${split_cue[@]}"
 
 # The server goes away and comes back, for less than the console's retry period and for several
 # of them: the console runs on through each outage, says once that the server went and once
@@ -195,9 +210,7 @@ done
 mpris_call "$older" OpenUri s "file://$E2E_WORK/tone660.wav"
 mpris_call "$newer" OpenUri s "file://$E2E_WORK/tone440.wav"
 sound_expect "the next songs after the outages: deck 1 alone on the left, both on the right" \
-  "$L:440=$split_monitor~$tolerance" "$L:660<$absent" \
-  "$R:440=$split_master~$tolerance" "$R:660=$split_master~$tolerance" \
-  "$H:440<$absent" "$H:660<$absent"
+  "${split_cue[@]}"
 # Deck 1's fader at 0 with its monitor on: its word counts the volume as 1, its monitor path is
 # silent all the same.
 e2e_drag 39 99 39 100 39 300
