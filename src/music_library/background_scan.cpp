@@ -1,0 +1,59 @@
+// The library's scan thread.
+#include "music_library/background_scan.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "base/errors.h"
+#include "music_library/folder_scan.h"
+#include "music_library/library_index.h"
+#include "music_library/private_folder.h"
+#include "music_library/rescan.h"
+
+namespace music_library {
+
+BackgroundScan::BackgroundScan(std::string indexFile, std::vector<std::string> folders,
+                               std::function<void()> wake, Say say)
+    : indexFile_(std::move(indexFile)),
+      folders_(std::move(folders)),
+      wake_(std::move(wake)),
+      say_(std::move(say)),
+      thread_([this] { run(); }) {}
+
+BackgroundScan::~BackgroundScan() {
+  stop_ = true;
+  thread_.join();
+}
+
+std::optional<std::vector<Track>> BackgroundScan::Take() {
+  const std::lock_guard held(handoverLock_);
+  return std::exchange(handedOver_, std::nullopt);
+}
+
+void BackgroundScan::handOver(std::vector<Track> tracks) {
+  {
+    const std::lock_guard held(handoverLock_);
+    handedOver_ = std::move(tracks);
+  }
+  wake_();
+}
+
+void BackgroundScan::run() {
+  try {
+    MakePrivateFolder(std::filesystem::path(indexFile_).parent_path().string());
+    LibraryIndex index(indexFile_, say_);
+    std::vector<Track> indexed = index.Tracks();
+    handOver(indexed);
+    Rescanned rescanned = Rescan(indexed, ScanFolders(folders_, say_, stop_), stop_);
+    if (!stop_) {
+      index.Update(rescanned.read, rescanned.gone);
+      handOver(std::move(rescanned.tracks));
+    }
+  } catch (const base::IoError& error) {
+    say_(error.what());
+  }
+  finished_ = true;
+  wake_();
+}
+
+}  // namespace music_library

@@ -1,0 +1,14 @@
+// The song key of a track file: the key under which the console finds its song in the song
+// file while an mpv player plays the file.
+#pragma once
+
+#include <string>
+
+namespace music_library {
+
+struct TrackTags;
+
+// The key of the window title the MPRIS studio builds from the tags mpv shows (Windows-1252).
+std::string SongKey(const TrackTags& tags);
+
+}  // namespace music_library
