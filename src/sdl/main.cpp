@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "analysis/tempo_finder.h"
@@ -16,6 +17,8 @@
 #include "linux_midi/controller_ports.h"
 #include "mixer/levels.h"
 #include "mpris/studio.h"
+#include "music_library/library_window.h"
+#include "music_library/music_folders.h"
 #include "posix/file_system.h"
 #include "posix/local_clock.h"
 #include "posix/locale.h"
@@ -61,6 +64,38 @@ std::function<void()> midiWake() {
   };
 }
 
+// The library window, made at its first opening: by --library at the start, or Ctrl+Shift+L,
+// which no key of the console takes, from any window. Its scan wakes the host's loop.
+class Library {
+ public:
+  explicit Library(const sim::StudioOptions& options) : folders_(options.musicFolders) {
+    if (folders_.empty()) folders_.push_back(music_library::DefaultMusicFolder());
+  }
+
+  void open(ui::Application& app) {
+    if (!window_) {
+      const Uint32 wakeType = SDL_RegisterEvents(1);
+      window_ = std::make_unique<music_library::LibraryWindow>(
+          app, music_library::DataFolder() + "/library.sqlite", folders_,
+          [wakeType] {
+            SDL_Event event{};
+            event.type = wakeType;
+            SDL_PushEvent(&event);
+          },
+          [](const std::string& line) { std::cerr << "corvane: library: " + line + "\n"; });
+    }
+    window_->show();
+  }
+  // Takes on the scan's tracks; the host's loop calls it as it wakes.
+  void wake() {
+    if (window_) window_->takeScan();
+  }
+
+ private:
+  std::vector<std::string> folders_;
+  std::unique_ptr<music_library::LibraryWindow> window_;
+};
+
 // The host and the console's links that do not depend on the studio.
 struct Desk {
   explicit Desk(int scale)
@@ -103,16 +138,24 @@ void showBeside(sdl::Host& host, ui::Form& console, studio::StudioWindow& window
 // Starts the console with the studio window beside it and runs until Form1 closes; `onWake`
 // runs the studio on each time the host's loop wakes.
 // The controllers' messages are taken at every wake as well.
-void run(Desk& desk, app::Console& console, studio::StudioWindow& studioWindow, bool midiLearn,
-         const std::function<void()>& onWake) {
+void run(Desk& desk, app::Console& console, studio::StudioWindow& studioWindow,
+         const sim::StudioOptions& options, const std::function<void()>& onWake) {
   if (!desk.locale.note().empty()) std::cerr << "corvane: " << desk.locale.note() << "\n";
   console.useMidi(&desk.midi, midiMappingFile());
   console.start();
-  if (midiLearn) console.form1().setMidiLearning(true);
+  if (options.midiLearn) console.form1().setMidiLearning(true);
   showBeside(desk.host, console.form1(), studioWindow);
+  Library library(options);
+  desk.host.setShortcut([&](std::uint16_t key, ui::ShiftState shift) {
+    if (key != 'L' || shift != (ui::Shift::Ctrl | ui::Shift::Shift)) return false;
+    library.open(desk.app);
+    return true;
+  });
+  if (options.library) library.open(desk.app);
   desk.host.run(desk.app, [&] {
     onWake();
     console.midiArrived();
+    library.wake();
   });
 }
 
@@ -125,7 +168,7 @@ void runSimulated(const sim::StudioOptions& options) {
   studio::StudioWindow studioWindow(desk.app, view, playerRows, options.cardPresent);
   // The studio runs on real time: players play on while the console waits for events.
   long long studioMs = desk.clock.nowMs();
-  run(desk, console, studioWindow, options.midiLearn, [&] {
+  run(desk, console, studioWindow, options, [&] {
     const long long now = desk.clock.nowMs();
     simulated.advance(now - studioMs);
     studioMs = now;
@@ -171,7 +214,7 @@ void runOnBusPlayers(const sim::StudioOptions& options, const std::string& progr
   bus.setStartMonitor(
       mixer::monitorLevel(mixer::TrackBottom - console.form1().Monitor_Volume_Regler.top()));
   studio::StudioWindow studioWindow(desk.app, bus, BusPlayerRows, true);
-  run(desk, console, studioWindow, options.midiLearn, [&] { bus.wake(); });
+  run(desk, console, studioWindow, options, [&] { bus.wake(); });
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+// The library window: the music folders' tracks, found as the DJ types and ordered by a click on
+// a column, in the console's colours.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "music_library/track_table.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/list_view.h"
+
+namespace music_library {
+
+class BackgroundScan;
+
+class LibraryWindow final : public ui::Form {
+ public:
+  // The console's main form must exist first. The scan starts at once on a thread of its own
+  // (`wake` is called there when it has tracks to hand over); what goes wrong is said to `say`.
+  LibraryWindow(ui::Application& app, std::string indexFile, std::vector<std::string> folders,
+                std::function<void()> wake, std::function<void(const std::string&)> say);
+  ~LibraryWindow() override;
+
+  // Takes what the scan handed over since the last call; the host's loop calls it as it wakes.
+  void takeScan();
+
+  const TrackTable& tracks() const { return table_; }
+  const ui::ListView& list() const { return list_; }
+
+ private:
+  void search();
+  void sortBy(int column);
+  void showCount();
+  std::string cellText(int row, int column) const;
+
+  ui::EditBox& searchField_;
+  ui::Label& status_;
+  ui::ListView& list_;
+  TrackTable table_;
+  std::unique_ptr<BackgroundScan> scan_;
+};
+
+}  // namespace music_library
