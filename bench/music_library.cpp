@@ -41,10 +41,9 @@ std::string textFrame(const char* id, const std::string& text) {
 
 // An ID3v2.4 tag with an artist, a title and an album, and a few frames of silence.
 std::string taggedTrack(int n) {
-  const std::string frames =
-      textFrame("TPE1", "Artist " + std::to_string(n % 997)) +
-      textFrame("TIT2", "Title number " + std::to_string(n)) +
-      textFrame("TALB", "Album " + std::to_string(n % 5000));
+  const std::string frames = textFrame("TPE1", "Artist " + std::to_string(n % 997)) +
+                             textFrame("TIT2", "Title number " + std::to_string(n)) +
+                             textFrame("TALB", "Album " + std::to_string(n % 5000));
   std::string audio;
   for (int i = 0; i < 4; ++i) audio += silentFrame();
   return "ID3\x04" + std::string(2, '\0') + syncSafe(frames.size()) + frames + audio;
@@ -65,9 +64,11 @@ std::vector<music_library::Track> scanInto(const std::string& index) {
   const std::atomic<bool> stop = false;
   music_library::LibraryIndex library(index, [](const std::string&) {});
   const std::vector<music_library::Track> indexed = library.Tracks();
-  music_library::Rescanned rescanned = music_library::Rescan(
-      indexed, music_library::ScanFolders({(Folder / "music").string()}, [](const std::string&) {}, stop),
-      stop);
+  music_library::Rescanned rescanned =
+      music_library::Rescan(indexed,
+                            music_library::ScanFolders(
+                                {(Folder / "music").string()}, [](const std::string&) {}, stop),
+                            stop);
   library.Update(rescanned.read, rescanned.gone);
   return std::move(rescanned.tracks);
 }

@@ -41,8 +41,9 @@ struct StudioOptions {
   std::string monitorOutput;  // an output, "split", or empty: no monitor paths
   bool midiLearn = false;     // the console starts in MIDI learn mode
   bool library = false;       // the library window opens with the console
-  std::vector<std::string> musicFolders;  // the library's folders; empty: the user's music folder
-  int scale = 0;              // every window shown 1, 2 or 3 times larger; 0: after the screen
+  // The library's folders; empty: the user's music folder.
+  std::vector<std::string> musicFolders;
+  int scale = 0;  // every window shown 1, 2 or 3 times larger; 0: after the screen
   bool help = false;
 
   bool operator==(const StudioOptions&) const = default;
