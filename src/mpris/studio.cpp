@@ -90,6 +90,18 @@ std::string Studio::trackUrl(platform::WindowHandle window) const {
   return player != nullptr ? player->facts.url : "";
 }
 
+bool Studio::loadTrack(platform::WindowHandle window, const std::string& url) {
+  BusPlayer* player = bus_.find(window);
+  if (player == nullptr || !player->answering) return false;
+  const Deadline deadline = std::chrono::steady_clock::now() + LoadWait;
+  // A player keeps its pause into the file it opens, and starts that file at its beginning.
+  player->playsAsWinamp = false;
+  if (bus_.invoke(*player, "Pause", deadline) != Outcome::Answered) return false;
+  if (bus_.invoke(*player, "OpenUri", deadline, url) != Outcome::Answered) return false;
+  trace_.write({{"player", player->number}, {"open", url}});
+  return bus_.invoke(*player, "Pause", deadline) == Outcome::Answered;
+}
+
 void Studio::traceTempo(platform::WindowHandle window, double bpm) {
   const BusPlayer* player = bus_.find(window);
   if (player == nullptr) return;

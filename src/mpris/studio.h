@@ -33,6 +33,9 @@ struct ShownPlayer {
 std::vector<ShownPlayer> shownPlayers(const std::vector<std::unique_ptr<BusPlayer>>& everyPlayer,
                                       platform::WindowHandle deck1, platform::WindowHandle deck2);
 
+// How long a track's load waits for the player's answers, all its calls together.
+constexpr std::chrono::milliseconds LoadWait{50};
+
 class Studio final : public studio::StudioView {
  public:
   // Takes the trace options and the mix; throws sim::OptionError when the trace file cannot be
@@ -51,6 +54,10 @@ class Studio final : public studio::StudioView {
   }
   // The track the player in `window` plays, as its xesam:url; empty for none.
   std::string trackUrl(platform::WindowHandle window) const;
+  // Puts a track on the player in `window`, paused: Pause, OpenUri (mpv's MPRIS script
+  // replaces the player's playlist with the one file), Pause again, all within LoadWait; false
+  // when the player is gone, hung or refused a call. Traced: {"player":2,"open":"file:///..."}.
+  bool loadTrack(platform::WindowHandle window, const std::string& url);
   // Traces the tempo detected from that track as the console takes it:
   // {"player":2,"tempo":"128.000"}.
   void traceTempo(platform::WindowHandle window, double bpm);

@@ -7,6 +7,7 @@
 #include "base/virtual_keys.h"
 #include "deck/palette.h"
 #include "music_library/background_scan.h"
+#include "music_library/deck_loading.h"
 
 namespace music_library {
 namespace {
@@ -15,6 +16,8 @@ constexpr int Width = 720;
 constexpr int Height = 480;
 constexpr int Margin = 8;
 constexpr int FieldHeight = 21;
+constexpr int ButtonWidth = 90;
+constexpr int ButtonHeight = 25;
 
 constexpr std::array<Column, 5> Columns = {Column::Artist, Column::Title, Column::Album,
                                            Column::Length, Column::Tempo};
@@ -51,13 +54,16 @@ ui::Font consoleFont(ui::Color color) {
 
 }  // namespace
 
-LibraryWindow::LibraryWindow(ui::Application& app, std::string indexFile,
+LibraryWindow::LibraryWindow(ui::Application& app, DeckLoading& decks, std::string indexFile,
                              std::vector<std::string> folders, std::function<void()> wake,
                              std::function<void(const std::string&)> say)
     : ui::Form(app, "Library"),
       searchField_(add<ui::EditBox>("Search")),
       status_(add<ui::Label>("Status")),
-      list_(add<ui::ListView>("Tracks")) {
+      list_(add<ui::ListView>("Tracks")),
+      deck1_(add<ui::PushButton>("Deck1")),
+      deck2_(add<ui::PushButton>("Deck2")),
+      decks_(decks) {
   setCaption("Corvane - Library");
   setClientSize(Width, Height);
   setColor(palette::Window);
@@ -80,7 +86,8 @@ LibraryWindow::LibraryWindow(ui::Application& app, std::string indexFile,
   status_.setCaption("Reading the library...");
 
   const int listTop = Margin + FieldHeight + Margin;
-  list_.setBounds({Margin, listTop, Width - 2 * Margin, Height - listTop - Margin});
+  const int buttonTop = Height - Margin - ButtonHeight;
+  list_.setBounds({Margin, listTop, Width - 2 * Margin, buttonTop - Margin - listTop});
   list_.setColumns(listColumns());
   list_.setColor(palette::AboutBox);
   list_.setFont(consoleFont(palette::Unlit));
@@ -89,6 +96,23 @@ LibraryWindow::LibraryWindow(ui::Application& app, std::string indexFile,
   list_.cellText = [this](int row, int column) { return cellText(row, column); };
   list_.OnColumnClick = [this](ui::ListView&, int column) { sortBy(column); };
   list_.setSortMark(0, false);
+  int buttonLeft = Margin;
+  for (ui::PushButton* button : {&deck1_, &deck2_}) {
+    const int deck = button == &deck1_ ? 1 : 2;
+    button->setBounds({buttonLeft, buttonTop, ButtonWidth, ButtonHeight});
+    button->setCaption("Deck " + std::to_string(deck));
+    button->setHint("Puts the selected track on deck " + std::to_string(deck) + " (F" +
+                    std::to_string(deck) + ")");
+    button->setTabStop(false);
+    button->OnClick = [this, deck](ui::Control&) { loadOnto(deck); };
+    buttonLeft += ButtonWidth + Margin;
+  }
+  // F1 and F2 are the buttons' keys, wherever the focus is in the window.
+  OnKeyDown = [this](ui::Control&, std::uint16_t& key, ui::ShiftState shift) {
+    if (shift != ui::ShiftState() || (key != base::vk::F1 && key != base::vk::F2)) return;
+    loadOnto(key == base::vk::F1 ? 1 : 2);
+    key = 0;
+  };
   setTabOrder({&searchField_, &list_});
 
   scan_ = std::make_unique<BackgroundScan>(std::move(indexFile), std::move(folders),
@@ -98,11 +122,27 @@ LibraryWindow::LibraryWindow(ui::Application& app, std::string indexFile,
 LibraryWindow::~LibraryWindow() = default;
 
 void LibraryWindow::takeScan() {
-  if (std::optional<std::vector<Track>> tracks = scan_->Take()) {
+  std::optional<std::vector<Track>> tracks = scan_->Take();
+  const bool finished = scan_->Finished();
+  if (!tracks && finished == shownFinished_) return;
+  shownFinished_ = finished;
+  if (tracks) {
     table_.SetTracks(std::move(*tracks));
     list_.setRowCount(static_cast<int>(table_.size()));
   }
   showCount();
+}
+
+void LibraryWindow::loadOnto(int deck) {
+  if (list_.selected() < 0) {
+    status_.setCaption("Select a track first");
+    return;
+  }
+  const Track& track = table_.track(static_cast<std::size_t>(list_.selected()));
+  const std::string refusal = decks_.load(deck, track);
+  status_.setCaption(refusal.empty() ? base::windows1252FromUtf8(track.tags.title) +
+                                           " is on deck " + std::to_string(deck)
+                                     : refusal);
 }
 
 void LibraryWindow::search() {
@@ -120,7 +160,7 @@ void LibraryWindow::sortBy(int column) {
 
 void LibraryWindow::showCount() {
   std::string text = countText(table_.size()) + " of " + countText(table_.total()) + " tracks";
-  if (!scan_->Finished()) text += ", scanning the music folders...";
+  if (!shownFinished_) text += ", scanning the music folders...";
   status_.setCaption(text);
 }
 

@@ -15,13 +15,16 @@
 namespace music_library {
 
 class BackgroundScan;
+class DeckLoading;
 
 class LibraryWindow final : public ui::Form {
  public:
   // The console's main form must exist first. The scan starts at once on a thread of its own
   // (`wake` is called there when it has tracks to hand over); what goes wrong is said to `say`.
-  LibraryWindow(ui::Application& app, std::string indexFile, std::vector<std::string> folders,
-                std::function<void()> wake, std::function<void(const std::string&)> say);
+  // "Deck 1" and "Deck 2" (and F1, F2) put the selected track on that deck through `decks`.
+  LibraryWindow(ui::Application& app, DeckLoading& decks, std::string indexFile,
+                std::vector<std::string> folders, std::function<void()> wake,
+                std::function<void(const std::string&)> say);
   ~LibraryWindow() override;
 
   // Takes what the scan handed over since the last call; the host's loop calls it as it wakes.
@@ -31,6 +34,7 @@ class LibraryWindow final : public ui::Form {
   const ui::ListView& list() const { return list_; }
 
  private:
+  void loadOnto(int deck);
   void search();
   void sortBy(int column);
   void showCount();
@@ -39,8 +43,12 @@ class LibraryWindow final : public ui::Form {
   ui::EditBox& searchField_;
   ui::Label& status_;
   ui::ListView& list_;
+  ui::PushButton& deck1_;
+  ui::PushButton& deck2_;
+  DeckLoading& decks_;
   TrackTable table_;
   std::unique_ptr<BackgroundScan> scan_;
+  bool shownFinished_ = false;  // the status says the scan is over
 };
 
 }  // namespace music_library

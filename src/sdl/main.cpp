@@ -3,6 +3,7 @@
 #include <SDL2/SDL_events.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <functional>
@@ -13,10 +14,13 @@
 #include "analysis/tempo_finder.h"
 #include "analysis/track_module.h"
 #include "app/console.h"
+#include "base/text_encoding.h"
 #include "freetype/font_engine.h"
 #include "linux_midi/controller_ports.h"
 #include "mixer/levels.h"
+#include "mpris/requests.h"
 #include "mpris/studio.h"
+#include "music_library/deck_loading.h"
 #include "music_library/library_window.h"
 #include "music_library/music_folders.h"
 #include "posix/file_system.h"
@@ -24,6 +28,7 @@
 #include "posix/locale.h"
 #include "posix/shell.h"
 #include "sdl/clock.h"
+#include "sdl/console_decks.h"
 #include "sdl/host.h"
 #include "sim/studio.h"
 #include "studio/studio_window.h"
@@ -68,7 +73,8 @@ std::function<void()> midiWake() {
 // which no key of the console takes, from any window. Its scan wakes the host's loop.
 class Library {
  public:
-  explicit Library(const sim::StudioOptions& options) : folders_(options.musicFolders) {
+  Library(const sim::StudioOptions& options, app::TForm1& console, sdl::ConsoleDecks::PutOn putOn)
+      : folders_(options.musicFolders), decks_(console, std::move(putOn)) {
     if (folders_.empty()) folders_.push_back(music_library::DefaultMusicFolder());
   }
 
@@ -76,7 +82,7 @@ class Library {
     if (!window_) {
       const Uint32 wakeType = SDL_RegisterEvents(1);
       window_ = std::make_unique<music_library::LibraryWindow>(
-          app, music_library::DataFolder() + "/library.sqlite", folders_,
+          app, decks_, music_library::DataFolder() + "/library.sqlite", folders_,
           [wakeType] {
             SDL_Event event{};
             event.type = wakeType;
@@ -93,6 +99,7 @@ class Library {
 
  private:
   std::vector<std::string> folders_;
+  sdl::ConsoleDecks decks_;
   std::unique_ptr<music_library::LibraryWindow> window_;
 };
 
@@ -139,13 +146,14 @@ void showBeside(sdl::Host& host, ui::Form& console, studio::StudioWindow& window
 // runs the studio on each time the host's loop wakes.
 // The controllers' messages are taken at every wake as well.
 void run(Desk& desk, app::Console& console, studio::StudioWindow& studioWindow,
-         const sim::StudioOptions& options, const std::function<void()>& onWake) {
+         const sim::StudioOptions& options, const sdl::ConsoleDecks::PutOn& putOn,
+         const std::function<void()>& onWake) {
   if (!desk.locale.note().empty()) std::cerr << "corvane: " << desk.locale.note() << "\n";
   console.useMidi(&desk.midi, midiMappingFile());
   console.start();
   if (options.midiLearn) console.form1().setMidiLearning(true);
   showBeside(desk.host, console.form1(), studioWindow);
-  Library library(options);
+  Library library(options, console.form1(), putOn);
   desk.host.setShortcut([&](std::uint16_t key, ui::ShiftState shift) {
     if (key != 'L' || shift != (ui::Shift::Ctrl | ui::Shift::Shift)) return false;
     library.open(desk.app);
@@ -159,6 +167,22 @@ void run(Desk& desk, app::Console& console, studio::StudioWindow& studioWindow,
   });
 }
 
+// A simulated player takes a track as a playlist of that one song, named as an mpv player names
+// it, stopped at its start.
+sdl::ConsoleDecks::PutOn simulatedPutOn(sim::Studio& simulated) {
+  return [&simulated](platform::WindowHandle window, const music_library::Track& track) {
+    for (int n = 1; n <= simulated.playerCount(); ++n) {
+      if (simulated.playerWindow(n) != window) continue;
+      const int seconds = std::clamp((track.tags.lengthMs + 500) / 1000, 1, sim::MaxSongSeconds);
+      simulated.player(n).loadPlaylist({sim::Song{
+          base::windows1252FromUtf8(mpris::songTitle(track.tags.artist, track.tags.title)),
+          seconds}});
+      return true;
+    }
+    return false;
+  };
+}
+
 void runSimulated(const sim::StudioOptions& options) {
   sim::Studio simulated(options);
   Desk desk(options.scale);
@@ -168,7 +192,7 @@ void runSimulated(const sim::StudioOptions& options) {
   studio::StudioWindow studioWindow(desk.app, view, playerRows, options.cardPresent);
   // The studio runs on real time: players play on while the console waits for events.
   long long studioMs = desk.clock.nowMs();
-  run(desk, console, studioWindow, options, [&] {
+  run(desk, console, studioWindow, options, simulatedPutOn(simulated), [&] {
     const long long now = desk.clock.nowMs();
     simulated.advance(now - studioMs);
     studioMs = now;
@@ -214,7 +238,10 @@ void runOnBusPlayers(const sim::StudioOptions& options, const std::string& progr
   bus.setStartMonitor(
       mixer::monitorLevel(mixer::TrackBottom - console.form1().Monitor_Volume_Regler.top()));
   studio::StudioWindow studioWindow(desk.app, bus, BusPlayerRows, true);
-  run(desk, console, studioWindow, options, [&] { bus.wake(); });
+  const auto putOn = [&bus](platform::WindowHandle window, const music_library::Track& track) {
+    return bus.loadTrack(window, music_library::FileUrl(track.path));
+  };
+  run(desk, console, studioWindow, options, putOn, [&] { bus.wake(); });
 }
 
 }  // namespace
