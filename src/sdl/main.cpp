@@ -168,15 +168,15 @@ void run(Desk& desk, app::Console& console, studio::StudioWindow& studioWindow,
 }
 
 // A simulated player takes a track as a playlist of that one song, named as an mpv player names
-// it, stopped at its start.
+// it, stopped at its start; traced as {"player":2,"load":"Artist – Title"} (UTF-8).
 sdl::ConsoleDecks::PutOn simulatedPutOn(sim::Studio& simulated) {
   return [&simulated](platform::WindowHandle window, const music_library::Track& track) {
     for (int n = 1; n <= simulated.playerCount(); ++n) {
       if (simulated.playerWindow(n) != window) continue;
       const int seconds = std::clamp((track.tags.lengthMs + 500) / 1000, 1, sim::MaxSongSeconds);
-      simulated.player(n).loadPlaylist({sim::Song{
-          base::windows1252FromUtf8(mpris::songTitle(track.tags.artist, track.tags.title)),
-          seconds}});
+      const std::string song = mpris::songTitle(track.tags.artist, track.tags.title);
+      simulated.player(n).loadPlaylist({sim::Song{base::windows1252FromUtf8(song), seconds}});
+      simulated.trace().write({{"player", n}, {"load", song}});
       return true;
     }
     return false;

@@ -1,5 +1,5 @@
 // Track files for the library's tests: a folder of their own, removed afterwards, and short
-// tones in each format, made by sox and the encoders the project installs.
+// tones in each format, made by sox and lame.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -46,21 +46,16 @@ inline void Run(const std::string& command) {
 }
 
 // A tone of `seconds` in the format its name's extension gives (wav, flac, ogg or mp3), without
-// tags.
+// tags: sox writes it, lame encodes the MP3.
 inline void MakeTone(const std::string& path, double seconds = 0.5) {
-  const std::string wav = path + ".tone.wav";
-  Run("sox -n -r 44100 -c 1 -b 16 -e signed '" + wav + "' synth " + std::to_string(seconds) +
-      " sine 440");
-  const std::string extension = std::filesystem::path(path).extension().string();
-  if (extension == ".flac") {
-    Run("flac -s -f '" + wav + "' -o '" + path + "'");
-  } else if (extension == ".ogg") {
-    Run("oggenc -Q '" + wav + "' -o '" + path + "'");
-  } else if (extension == ".mp3") {
-    Run("lame --quiet '" + wav + "' '" + path + "'");
-  } else {
-    std::filesystem::copy_file(wav, path, std::filesystem::copy_options::overwrite_existing);
+  const std::string tone = "synth " + std::to_string(seconds) + " sine 440";
+  if (std::filesystem::path(path).extension() != ".mp3") {
+    Run("sox -n -r 44100 -c 1 -b 16 '" + path + "' " + tone);
+    return;
   }
+  const std::string wav = path + ".tone.wav";
+  Run("sox -n -r 44100 -c 1 -b 16 -e signed '" + wav + "' " + tone);
+  Run("lame --quiet '" + wav + "' '" + path + "'");
   std::filesystem::remove(wav);
 }
 
