@@ -1,0 +1,69 @@
+// Loading a library track onto the console's decks: a deck that plays (by its lamp or by its
+// player's answer) or has no player is left as it is; a paused one takes the track, its cue
+// point 0 as Skip leaves it.
+#include "sdl/console_decks.h"
+
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "deck/palette.h"
+#include "support/console/console_fixture.h"
+
+namespace {
+
+using console_test::ConsoleSetup;
+using console_test::TwoDeckConsole;
+
+class ConsoleDecksTest : public testing::Test {
+ protected:
+  ConsoleDecksTest()
+      : decks(console.form(), [this](platform::WindowHandle window, const music_library::Track&) {
+          loadedInto.push_back(window);
+          return true;
+        }) {
+    console.tick(100);
+  }
+
+  TwoDeckConsole console;
+  std::vector<platform::WindowHandle> loadedInto;
+  sdl::ConsoleDecks decks;
+  const music_library::Track track{"/m/a.flac", 1, 2, {"A", "B", "", 60000}};
+};
+
+TEST_F(ConsoleDecksTest, APausedDeckTakesTheTrackAndItsCuePointGoesToZero) {
+  const deck::Deck& deck2 = console.form().decks().deck2;
+  console.form().players().transport().setCuePoint(deck2, 61230);
+  ASSERT_EQ(deck2.cuePoint.tag(), 61230);
+  EXPECT_EQ(decks.load(2, track), "");
+  EXPECT_EQ(loadedInto, std::vector<platform::WindowHandle>{console.state().PlayerWindow2});
+  EXPECT_EQ(deck2.cuePoint.tag(), 0);
+  EXPECT_EQ(deck2.cuePoint.caption(), console.form().CuePoint1.caption());
+}
+
+TEST_F(ConsoleDecksTest, APlayingDeckIsLeftAsItIs) {
+  const deck::Deck& deck1 = console.form().decks().deck1;
+  console.form().players().transport().setCuePoint(deck1, 5000);
+  console.click(console.form().PlayButton1);
+  console.tick(300);
+  EXPECT_EQ(decks.load(1, track), "Deck 1 is playing");
+  EXPECT_TRUE(loadedInto.empty());
+  EXPECT_EQ(deck1.cuePoint.tag(), 5000);
+}
+
+TEST_F(ConsoleDecksTest, ALitPlayLampSaysPlayingBeforeThePlayerIsAsked) {
+  console.form().decks().deck2.playLamp.setFontColor(palette::Lit);
+  EXPECT_EQ(decks.load(2, track), "Deck 2 is playing");
+  EXPECT_TRUE(loadedInto.empty());
+}
+
+TEST(ConsoleDecks, ADeckWithoutAPlayerIsSaidSo) {
+  ConsoleSetup setup;
+  setup.studio.players = 1;
+  TwoDeckConsole console(setup);
+  console.tick(100);
+  sdl::ConsoleDecks decks(console.form(),
+                          [](platform::WindowHandle, const music_library::Track&) { return true; });
+  EXPECT_EQ(decks.load(2, {}), "Deck 2 has no player");
+}
+
+}  // namespace
