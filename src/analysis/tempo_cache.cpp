@@ -67,19 +67,27 @@ std::string TempoCache::DefaultFile() {
 }
 
 std::optional<double> TempoCache::find(const TrackStamp& stamp) const {
-  if (file_.empty()) return std::nullopt;
+  std::optional<double> found;
+  forEach([&](const TrackStamp& stored, double bpm) {
+    if (stored == stamp) found = bpm;
+    return !found;
+  });
+  return found;
+}
+
+void TempoCache::forEach(const std::function<bool(const TrackStamp&, double)>& visit) const {
+  if (file_.empty()) return;
   std::ifstream in(file_);
   if (!in) {
     if (errno != ENOENT)
       errors_ << "corvane: the tempo cache " << file_ << " cannot be read: " << std::strerror(errno)
               << '\n';
-    return std::nullopt;
+    return;
   }
   for (std::string line; std::getline(in, line);) {
     const auto entry = entryOf(line);
-    if (entry && entry->stamp == stamp) return entry->bpm;
+    if (entry && !visit(entry->stamp, entry->bpm)) return;
   }
-  return std::nullopt;
 }
 
 // The whole file is written anew beside the old one and renamed over it, so that a reader sees

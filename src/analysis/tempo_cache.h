@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ class TempoCache {
 
   // The unfolded tempo stored for that version of the track.
   std::optional<double> find(const TrackStamp& stamp) const;
+  // Every tempo stored, in the file's order, until `visit` answers false.
+  void forEach(const std::function<bool(const TrackStamp& stamp, double bpm)>& visit) const;
   // Stores it, replacing what was stored for the track's path.
   void store(const TrackStamp& stamp, double bpm) const;
 

@@ -9,13 +9,15 @@
 #include "music_library/library_index.h"
 #include "music_library/private_folder.h"
 #include "music_library/rescan.h"
+#include "posix/file_system.h"
 
 namespace music_library {
 
 BackgroundScan::BackgroundScan(std::string indexFile, std::vector<std::string> folders,
-                               std::function<void()> wake, Say say)
+                               TempoSources tempos, std::function<void()> wake, Say say)
     : indexFile_(std::move(indexFile)),
       folders_(std::move(folders)),
+      tempoSources_(std::move(tempos)),
       wake_(std::move(wake)),
       say_(std::move(say)),
       thread_([this] { run(); }) {}
@@ -28,6 +30,11 @@ BackgroundScan::~BackgroundScan() {
 std::optional<std::vector<Track>> BackgroundScan::Take() {
   const std::lock_guard held(handoverLock_);
   return std::exchange(handedOver_, std::nullopt);
+}
+
+std::optional<std::unordered_map<std::string, float>> BackgroundScan::TakeTempos() {
+  const std::lock_guard held(handoverLock_);
+  return std::exchange(tempos_, std::nullopt);
 }
 
 void BackgroundScan::handOver(std::vector<Track> tracks) {
@@ -47,7 +54,12 @@ void BackgroundScan::run() {
     Rescanned rescanned = Rescan(indexed, ScanFolders(folders_, say_, stop_), stop_);
     if (!stop_) {
       index.Update(rescanned.read, rescanned.gone);
-      handOver(std::move(rescanned.tracks));
+      handOver(rescanned.tracks);
+      posix::FileSystem files;
+      std::unordered_map<std::string, float> tempos =
+          TrackTempos(rescanned.tracks, files, tempoSources_, say_);
+      const std::lock_guard held(handoverLock_);
+      tempos_ = std::move(tempos);
     }
   } catch (const base::IoError& error) {
     say_(error.what());

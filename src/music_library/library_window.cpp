@@ -8,6 +8,7 @@
 #include "deck/palette.h"
 #include "music_library/background_scan.h"
 #include "music_library/deck_loading.h"
+#include "tempo/bpm_values.h"
 
 namespace music_library {
 namespace {
@@ -55,7 +56,8 @@ ui::Font consoleFont(ui::Color color) {
 }  // namespace
 
 LibraryWindow::LibraryWindow(ui::Application& app, DeckLoading& decks, std::string indexFile,
-                             std::vector<std::string> folders, std::function<void()> wake,
+                             std::vector<std::string> folders, TempoSources tempos,
+                             char decimalSeparator, std::function<void()> wake,
                              std::function<void(const std::string&)> say)
     : ui::Form(app, "Library"),
       searchField_(add<ui::EditBox>("Search")),
@@ -63,7 +65,8 @@ LibraryWindow::LibraryWindow(ui::Application& app, DeckLoading& decks, std::stri
       list_(add<ui::ListView>("Tracks")),
       deck1_(add<ui::PushButton>("Deck1")),
       deck2_(add<ui::PushButton>("Deck2")),
-      decks_(decks) {
+      decks_(decks),
+      decimalSeparator_(decimalSeparator) {
   setCaption("Corvane - Library");
   setClientSize(Width, Height);
   setColor(palette::Window);
@@ -116,20 +119,20 @@ LibraryWindow::LibraryWindow(ui::Application& app, DeckLoading& decks, std::stri
   setTabOrder({&searchField_, &list_});
 
   scan_ = std::make_unique<BackgroundScan>(std::move(indexFile), std::move(folders),
-                                           std::move(wake), std::move(say));
+                                           std::move(tempos), std::move(wake), std::move(say));
 }
 
 LibraryWindow::~LibraryWindow() = default;
 
 void LibraryWindow::takeScan() {
   std::optional<std::vector<Track>> tracks = scan_->Take();
+  std::optional<std::unordered_map<std::string, float>> tempos = scan_->TakeTempos();
   const bool finished = scan_->Finished();
-  if (!tracks && finished == shownFinished_) return;
+  if (!tracks && !tempos && finished == shownFinished_) return;
   shownFinished_ = finished;
-  if (tracks) {
-    table_.SetTracks(std::move(*tracks));
-    list_.setRowCount(static_cast<int>(table_.size()));
-  }
+  if (tracks) table_.SetTracks(std::move(*tracks));
+  if (tempos) table_.SetTempos(*tempos);
+  list_.setRowCount(static_cast<int>(table_.size()));
   showCount();
 }
 
@@ -175,7 +178,7 @@ std::string LibraryWindow::cellText(int row, int column) const {
     case Column::Tempo: break;
   }
   const float bpm = table_.tempo(at);
-  return bpm > 0 ? std::to_string(bpm).substr(0, std::to_string(bpm).find('.') + 3) : "";
+  return bpm > 0 ? tempo::BpmText(bpm, decimalSeparator_) : "";
 }
 
 }  // namespace music_library

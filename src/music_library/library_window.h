@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "music_library/track_table.h"
+#include "music_library/track_tempos.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/list_view.h"
@@ -22,9 +23,10 @@ class LibraryWindow final : public ui::Form {
   // The console's main form must exist first. The scan starts at once on a thread of its own
   // (`wake` is called there when it has tracks to hand over); what goes wrong is said to `say`.
   // "Deck 1" and "Deck 2" (and F1, F2) put the selected track on that deck through `decks`.
+  // The tempo column shows the tempos with the console's decimal separator.
   LibraryWindow(ui::Application& app, DeckLoading& decks, std::string indexFile,
-                std::vector<std::string> folders, std::function<void()> wake,
-                std::function<void(const std::string&)> say);
+                std::vector<std::string> folders, TempoSources tempos, char decimalSeparator,
+                std::function<void()> wake, std::function<void(const std::string&)> say);
   ~LibraryWindow() override;
 
   // Takes what the scan handed over since the last call; the host's loop calls it as it wakes.
@@ -46,6 +48,7 @@ class LibraryWindow final : public ui::Form {
   ui::PushButton& deck1_;
   ui::PushButton& deck2_;
   DeckLoading& decks_;
+  char decimalSeparator_ = '.';
   TrackTable table_;
   std::unique_ptr<BackgroundScan> scan_;
   bool shownFinished_ = false;  // the status says the scan is over

@@ -8,7 +8,8 @@ namespace music_library {
 
 struct TrackTags;
 
-// The key of the window title the MPRIS studio builds from the tags mpv shows (Windows-1252).
+// The key of the window title the MPRIS studio builds from the tags mpv shows (Windows-1252),
+// as the console reads it: its first 39 characters, the song first in the player's list.
 std::string SongKey(const TrackTags& tags);
 
 }  // namespace music_library

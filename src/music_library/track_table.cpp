@@ -40,13 +40,12 @@ void TrackTable::SetTracks(std::vector<Track> tracks) {
   sort();
 }
 
-void TrackTable::SetTempo(const std::string& path, float bpm) {
+void TrackTable::SetTempos(const std::unordered_map<std::string, float>& tempos) {
   for (Row& row : rows_) {
-    if (row.track.path != path) continue;
-    row.bpm = bpm;
-    if (column_ == Column::Tempo) sort();
-    return;
+    const auto it = tempos.find(row.track.path);
+    row.bpm = it != tempos.end() ? it->second : 0;
   }
+  sort();
 }
 
 void TrackTable::Search(std::string_view text) {

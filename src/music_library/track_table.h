@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "music_library/track.h"
@@ -26,8 +27,9 @@ class TrackTable {
   // Sorts by the column; the column sorted by already is sorted the other way. Equal values
   // keep the order of their paths; blanks (no tempo) come last either way.
   void SortBy(Column column);
-  // A track's tempo in BPM (0 for none), as the tempo column shows it.
-  void SetTempo(const std::string& path, float bpm);
+  // The tracks' tempos in BPM by path, as the tempo column shows them; a track not named has
+  // none.
+  void SetTempos(const std::unordered_map<std::string, float>& tempos);
 
   std::size_t size() const { return shown_.size(); }
   std::size_t total() const { return rows_.size(); }

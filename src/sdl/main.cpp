@@ -16,6 +16,7 @@
 #include "app/console.h"
 #include "base/text_encoding.h"
 #include "freetype/font_engine.h"
+#include "library/song_file.h"
 #include "linux_midi/controller_ports.h"
 #include "mixer/levels.h"
 #include "mpris/requests.h"
@@ -73,8 +74,14 @@ std::function<void()> midiWake() {
 // which no key of the console takes, from any window. Its scan wakes the host's loop.
 class Library {
  public:
-  Library(const sim::StudioOptions& options, app::TForm1& console, sdl::ConsoleDecks::PutOn putOn)
-      : folders_(options.musicFolders), decks_(console, std::move(putOn)) {
+  Library(const sim::StudioOptions& options, app::TForm1& console, sdl::ConsoleDecks::PutOn putOn,
+          char decimalSeparator)
+      : folders_(options.musicFolders),
+        tempos_{library::SongFileName,
+                analysis::TempoCache::DefaultFile(),
+                {options.lowestBpm, options.highestBpm}},
+        decimalSeparator_(decimalSeparator),
+        decks_(console, std::move(putOn)) {
     if (folders_.empty()) folders_.push_back(music_library::DefaultMusicFolder());
   }
 
@@ -82,7 +89,8 @@ class Library {
     if (!window_) {
       const Uint32 wakeType = SDL_RegisterEvents(1);
       window_ = std::make_unique<music_library::LibraryWindow>(
-          app, decks_, music_library::DataFolder() + "/library.sqlite", folders_,
+          app, decks_, music_library::DataFolder() + "/library.sqlite", folders_, tempos_,
+          decimalSeparator_,
           [wakeType] {
             SDL_Event event{};
             event.type = wakeType;
@@ -99,6 +107,8 @@ class Library {
 
  private:
   std::vector<std::string> folders_;
+  music_library::TempoSources tempos_;
+  char decimalSeparator_ = '.';
   sdl::ConsoleDecks decks_;
   std::unique_ptr<music_library::LibraryWindow> window_;
 };
@@ -153,7 +163,7 @@ void run(Desk& desk, app::Console& console, studio::StudioWindow& studioWindow,
   console.start();
   if (options.midiLearn) console.form1().setMidiLearning(true);
   showBeside(desk.host, console.form1(), studioWindow);
-  Library library(options, console.form1(), putOn);
+  Library library(options, console.form1(), putOn, desk.locale.decimalSeparator());
   desk.host.setShortcut([&](std::uint16_t key, ui::ShiftState shift) {
     if (key != 'L' || shift != (ui::Shift::Ctrl | ui::Shift::Shift)) return false;
     library.open(desk.app);

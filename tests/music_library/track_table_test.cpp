@@ -91,9 +91,7 @@ class SortTest : public ::testing::TestWithParam<SortCase> {};
 TEST_P(SortTest, OrdersByTheColumnEitherWay) {
   TrackTable table;
   table.SetTracks(someTracks());
-  table.SetTempo("/m/one.mp3", 123.5F);
-  table.SetTempo("/m/zz.mp3", 121);
-  table.SetTempo("/m/straße.wav", 123.5F);
+  table.SetTempos({{"/m/one.mp3", 123.5F}, {"/m/zz.mp3", 121}, {"/m/straße.wav", 123.5F}});
   if (GetParam().column == Column::Artist) table.SortBy(Column::Title);
   for (int click = 0; click < GetParam().clicks; ++click) table.SortBy(GetParam().column);
   EXPECT_EQ(table.sortColumn(), GetParam().column);
@@ -119,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Sorts, SortTest, ::testing::ValuesIn(SortCases));
 TEST(TrackTable, NewTracksKeepTheSearchTheOrderAndTheTempos) {
   TrackTable table;
   table.SetTracks(someTracks());
-  table.SetTempo("/m/zz.mp3", 121);
+  table.SetTempos({{"/m/zz.mp3", 121}});
   table.SortBy(Column::Tempo);
   table.Search("daft");
   std::vector<Track> more = someTracks();

@@ -20,6 +20,7 @@
 #include "mpris/requests.h"
 #include "music_library/library_files.h"
 #include "music_library/song_key.h"
+#include "player/player_link.h"
 
 namespace music_library {
 namespace {
@@ -87,7 +88,7 @@ struct TagCase {
 };
 
 // The title mpv gives the file (xesam:title, from its title tag or its name) and its artist
-// (xesam:artist), through the console's own window title.
+// (xesam:artist), through the console's own window title as it reads it into its buffer.
 std::string keyFromMpv(const std::string& path) {
   const std::string command =
       "mpv --no-config --ao=null --vo=null --end=0.05 --msg-level=all=no,term-msg=info "
@@ -100,8 +101,11 @@ std::string keyFromMpv(const std::string& path) {
   while (!shown.empty() && shown.back() == '\n') shown.pop_back();
   const std::size_t split = shown.find("|||");
   if (split == std::string::npos) return "mpv showed: " + shown;
-  return library::TitleKey(
-      mpris::windowTitle(1, mpris::songTitle(shown.substr(0, split), shown.substr(split + 3))));
+  std::string title =
+      mpris::windowTitle(1, mpris::songTitle(shown.substr(0, split), shown.substr(split + 3)));
+  char read[player::TitleBufferSize] = {};
+  title.copy(read, sizeof read - 1);
+  return library::TitleKey(read);
 }
 
 class TrackTagsTest : public ::testing::TestWithParam<TagCase> {};
@@ -131,6 +135,13 @@ const TagCase TagCases[] = {
     {"FlacNoArtist", "a.flac", flac, {}, "Alone", " Alone "},
     {"OggOneArtist", "a.ogg", ogg, {"Ögon"}, "Öl", " Ögon – Öl "},
     {"OggThreeArtists", "a.ogg", ogg, {"A", "B", "C"}, "T", " A;B;C – T "},
+    // the console reads 39 characters of the title: "1. Artist – " and 27 of the song
+    {"LongTitle",
+     "a.flac",
+     flac,
+     {"Artist"},
+     "A title longer than a window's text",
+     " Artist – A title longer than a windo"},
     {"WavUntagged", "Plain Name.wav", untagged, {}, "", " Plain Name.wav "},
     {"Mp3Untagged", "dj-set.mp3", untagged, {}, "", " dj–set.mp3 "},
 };
