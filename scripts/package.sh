@@ -43,7 +43,8 @@ build_programs() {
 # The README's sections on the Linux program, without the pictures it shows from the tree.
 readme_linux_part() {
   awk '/^## / { keep = ($0 == "## Options of the Linux program" ||
-                        $0 == "## Real players on Linux" || $0 == "## Installing on Linux") }
+                        $0 == "## Real players on Linux" || $0 == "## The library (Linux)" ||
+                        $0 == "## Installing on Linux") }
        keep && !/^!\[/' README.md
 }
 
