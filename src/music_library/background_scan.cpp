@@ -56,8 +56,10 @@ void BackgroundScan::run() {
       index.Update(rescanned.read, rescanned.gone);
       handOver(rescanned.tracks);
       posix::FileSystem files;
+      std::vector<const Track*> tracks;
+      for (const Track& track : rescanned.tracks) tracks.push_back(&track);
       std::unordered_map<std::string, float> tempos =
-          TrackTempos(rescanned.tracks, files, tempoSources_, say_);
+          TrackTempos(tracks, files, tempoSources_, say_);
       const std::lock_guard held(handoverLock_);
       tempos_ = std::move(tempos);
     }

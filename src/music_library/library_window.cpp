@@ -19,6 +19,7 @@ constexpr int Margin = 8;
 constexpr int FieldHeight = 21;
 constexpr int ButtonWidth = 90;
 constexpr int ButtonHeight = 25;
+constexpr int AnalysisPollMs = 250;
 
 constexpr std::array<Column, 5> Columns = {Column::Artist, Column::Title, Column::Album,
                                            Column::Length, Column::Tempo};
@@ -57,7 +58,8 @@ ui::Font consoleFont(ui::Color color) {
 
 LibraryWindow::LibraryWindow(ui::Application& app, DeckLoading& decks, std::string indexFile,
                              std::vector<std::string> folders, TempoSources tempos,
-                             char decimalSeparator, std::function<void()> wake,
+                             char decimalSeparator, std::string analysisProgram,
+                             std::function<void()> wake,
                              std::function<void(const std::string&)> say)
     : ui::Form(app, "Library"),
       searchField_(add<ui::EditBox>("Search")),
@@ -66,7 +68,11 @@ LibraryWindow::LibraryWindow(ui::Application& app, DeckLoading& decks, std::stri
       deck1_(add<ui::PushButton>("Deck1")),
       deck2_(add<ui::PushButton>("Deck2")),
       decks_(decks),
-      decimalSeparator_(decimalSeparator) {
+      decimalSeparator_(decimalSeparator),
+      tempoSources_(tempos),
+      say_(say),
+      analysis_(std::move(analysisProgram)),
+      analysisTimer_(app, "AnalysisTimer", AnalysisPollMs, false) {
   setCaption("Corvane - Library");
   setClientSize(Width, Height);
   setColor(palette::Window);
@@ -118,6 +124,7 @@ LibraryWindow::LibraryWindow(ui::Application& app, DeckLoading& decks, std::stri
   };
   setTabOrder({&searchField_, &list_});
 
+  analysisTimer_.OnTimer = [this](ui::Timer&) { followAnalysis(); };
   scan_ = std::make_unique<BackgroundScan>(std::move(indexFile), std::move(folders),
                                            std::move(tempos), std::move(wake), std::move(say));
 }
@@ -130,9 +137,14 @@ void LibraryWindow::takeScan() {
   const bool finished = scan_->Finished();
   if (!tracks && !tempos && finished == shownFinished_) return;
   shownFinished_ = finished;
-  if (tracks) table_.SetTracks(std::move(*tracks));
-  if (tempos) table_.SetTempos(*tempos);
-  list_.setRowCount(static_cast<int>(table_.size()));
+  keepingSelection([&] {
+    if (tracks) table_.SetTracks(std::move(*tracks));
+    if (tempos) table_.SetTempos(*tempos);
+  });
+  if (tempos) {
+    analysis_.Analyse(table_.pathsWithoutTempo());
+    analysisTimer_.setEnabled(analysis_.running());
+  }
   showCount();
 }
 
@@ -148,6 +160,25 @@ void LibraryWindow::loadOnto(int deck) {
                                      : refusal);
 }
 
+template <typename Change>
+void LibraryWindow::keepingSelection(Change change) {
+  const int selected = list_.selected();
+  const std::string path =
+      selected >= 0 ? table_.track(static_cast<std::size_t>(selected)).path : "";
+  change();
+  list_.setRowCount(static_cast<int>(table_.size()));
+  if (!path.empty()) list_.setSelected(table_.rowOf(path));
+}
+
+void LibraryWindow::followAnalysis() {
+  if (analysis_.Poll()) {
+    keepingSelection(
+        [this] { table_.SetTempos(TrackTempos(table_.tracks(), files_, tempoSources_, say_)); });
+  }
+  analysisTimer_.setEnabled(analysis_.running());
+  showCount();
+}
+
 void LibraryWindow::search() {
   table_.Search(base::utf8FromWindows1252(searchField_.caption()));
   list_.setRowCount(static_cast<int>(table_.size()));
@@ -156,14 +187,15 @@ void LibraryWindow::search() {
 }
 
 void LibraryWindow::sortBy(int column) {
-  table_.SortBy(Columns[static_cast<std::size_t>(column)]);
+  keepingSelection([&] { table_.SortBy(Columns[static_cast<std::size_t>(column)]); });
   list_.setSortMark(column, table_.descending());
-  list_.setRowCount(static_cast<int>(table_.size()));
 }
 
 void LibraryWindow::showCount() {
   std::string text = countText(table_.size()) + " of " + countText(table_.total()) + " tracks";
   if (!shownFinished_) text += ", scanning the music folders...";
+  if (analysis_.running())
+    text += ". Analysing " + countText(analysis_.done()) + " of " + countText(analysis_.total());
   status_.setCaption(text);
 }
 

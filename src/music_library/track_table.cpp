@@ -48,6 +48,26 @@ void TrackTable::SetTempos(const std::unordered_map<std::string, float>& tempos)
   sort();
 }
 
+std::vector<const Track*> TrackTable::tracks() const {
+  std::vector<const Track*> all;
+  all.reserve(rows_.size());
+  for (const Row& row : rows_) all.push_back(&row.track);
+  return all;
+}
+
+std::vector<std::string> TrackTable::pathsWithoutTempo() const {
+  std::vector<std::string> paths;
+  for (const Row& row : rows_)
+    if (row.bpm <= 0) paths.push_back(row.track.path);
+  return paths;
+}
+
+int TrackTable::rowOf(const std::string& path) const {
+  for (std::size_t row = 0; row < shown_.size(); ++row)
+    if (rows_[shown_[row]].track.path == path) return static_cast<int>(row);
+  return -1;
+}
+
 void TrackTable::Search(std::string_view text) {
   const std::string folded = FoldedForSearch(text);
   // Typing on only narrows what is found: every word of the longer text holds a word of the

@@ -37,6 +37,11 @@ class TrackTable {
   // The tempo in BPM of the row's track, 0 while it has none.
   float tempo(std::size_t row) const { return rows_[shown_[row]].bpm; }
   Column sortColumn() const { return column_; }
+  // Every track, found or not, and the paths of those without a tempo.
+  std::vector<const Track*> tracks() const;
+  std::vector<std::string> pathsWithoutTempo() const;
+  // The row showing the track of that path; -1 when none does.
+  int rowOf(const std::string& path) const;
   bool descending() const { return descending_; }
 
  private:

@@ -29,16 +29,16 @@ std::unordered_map<std::string, float> storedBpms(
 }  // namespace
 
 std::unordered_map<std::string, float> TrackTempos(
-    const std::vector<Track>& tracks, platform::FileSystem& files, const TempoSources& sources,
-    const std::function<void(const std::string&)>& say) {
+    const std::vector<const Track*>& tracks, platform::FileSystem& files,
+    const TempoSources& sources, const std::function<void(const std::string&)>& say) {
   std::unordered_map<std::string, float> tempos;
   const std::unordered_map<std::string, float> stored = storedBpms(files, sources.songFile, say);
   std::unordered_map<std::string, const Track*> unstored;
-  for (const Track& track : tracks) {
-    if (const auto it = stored.find(SongKey(track.tags)); it != stored.end()) {
-      tempos.emplace(track.path, it->second);
+  for (const Track* track : tracks) {
+    if (const auto it = stored.find(SongKey(track->tags)); it != stored.end()) {
+      tempos.emplace(track->path, it->second);
     } else {
-      unstored.emplace(track.path, &track);
+      unstored.emplace(track->path, track);
     }
   }
   std::ostringstream cacheErrors;

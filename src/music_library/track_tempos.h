@@ -27,7 +27,7 @@ struct TempoSources {
 // hold it; a track with neither has none. A song file that cannot be read gives none, with one
 // line to `say` unless it is missing.
 std::unordered_map<std::string, float> TrackTempos(
-    const std::vector<Track>& tracks, platform::FileSystem& files, const TempoSources& sources,
-    const std::function<void(const std::string&)>& say);
+    const std::vector<const Track*>& tracks, platform::FileSystem& files,
+    const TempoSources& sources, const std::function<void(const std::string&)>& say);
 
 }  // namespace music_library

@@ -24,6 +24,7 @@
 #include "music_library/deck_loading.h"
 #include "music_library/library_window.h"
 #include "music_library/music_folders.h"
+#include "music_library/tempo_analysis.h"
 #include "posix/file_system.h"
 #include "posix/local_clock.h"
 #include "posix/locale.h"
@@ -90,7 +91,7 @@ class Library {
       const Uint32 wakeType = SDL_RegisterEvents(1);
       window_ = std::make_unique<music_library::LibraryWindow>(
           app, decks_, music_library::DataFolder() + "/library.sqlite", folders_, tempos_,
-          decimalSeparator_,
+          decimalSeparator_, music_library::AnalysisProgram(),
           [wakeType] {
             SDL_Event event{};
             event.type = wakeType;

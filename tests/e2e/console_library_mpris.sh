@@ -3,6 +3,8 @@
 # input: a track found by typing part of its title and put on deck 2 by its button is what that
 # mpv plays, paused at its start, and the console shows its title, length and detected tempo;
 # F1 onto deck 1 while it plays changes nothing. Read back from the players with busctl.
+# The library analyses the tracks without a tempo in the background (its children fill the
+# tempo cache) and sorts by the tempo column.
 # Usage: console_library_mpris.sh PROGRAM TEST_SET ARTIFACTS_DIR
 source "$(dirname "$0")/xvfb_session.sh"
 source "$(dirname "$0")/mpris_session.sh"
@@ -33,7 +35,17 @@ console_window="$E2E_WINDOW"
 E2E_WINDOW="$(timeout 20 xdotool search --sync --onlyvisible --name "Corvane - Library" | head -n 1)" ||
   e2e_fail "the library window did not open"
 e2e_focus
-sleep 1  # the scan of two files
+# Both tracks analysed in the background, around.flac by the library alone.
+for _ in $(seq 300); do
+  grep -q "around.flac" "$XDG_CACHE_HOME/corvane/tempos" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q "around.flac" "$XDG_CACHE_HOME/corvane/tempos" ||
+  e2e_fail "the library did not analyse its tracks"
+sleep 0.5
+e2e_click 660 46  # the BPM column's header: the slowest first
+sleep 0.3
+e2e_screenshot library_mpris_by_tempo
 
 e2e_click 100 18
 xdotool type --delay 80 "autob"

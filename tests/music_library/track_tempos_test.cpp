@@ -53,7 +53,8 @@ TEST(TrackTempos, TheSongFileFirstThenTheCacheForTheSameFile) {
   tracks[2] = trackOf(tracks[2].path, "", "Changed");  // as the rescan reads it again
 
   std::vector<std::string> said;
-  const auto tempos = TrackTempos(tracks, files, {songFile, folder / "tempos", {70, 180}},
+  const auto tempos = TrackTempos({&tracks[0], &tracks[1], &tracks[2], &tracks[3]}, files,
+                                  {songFile, folder / "tempos", {70, 180}},
                                   [&said](const std::string& line) { said.push_back(line); });
   EXPECT_THAT(tempos,
               UnorderedElementsAre(Pair(tracks[0].path, 128.25F), Pair(tracks[1].path, 123.5F)));
@@ -65,8 +66,8 @@ TEST(TrackTempos, NoSongFileAndNoCacheGiveNoneAndSayNothing) {
   WriteText(folder / "a.mp3", "a");
   posix::FileSystem files;
   std::vector<std::string> said;
-  const auto tempos = TrackTempos({trackOf(folder / "a.mp3", "", "A")}, files,
-                                  {folder / "Songs.CVN", folder / "tempos", {}},
+  const Track track = trackOf(folder / "a.mp3", "", "A");
+  const auto tempos = TrackTempos({&track}, files, {folder / "Songs.CVN", folder / "tempos", {}},
                                   [&said](const std::string& line) { said.push_back(line); });
   EXPECT_THAT(tempos, IsEmpty());
   EXPECT_THAT(said, IsEmpty());
