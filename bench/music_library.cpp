@@ -2,6 +2,7 @@
 // rescan with nothing changed, the search per keystroke, and the memory the tracks take. The
 // files are made once, in a folder `corvane-library-bench` of the current one, and kept.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <atomic>
 #include <filesystem>
@@ -110,6 +111,23 @@ void BM_SearchPerKeystroke(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SearchPerKeystroke)->Unit(benchmark::kMillisecond);
+
+// The heap the table of every track holds, in MB, beside the tracks as the scan gives them.
+void BM_TableMemory(benchmark::State& state) {
+  makeTracks();
+  for (auto _ : state) {
+    ::malloc_trim(0);
+    const std::size_t before = ::mallinfo2().uordblks;
+    std::vector<music_library::Track> tracks = scanInto((Folder / "rescan.sqlite").string());
+    const std::size_t scanned = ::mallinfo2().uordblks;
+    music_library::TrackTable table;
+    table.SetTracks(std::move(tracks));
+    const std::size_t tabled = ::mallinfo2().uordblks;
+    state.counters["tracks_MB"] = static_cast<double>(scanned - before) / (1 << 20);
+    state.counters["table_MB"] = static_cast<double>(tabled - before) / (1 << 20);
+  }
+}
+BENCHMARK(BM_TableMemory)->Iterations(1);
 
 void BM_SortByTitle(benchmark::State& state) {
   makeTracks();

@@ -1,6 +1,8 @@
 // The library's scan thread.
 #include "music_library/background_scan.h"
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <utility>
 
@@ -66,6 +68,9 @@ void BackgroundScan::run() {
   } catch (const base::IoError& error) {
     say_(error.what());
   }
+  // The walk's and the rescan's copies of every track are gone: their memory goes back to the
+  // system rather than staying with the scan's heap, which nothing uses any more.
+  ::malloc_trim(0);
   finished_ = true;
   wake_();
 }

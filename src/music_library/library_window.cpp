@@ -1,6 +1,8 @@
 // The library window.
 #include "music_library/library_window.h"
 
+#include <malloc.h>
+
 #include <array>
 
 #include "base/text_encoding.h"
@@ -73,7 +75,6 @@ LibraryWindow::LibraryWindow(ui::Application& app, DeckLoading& decks, std::stri
       decks_(decks),
       decimalSeparator_(decimalSeparator),
       tempoSources_(tempos),
-      say_(say),
       analysis_(std::move(analysisProgram)),
       analysisTimer_(app, "AnalysisTimer", AnalysisPollMs, false) {
   setCaption("Corvane - Library");
@@ -144,8 +145,13 @@ void LibraryWindow::takeScan() {
     if (tracks) table_.SetTracks(std::move(*tracks));
     if (tempos) table_.SetTempos(*tempos);
   });
+  if (finished) ::malloc_trim(0);  // the copies handed over are gone
   if (tempos) {
-    analysis_.Analyse(table_.pathsWithoutTempo());
+    // The tracks in path order, a share at a time: the table keeps them, nothing else.
+    analysis_.Analyse(table_.countWithoutTempo(),
+                      [this, from = std::size_t{0}](std::size_t count) mutable {
+                        return table_.pathsWithoutTempo(from, count);
+                      });
     analysisTimer_.setEnabled(analysis_.running());
   }
   showCount();
@@ -174,10 +180,10 @@ void LibraryWindow::keepingSelection(Change change) {
 }
 
 void LibraryWindow::followAnalysis() {
-  if (analysis_.Poll()) {
-    keepingSelection(
-        [this] { table_.SetTempos(TrackTempos(table_.tracks(), files_, tempoSources_, say_)); });
-  }
+  std::unordered_map<std::string, float> found = analysis_.Poll();
+  for (auto& [path, bpm] : found)
+    bpm = tempo::EnteredBpm(analysis::FoldedTempo(bpm, tempoSources_.range));
+  if (!found.empty()) keepingSelection([&] { table_.SetTempos(found); });
   analysisTimer_.setEnabled(analysis_.running());
   showCount();
 }

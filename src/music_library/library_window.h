@@ -10,7 +10,6 @@
 #include "music_library/tempo_analysis.h"
 #include "music_library/track_table.h"
 #include "music_library/track_tempos.h"
-#include "posix/file_system.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/list_view.h"
@@ -37,9 +36,6 @@ class LibraryWindow final : public ui::Form {
   // Takes what the scan handed over since the last call; the host's loop calls it as it wakes.
   void takeScan();
 
-  const TrackTable& tracks() const { return table_; }
-  const ui::ListView& list() const { return list_; }
-
  private:
   void loadOnto(int deck);
   // Runs `change` of the table, the same track selected afterwards wherever it moved.
@@ -61,8 +57,6 @@ class LibraryWindow final : public ui::Form {
   char decimalSeparator_ = '.';
   TrackTable table_;
   TempoSources tempoSources_;
-  std::function<void(const std::string&)> say_;
-  posix::FileSystem files_;
   BackgroundAnalysis analysis_;
   ui::Timer analysisTimer_;
   std::unique_ptr<BackgroundScan> scan_;

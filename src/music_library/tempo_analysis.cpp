@@ -14,6 +14,9 @@
 #include <thread>
 #include <utility>
 
+#include "base/errors.h"
+#include "tempo/bpm_values.h"
+
 namespace music_library {
 namespace {
 
@@ -68,67 +71,83 @@ BackgroundAnalysis::BackgroundAnalysis(std::string program)
 }
 
 BackgroundAnalysis::~BackgroundAnalysis() {
-  for (const AnalysisChild& child : children_) {
-    ::kill(child.pid, SIGTERM);
-    ::close(child.output);
-    ::waitpid(child.pid, nullptr, 0);
+  for (const Running& running : children_) {
+    ::kill(running.child.pid, SIGTERM);
+    ::close(running.child.output);
+    ::waitpid(running.child.pid, nullptr, 0);
   }
 }
 
-void BackgroundAnalysis::Analyse(std::vector<std::string> paths) {
-  if (program_.empty() || paths.empty()) return;
+void BackgroundAnalysis::Analyse(std::size_t total, NextShare nextShare) {
+  if (program_.empty() || total == 0) return;
   if (!running()) {
     done_ = 0;
     total_ = 0;
   }
-  total_ += paths.size();
-  waiting_.insert(waiting_.end(), std::make_move_iterator(paths.begin()),
-                  std::make_move_iterator(paths.end()));
+  total_ += total;
+  nextShare_ = std::move(nextShare);
   startShares();
 }
 
 void BackgroundAnalysis::startShares() {
-  while (children_.size() < slots_ && !waiting_.empty()) {
-    const std::size_t count = std::min(ShareSize, waiting_.size());
-    std::vector<std::string> share(waiting_.begin(), waiting_.begin() + static_cast<long>(count));
-    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<long>(count));
+  while (children_.size() < slots_ && nextShare_) {
+    const std::vector<std::string> share = nextShare_(ShareSize);
+    if (share.empty()) {
+      nextShare_ = nullptr;
+      return;
+    }
     const AnalysisChild child = SpawnAnalysis(program_, share);
     if (child.pid < 0) {
-      done_ += count;  // passed over: a later start tries again
+      done_ += share.size();  // passed over: a later start tries again
       continue;
     }
-    children_.push_back(child);
+    children_.push_back({child, {}});
   }
 }
 
-bool BackgroundAnalysis::readFrom(const AnalysisChild& child) {
+bool BackgroundAnalysis::readFrom(Running& running, std::unordered_map<std::string, float>& found) {
   std::array<char, 4096> buffer{};
   for (;;) {
-    const ssize_t got = ::read(child.output, buffer.data(), buffer.size());
-    if (got > 0) {
-      done_ += static_cast<std::size_t>(std::count(buffer.begin(), buffer.begin() + got, '\n'));
-      continue;
-    }
+    const ssize_t got = ::read(running.child.output, buffer.data(), buffer.size());
     if (got < 0 && (errno == EAGAIN || errno == EINTR)) return true;
-    return false;  // the child closed its output: it ended
+    if (got <= 0) return false;  // the child closed its output: it ended
+    running.partLine.append(buffer.data(), static_cast<std::size_t>(got));
+    for (std::size_t end; (end = running.partLine.find('\n')) != std::string::npos;) {
+      const std::string line = running.partLine.substr(0, end);
+      running.partLine.erase(0, end + 1);
+      ++done_;
+      std::string path;
+      if (const std::optional<float> bpm = TempoOfLine(line, path)) found[path] = *bpm;
+    }
   }
 }
 
-bool BackgroundAnalysis::Poll() {
-  bool shareEnded = false;
+std::unordered_map<std::string, float> BackgroundAnalysis::Poll() {
+  std::unordered_map<std::string, float> found;
   for (auto it = children_.begin(); it != children_.end();) {
-    if (readFrom(*it)) {
+    if (readFrom(*it, found)) {
       ++it;
       continue;
     }
-    ::close(it->output);
-    ::waitpid(it->pid, nullptr, 0);
+    ::close(it->child.output);
+    ::waitpid(it->child.pid, nullptr, 0);
     it = children_.erase(it);
-    shareEnded = true;
   }
   startShares();
   done_ = std::min(done_, total_);
-  return shareEnded;
+  return found;
+}
+
+std::optional<float> TempoOfLine(const std::string& line, std::string& path) {
+  constexpr std::string_view Marker = "  BPM ";
+  const std::size_t at = line.rfind(Marker);
+  if (at == std::string::npos) return std::nullopt;
+  path = line.substr(0, at);
+  try {
+    return tempo::TypedBpm(std::string_view(line).substr(at + Marker.size()), '.');
+  } catch (const base::ConversionError&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace music_library

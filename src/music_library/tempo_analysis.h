@@ -6,18 +6,23 @@
 #include <sys/types.h>
 
 #include <cstddef>
-#include <deque>
+#include <functional>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace music_library {
 
 // A child analysing tracks: its process and the read end of its standard output, a line per
-// track done.
+// track done: "PATH  BPM 123.500" (folded into 70-180), or "PATH  no tempo: why".
 struct AnalysisChild {
   pid_t pid = -1;
   int output = -1;
 };
+
+// The tempo a child's line gives, in BPM unfolded as printed; none for a track without one.
+std::optional<float> TempoOfLine(const std::string& line, std::string& path);
 
 // The one place a child is started: `program analyse PATH...` (corvane-songs, which fills the
 // tempo cache), at the lowest priority, its output a pipe the caller reads without blocking,
@@ -36,25 +41,31 @@ class BackgroundAnalysis {
   BackgroundAnalysis(const BackgroundAnalysis&) = delete;
   BackgroundAnalysis& operator=(const BackgroundAnalysis&) = delete;
 
-  // Analyses these tracks, after the children running end their share.
-  void Analyse(std::vector<std::string> paths);
-  // Takes in what the children printed and starts the next shares; true when a share ended
-  // since the last call (the cache holds new tempos).
-  bool Poll();
+  // The next tracks to analyse, at most `count` of them; none when all were given.
+  using NextShare = std::function<std::vector<std::string>(std::size_t count)>;
+  // Analyses `total` tracks, as `nextShare` gives them, in place of those still waiting.
+  void Analyse(std::size_t total, NextShare nextShare);
+  // Takes in what the children printed and starts the next shares; the tempos found since the
+  // last call, by path, as the children printed them.
+  std::unordered_map<std::string, float> Poll();
 
   std::size_t done() const { return done_; }
   std::size_t total() const { return total_; }
-  bool running() const { return !children_.empty() || !waiting_.empty(); }
+  bool running() const { return !children_.empty() || nextShare_ != nullptr; }
 
  private:
+  struct Running {
+    AnalysisChild child;
+    std::string partLine;  // what it printed after its last line break
+  };
   void startShares();
-  // Counts the lines the child printed; false once it ended.
-  bool readFrom(const AnalysisChild& child);
+  // Takes in the lines the child printed; false once it ended.
+  bool readFrom(Running& running, std::unordered_map<std::string, float>& found);
 
   std::string program_;
   std::size_t slots_ = 1;
-  std::deque<std::string> waiting_;
-  std::vector<AnalysisChild> children_;
+  NextShare nextShare_;  // nullptr once every share was given
+  std::vector<Running> children_;
   std::size_t done_ = 0;
   std::size_t total_ = 0;
 };

@@ -41,24 +41,22 @@ void TrackTable::SetTracks(std::vector<Track> tracks) {
 }
 
 void TrackTable::SetTempos(const std::unordered_map<std::string, float>& tempos) {
+  if (tempos.empty()) return;
   for (Row& row : rows_) {
-    const auto it = tempos.find(row.track.path);
-    row.bpm = it != tempos.end() ? it->second : 0;
+    if (const auto it = tempos.find(row.track.path); it != tempos.end()) row.bpm = it->second;
   }
-  sort();
+  if (column_ == Column::Tempo) sort();
 }
 
-std::vector<const Track*> TrackTable::tracks() const {
-  std::vector<const Track*> all;
-  all.reserve(rows_.size());
-  for (const Row& row : rows_) all.push_back(&row.track);
-  return all;
+std::size_t TrackTable::countWithoutTempo() const {
+  return static_cast<std::size_t>(
+      std::count_if(rows_.begin(), rows_.end(), [](const Row& row) { return row.bpm <= 0; }));
 }
 
-std::vector<std::string> TrackTable::pathsWithoutTempo() const {
+std::vector<std::string> TrackTable::pathsWithoutTempo(std::size_t& from, std::size_t count) const {
   std::vector<std::string> paths;
-  for (const Row& row : rows_)
-    if (row.bpm <= 0) paths.push_back(row.track.path);
+  for (; from < rows_.size() && paths.size() < count; ++from)
+    if (rows_[from].bpm <= 0) paths.push_back(rows_[from].track.path);
   return paths;
 }
 

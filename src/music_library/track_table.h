@@ -27,8 +27,7 @@ class TrackTable {
   // Sorts by the column; the column sorted by already is sorted the other way. Equal values
   // keep the order of their paths; blanks (no tempo) come last either way.
   void SortBy(Column column);
-  // The tracks' tempos in BPM by path, as the tempo column shows them; a track not named has
-  // none.
+  // Tempos in BPM by path, as the tempo column shows them; a track not named keeps its own.
   void SetTempos(const std::unordered_map<std::string, float>& tempos);
 
   std::size_t size() const { return shown_.size(); }
@@ -37,9 +36,11 @@ class TrackTable {
   // The tempo in BPM of the row's track, 0 while it has none.
   float tempo(std::size_t row) const { return rows_[shown_[row]].bpm; }
   Column sortColumn() const { return column_; }
-  // Every track, found or not, and the paths of those without a tempo.
-  std::vector<const Track*> tracks() const;
-  std::vector<std::string> pathsWithoutTempo() const;
+  // The tracks without a tempo, found or not.
+  std::size_t countWithoutTempo() const;
+  // At most `count` paths of tracks without a tempo, from the track `from` on in path order,
+  // `from` moved past them.
+  std::vector<std::string> pathsWithoutTempo(std::size_t& from, std::size_t count) const;
   // The row showing the track of that path; -1 when none does.
   int rowOf(const std::string& path) const;
   bool descending() const { return descending_; }

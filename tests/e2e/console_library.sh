@@ -16,7 +16,7 @@ tone "$music/House/around.ogg" 4 --comment "ARTIST=Daft Punk" --add-comment "TIT
 tone "$music/Techno/Strasse.flac" 5 --comment "ARTIST=Kraftwerk" --add-comment "TITLE=Autobahn"
 tone "$music/Techno/untagged take.wav" 2
 
-export XDG_DATA_HOME="$E2E_WORK/data"
+export XDG_DATA_HOME="$E2E_WORK/data" XDG_CACHE_HOME="$E2E_WORK/cache"
 e2e_start_program --trace-queries --music "$music"
 e2e_wait_for "$trace" '{"player":2,"query":104,"wparam":0,"answer":0}'
 
