@@ -70,8 +70,8 @@ LibraryWindow::LibraryWindow(ui::Application& app, DeckLoading& decks, std::stri
       searchField_(add<ui::EditBox>("Search")),
       status_(add<ui::Label>("Status")),
       list_(add<ui::ListView>("Tracks")),
-      deck1_(add<ui::PushButton>("Deck1")),
-      deck2_(add<ui::PushButton>("Deck2")),
+      deck1_(add<ui::Panel>("Deck1")),
+      deck2_(add<ui::Panel>("Deck2")),
       decks_(decks),
       decimalSeparator_(decimalSeparator),
       tempoSources_(tempos),
@@ -110,13 +110,17 @@ LibraryWindow::LibraryWindow(ui::Application& app, DeckLoading& decks, std::stri
   list_.OnColumnClick = [this](ui::ListView&, int column) { sortBy(column); };
   list_.setSortMark(0, false);
   int buttonLeft = Margin;
-  for (ui::PushButton* button : {&deck1_, &deck2_}) {
+  // The deck buttons as the console's own: flat blue panels with white bold captions.
+  ui::Font buttonFont = consoleFont(ui::colors::White);
+  buttonFont.typeface.bold = true;
+  for (ui::Panel* button : {&deck1_, &deck2_}) {
     const int deck = button == &deck1_ ? 1 : 2;
     button->setBounds({buttonLeft, buttonTop, ButtonWidth, ButtonHeight});
+    button->setColor(palette::BlueButton);
+    button->setFont(buttonFont);
     button->setCaption("Deck " + std::to_string(deck));
     button->setHint("Puts the selected track on deck " + std::to_string(deck) + " (F" +
                     std::to_string(deck) + ")");
-    button->setTabStop(false);
     button->OnClick = [this, deck](ui::Control&) { loadOnto(deck); };
     buttonLeft += ButtonWidth + Margin;
   }

@@ -51,8 +51,8 @@ class LibraryWindow final : public ui::Form {
   ui::EditBox& searchField_;
   ui::Label& status_;
   ui::ListView& list_;
-  ui::PushButton& deck1_;
-  ui::PushButton& deck2_;
+  ui::Panel& deck1_;
+  ui::Panel& deck2_;
   DeckLoading& decks_;
   char decimalSeparator_ = '.';
   TrackTable table_;
