@@ -98,7 +98,7 @@ BENCHMARK(BM_RescanNothingChanged)->Unit(benchmark::kMillisecond)->Iterations(3)
 void BM_SearchPerKeystroke(benchmark::State& state) {
   makeTracks();
   music_library::TrackTable table;
-  table.SetTracks(scanInto((Folder / "rescan.sqlite").string()));
+  table.SetTracks(music_library::TableRows(scanInto((Folder / "rescan.sqlite").string())));
   const std::string typed = "title number 4711";
   std::vector<std::string> keystrokes;
   for (std::size_t n = 1; n <= typed.size(); ++n) keystrokes.push_back(typed.substr(0, n));
@@ -121,7 +121,7 @@ void BM_TableMemory(benchmark::State& state) {
     std::vector<music_library::Track> tracks = scanInto((Folder / "rescan.sqlite").string());
     const std::size_t scanned = ::mallinfo2().uordblks;
     music_library::TrackTable table;
-    table.SetTracks(std::move(tracks));
+    table.SetTracks(music_library::TableRows(std::move(tracks)));
     const std::size_t tabled = ::mallinfo2().uordblks;
     state.counters["tracks_MB"] = static_cast<double>(scanned - before) / (1 << 20);
     state.counters["table_MB"] = static_cast<double>(tabled - before) / (1 << 20);
@@ -129,10 +129,27 @@ void BM_TableMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_TableMemory)->Iterations(1);
 
+// What the window's thread does when the scan hands the tracks over, made ready on its own
+// thread.
+void BM_SetTracks(benchmark::State& state) {
+  makeTracks();
+  const std::vector<music_library::TableRow> rows =
+      music_library::TableRows(scanInto((Folder / "rescan.sqlite").string()));
+  std::vector<music_library::TrackTable> tables(3);  // gone after the timing
+  std::size_t at = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<music_library::TableRow> copy = rows;
+    state.ResumeTiming();
+    tables[at++ % tables.size()].SetTracks(std::move(copy));
+  }
+}
+BENCHMARK(BM_SetTracks)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_SortByTitle(benchmark::State& state) {
   makeTracks();
   music_library::TrackTable table;
-  table.SetTracks(scanInto((Folder / "rescan.sqlite").string()));
+  table.SetTracks(music_library::TableRows(scanInto((Folder / "rescan.sqlite").string())));
   for (auto _ : state) table.SortBy(music_library::Column::Title);
 }
 BENCHMARK(BM_SortByTitle)->Unit(benchmark::kMillisecond);

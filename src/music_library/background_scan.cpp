@@ -29,7 +29,7 @@ BackgroundScan::~BackgroundScan() {
   thread_.join();
 }
 
-std::optional<std::vector<Track>> BackgroundScan::Take() {
+std::optional<std::vector<TableRow>> BackgroundScan::Take() {
   const std::lock_guard held(handoverLock_);
   return std::exchange(handedOver_, std::nullopt);
 }
@@ -39,10 +39,12 @@ std::optional<std::unordered_map<std::string, float>> BackgroundScan::TakeTempos
   return std::exchange(tempos_, std::nullopt);
 }
 
-void BackgroundScan::handOver(std::vector<Track> tracks) {
+void BackgroundScan::handOver(std::vector<TableRow> rows,
+                              std::optional<std::unordered_map<std::string, float>> tempos) {
   {
     const std::lock_guard held(handoverLock_);
-    handedOver_ = std::move(tracks);
+    handedOver_ = std::move(rows);
+    if (tempos) tempos_ = std::move(tempos);
   }
   wake_();
 }
@@ -52,18 +54,19 @@ void BackgroundScan::run() {
     MakePrivateFolder(std::filesystem::path(indexFile_).parent_path().string());
     LibraryIndex index(indexFile_, say_);
     std::vector<Track> indexed = index.Tracks();
-    handOver(indexed);
+    handOver(TableRows(indexed), std::nullopt);
     Rescanned rescanned = Rescan(indexed, ScanFolders(folders_, say_, stop_), stop_);
+    indexed = {};
     if (!stop_) {
       index.Update(rescanned.read, rescanned.gone);
-      handOver(rescanned.tracks);
+      rescanned.read = {};
       posix::FileSystem files;
       std::vector<const Track*> tracks;
       for (const Track& track : rescanned.tracks) tracks.push_back(&track);
       std::unordered_map<std::string, float> tempos =
           TrackTempos(tracks, files, tempoSources_, say_);
-      const std::lock_guard held(handoverLock_);
-      tempos_ = std::move(tempos);
+      tracks = {};
+      handOver(TableRows(std::move(rescanned.tracks)), std::move(tempos));
     }
   } catch (const base::IoError& error) {
     say_(error.what());

@@ -1,5 +1,5 @@
 // The library's scan on a thread of its own: the index read and handed over at once, then the
-// music folders walked, the index updated and the tracks handed over again, then their tempos.
+// music folders walked, the index updated and the tracks handed over again with their tempos.
 #pragma once
 
 #include <atomic>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "music_library/track.h"
+#include "music_library/track_table.h"
 #include "music_library/track_tempos.h"
 
 namespace music_library {
@@ -30,8 +31,9 @@ class BackgroundScan {
   BackgroundScan(const BackgroundScan&) = delete;
   BackgroundScan& operator=(const BackgroundScan&) = delete;
 
-  // The tracks last handed over, once: empty when nothing new came since the last call.
-  std::optional<std::vector<Track>> Take();
+  // The tracks last handed over, made ready for the table, once: empty when nothing new came
+  // since the last call.
+  std::optional<std::vector<TableRow>> Take();
   // The tempos by path, once, when they came since the last call.
   std::optional<std::unordered_map<std::string, float>> TakeTempos();
   // Whether the walk, the update and the tempos are over.
@@ -39,7 +41,8 @@ class BackgroundScan {
 
  private:
   void run();
-  void handOver(std::vector<Track> tracks);
+  void handOver(std::vector<TableRow> rows,
+                std::optional<std::unordered_map<std::string, float>> tempos);
 
   std::string indexFile_;
   std::vector<std::string> folders_;
@@ -47,7 +50,7 @@ class BackgroundScan {
   std::function<void()> wake_;
   Say say_;
   std::mutex handoverLock_;
-  std::optional<std::vector<Track>> handedOver_;
+  std::optional<std::vector<TableRow>> handedOver_;
   std::optional<std::unordered_map<std::string, float>> tempos_;
   std::atomic<bool> stop_ = false;
   std::atomic<bool> finished_ = false;

@@ -140,7 +140,7 @@ LibraryWindow::LibraryWindow(ui::Application& app, DeckLoading& decks, std::stri
 LibraryWindow::~LibraryWindow() = default;
 
 void LibraryWindow::takeScan() {
-  std::optional<std::vector<Track>> tracks = scan_->Take();
+  std::optional<std::vector<TableRow>> tracks = scan_->Take();
   std::optional<std::unordered_map<std::string, float>> tempos = scan_->TakeTempos();
   const bool finished = scan_->Finished();
   if (!tracks && !tempos && finished == shownFinished_) return;

@@ -10,8 +10,10 @@
 
 namespace music_library {
 
-TrackTable::Row TrackTable::rowOf(Track track) {
-  Row row;
+namespace {
+
+TableRow rowOf(Track track) {
+  TableRow row;
   const auto append = [&row](std::string_view text) {
     row.folded += FoldedForSearch(text);
     row.folded += '\n';
@@ -26,16 +28,26 @@ TrackTable::Row TrackTable::rowOf(Track track) {
   return row;
 }
 
-void TrackTable::SetTracks(std::vector<Track> tracks) {
+}  // namespace
+
+std::vector<TableRow> TableRows(std::vector<Track> tracks) {
+  const auto byPath = [](const Track& a, const Track& b) { return a.path < b.path; };
+  if (!std::is_sorted(tracks.begin(), tracks.end(), byPath))
+    std::sort(tracks.begin(), tracks.end(), byPath);
+  std::vector<TableRow> rows;
+  rows.reserve(tracks.size());
+  for (Track& track : tracks) rows.push_back(rowOf(std::move(track)));
+  return rows;
+}
+
+void TrackTable::SetTracks(std::vector<TableRow> rows) {
   std::unordered_map<std::string, float> tempos;
   for (const Row& row : rows_)
     if (row.bpm > 0) tempos.emplace(row.track.path, row.bpm);
-  rows_.clear();
-  rows_.reserve(tracks.size());
-  for (Track& track : tracks) {
-    Row row = rowOf(std::move(track));
-    if (const auto it = tempos.find(row.track.path); it != tempos.end()) row.bpm = it->second;
-    rows_.push_back(std::move(row));
+  rows_ = std::move(rows);
+  if (!tempos.empty()) {
+    for (Row& row : rows_)
+      if (const auto it = tempos.find(row.track.path); it != tempos.end()) row.bpm = it->second;
   }
   sort();
 }
@@ -109,7 +121,7 @@ bool TrackTable::before(std::uint32_t a, std::uint32_t b) const {
       break;
     default: order = field(x, column_).compare(field(y, column_)); break;
   }
-  if (order == 0) return x.track.path < y.track.path;
+  if (order == 0) return a < b;  // the rows lie in path order
   return descending_ ? order > 0 : order < 0;
 }
 

@@ -16,11 +16,25 @@ namespace music_library {
 
 enum class Column { Artist, Title, Album, Length, Tempo };
 
+// A track as the table keeps it, folded for the search.
+struct TableRow {
+  Track track;
+  std::string folded;  // artist, title, album and file name, folded, each ended by '\n'
+  std::uint32_t titleAt = 0;
+  std::uint32_t albumAt = 0;
+  std::uint32_t nameAt = 0;
+  float bpm = 0;
+};
+
+// The tracks made ready for the table, in path order, on any thread: folding 100,000 tracks
+// takes the time of several frames, which the window's thread is spared.
+std::vector<TableRow> TableRows(std::vector<Track> tracks);
+
 class TrackTable {
  public:
   // Takes a new set of tracks, keeping the search, the order and the tempos of tracks whose
   // path stays.
-  void SetTracks(std::vector<Track> tracks);
+  void SetTracks(std::vector<TableRow> rows);
   // The search as the DJ has typed it: every word must be part of the artist, the title, the
   // album or the file's name, case and Latin accents ignored.
   void Search(std::string_view text);
@@ -46,21 +60,13 @@ class TrackTable {
   bool descending() const { return descending_; }
 
  private:
-  struct Row {
-    Track track;
-    std::string folded;  // artist, title, album and file name, folded, each ended by '\n'
-    std::uint32_t titleAt = 0;
-    std::uint32_t albumAt = 0;
-    std::uint32_t nameAt = 0;
-    float bpm = 0;
-  };
-  static Row rowOf(Track track);
+  using Row = TableRow;
   std::string_view field(const Row& row, Column column) const;
   bool before(std::uint32_t a, std::uint32_t b) const;
   void sort();
   void filter(const std::vector<std::uint32_t>& from);
 
-  std::vector<Row> rows_;
+  std::vector<Row> rows_;              // in path order
   std::vector<std::uint32_t> sorted_;  // every row, in the order sorted by
   std::vector<std::uint32_t> shown_;   // the rows found, in that order
   std::vector<std::string> words_;

@@ -26,11 +26,7 @@ console_window="$E2E_WINDOW"
 E2E_WINDOW="$(timeout 20 xdotool search --sync --onlyvisible --name "Corvane - Library" | head -n 1)" ||
   e2e_fail "the library window did not open"
 e2e_focus
-for _ in $(seq 100); do
-  grep -q "Library" "$E2E_WORK/input.txt" 2>/dev/null && break
-  sleep 0.1
-done
-sleep 1  # the scan of four files
+sleep 1  # the scan of four files, which the loads below then find
 e2e_screenshot library_all
 
 # The search field takes the typing; the list shows what holds every word.

@@ -42,7 +42,7 @@ class SearchTest : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(SearchTest, FindsTracksHoldingEveryWord) {
   TrackTable table;
-  table.SetTracks(someTracks());
+  table.SetTracks(TableRows(someTracks()));
   table.Search(GetParam().search);
   EXPECT_THAT(namesShown(table), ElementsAreArray(GetParam().found)) << GetParam().search;
 }
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Searches, SearchTest, ::testing::ValuesIn(SearchCases))
 
 TEST(TrackTable, NarrowingAndWideningTheSearchAsTheDjTypes) {
   TrackTable table;
-  table.SetTracks(someTracks());
+  table.SetTracks(TableRows(someTracks()));
   const std::pair<const char*, std::size_t> typed[] = {
       {"d", 2}, {"da", 2}, {"daf", 2}, {"daft ", 2}, {"daft w", 1}, {"daft ", 2}, {"", 5}, {"o", 5},
   };
@@ -90,7 +90,7 @@ class SortTest : public ::testing::TestWithParam<SortCase> {};
 
 TEST_P(SortTest, OrdersByTheColumnEitherWay) {
   TrackTable table;
-  table.SetTracks(someTracks());
+  table.SetTracks(TableRows(someTracks()));
   table.SetTempos({{"/m/one.mp3", 123.5F}, {"/m/zz.mp3", 121}, {"/m/straße.wav", 123.5F}});
   if (GetParam().column == Column::Artist) table.SortBy(Column::Title);
   for (int click = 0; click < GetParam().clicks; ++click) table.SortBy(GetParam().column);
@@ -116,13 +116,13 @@ INSTANTIATE_TEST_SUITE_P(Sorts, SortTest, ::testing::ValuesIn(SortCases));
 
 TEST(TrackTable, NewTracksKeepTheSearchTheOrderAndTheTempos) {
   TrackTable table;
-  table.SetTracks(someTracks());
+  table.SetTracks(TableRows(someTracks()));
   table.SetTempos({{"/m/zz.mp3", 121}});
   table.SortBy(Column::Tempo);
   table.Search("daft");
   std::vector<Track> more = someTracks();
   more.push_back(track("/m/new.mp3", "Daft Punk", "Aerodynamic", "Discovery", 1));
-  table.SetTracks(more);
+  table.SetTracks(TableRows(more));
   EXPECT_THAT(namesShown(table), ElementsAreArray({"zz.mp3", "new.mp3", "one.mp3"}));
   EXPECT_EQ(table.tempo(0), 121);
   EXPECT_EQ(table.total(), 6U);
