@@ -2,12 +2,14 @@
 # Runs the fuzz targets of tests/fuzz with libFuzzer, each in turn for as long as asked, and
 # keeps what they find.
 #
-#   bash scripts/fuzz.sh [--time SECONDS] [--runs N] [--jobs N] [TARGET...]
+#   bash scripts/fuzz.sh [--time SECONDS] [--runs N] [--jobs N] [--seed N] [TARGET...]
 #
 # Each target (all of them unless named) runs until SECONDS have passed (60 unless given) or N
 # inputs ran, whichever comes first; with --jobs, N processes run it side by side, each that
 # long. It starts from its seeds in tests/fuzz/seeds/<target> and from what its earlier runs
-# kept in build/linux-fuzz/corpus/<target>, which grows. An input that breaks an invariant or
+# kept in build/linux-fuzz/corpus/<target>, which grows. With --seed, libFuzzer's random seed is
+# N and the run starts from the seeds alone, keeping nothing: the same inputs every time, as
+# the test command runs them. An input that breaks an invariant or
 # crashes is kept in fuzz-findings/<target>/ and the script fails; replay one with
 #   build/linux-fuzz/tests/fuzz/<target> fuzz-findings/<target>/<file>
 # and put it among the seeds once mended.
@@ -18,13 +20,15 @@ cd "$root"
 seconds=60
 runs=-1
 jobs=1
+seed=
 targets=()
 while (($# > 0)); do
   case "$1" in
     --time) seconds=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
-    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    --seed) seed=$2; shift 2 ;;
+    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -44,9 +48,17 @@ for target in "${targets[@]}"; do
   [ -x "$program" ] || { echo "fuzz: no target $target" >&2; exit 2; }
   mkdir -p "$corpus" "$findings" "$logs"
   rm -f "$logs"/*.log
-  echo "fuzz: $target, $seconds s or $runs runs, $jobs job(s)"
+  echo "fuzz: $target, $seconds s or $runs runs, $jobs job(s)${seed:+, seed $seed}"
   options=(-max_total_time="$seconds" -runs="$runs" -artifact_prefix="$findings/"
-    -print_final_stats=1 "$corpus" "$root/tests/fuzz/seeds/$target")
+    -print_final_stats=1)
+  if [ -n "$seed" ]; then
+    # What the run adds goes to a scratch folder, so the next run starts where this one did.
+    scratch="$root/build/linux-fuzz/scratch/$target"
+    rm -rf "$scratch" && mkdir -p "$scratch"
+    options+=(-seed="$seed" "$scratch" "$root/tests/fuzz/seeds/$target")
+  else
+    options+=("$corpus" "$root/tests/fuzz/seeds/$target")
+  fi
   status=0
   if ((jobs > 1)); then
     # libFuzzer writes the jobs' logs, fuzz-<n>.log, into the folder it runs in.

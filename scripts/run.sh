@@ -6,12 +6,22 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
-bash "$root/scripts/setup.sh"
+say() { printf '[run] %s\n' "$*" >&2; }
+
+say "checking the packages the program needs"
+bash "$root/scripts/setup.sh" || {
+  say "could not install the packages scripts/setup.sh lists (run it as root or with sudo)"
+  exit 1
+}
+say "building corvane and corvane-songs in build/linux-release"
 (
   cd "$root"
   cmake --preset linux-release >/dev/null
   cmake --build --preset linux-release -j "$(nproc)" --target corvane corvane-songs
-)
+) || {
+  say "the build failed: its messages are above"
+  exit 1
+}
 
 if [[ " $* " == *" --mpris "* ]]; then
   players=$(busctl --user list --no-legend 2>/dev/null |
@@ -27,4 +37,5 @@ on a record player; without a sound device add --ao=null.
 HINT
   fi
 fi
+say "starting the console: build/linux-release/src/sdl/corvane $*"
 exec "$root/build/linux-release/src/sdl/corvane" "$@"

@@ -14,7 +14,7 @@ packages=(
   libpulse-dev pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber
   libaubio-dev libsndfile1-dev bpm-tools lame libsox-fmt-mp3 libtag1-dev
   librtmidi-dev jackd2
-  shellcheck clang-tidy lintian
+  shellcheck clang-tidy lintian appstream
 )
 
 missing=()
@@ -23,11 +23,20 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
+fail() {
+  echo "setup.sh: $*" >&2
+  exit 1
+}
+
+echo "[setup] installing: ${missing[*]}"
 sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-if [[ " ${missing[*]} " == *":i386 "* ]]; then
-  $sudo dpkg --add-architecture i386
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || fail "missing packages, and no sudo to install them: ${missing[*]}"
+  sudo="sudo"
 fi
-$sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+if [[ " ${missing[*]} " == *":i386 "* ]]; then
+  $sudo dpkg --add-architecture i386 || fail "cannot add the i386 architecture for wine32"
+fi
+$sudo apt-get update -q || fail "apt-get update failed: the package lists cannot be fetched"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}" ||
+  fail "apt-get could not install: ${missing[*]}"

@@ -19,7 +19,7 @@ linux_build="$(cd "${2:-$root/build/linux-debug}" && pwd)"
 work="$build/wine-e2e"
 bin="$work/bin"
 scenarios=(test_programs host_input two_players mixer tempo_match keys late_player hung_player
-  stalled_player no_driver error_report report_while_polling options_dialog save taps midi
+  stalled_player no_driver error_report report_while_polling options_dialog save text_pixels taps midi
   package)
 if (($# > 2)); then scenarios=("${@:3}"); fi
 

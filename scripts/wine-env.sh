@@ -4,6 +4,8 @@
 # Source it; every process it starts is stopped by its own id in wine_env_stop.
 
 WINE_ENV_PIDS=()
+# What a prefix holds, written in it when made: a prefix made otherwise is made anew.
+wine_env_prefix_kind="fonts: TrueType and bitmap"
 
 wine_env_log() { printf '[wine] %s\n' "$*" >&2; }
 
@@ -20,7 +22,7 @@ wine_env_start() {
   export DISPLAY
   export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   local fresh=false
-  if [ ! -f "$prefix/.corvane-ready" ]; then
+  if [ "$(cat "$prefix/.corvane-ready" 2>/dev/null)" != "$wine_env_prefix_kind" ]; then
     rm -rf "$prefix"
     mkdir -p "$prefix"
     fresh=true
@@ -32,9 +34,10 @@ wine_env_start() {
   if $fresh; then
     wine_env_log "creating the Wine prefix $prefix"
     wineboot --init >"$logs/wineboot.log" 2>&1
-    # Wine in Debian never reads /usr/share/wine/fonts: without these, Tahoma falls back.
-    cp /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/"
-    touch "$prefix/.corvane-ready"
+    # Wine in Debian never reads /usr/share/wine/fonts: without these, Tahoma falls back, and
+    # without the bitmap fonts (.fon), which Windows has, so does MS Sans Serif.
+    cp /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$prefix/drive_c/windows/Fonts/"
+    echo "$wine_env_prefix_kind" >"$prefix/.corvane-ready"
   fi
   wine_env_log "X display $DISPLAY, prefix $WINEPREFIX"
 }
@@ -46,6 +49,8 @@ wine_env_stop_programs() {
     kill "$pid" 2>/dev/null || true
   done
   WINE_ENV_PIDS=()
+# What a prefix holds, written in it when made: a prefix made otherwise is made anew.
+wine_env_prefix_kind="fonts: TrueType and bitmap"
 }
 
 wine_env_stop() {

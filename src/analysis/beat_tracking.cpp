@@ -11,18 +11,20 @@
 namespace analysis {
 namespace {
 
-// aubio's tempo tracker and onset detector over windows of 512 samples stepped by 128, at
-// half the sample rate of a file at 32 kHz or more (so 5.8 ms steps from 44.1 kHz): the
-// onsets of drums lie well below 11 kHz, and the analysis takes half the time.
-constexpr uint_t WindowSize = 512;
-constexpr uint_t HopSize = 128;
-constexpr int HalvedFromRate = 32000;
+// aubio's tempo tracker and onset detector over windows of 256 samples stepped by 64 (5.8 ms),
+// on the track brought to one rate, whatever the file's: the same music at any sample rate is
+// then the same input to the tracker, and the onsets of drums lie well below 5.5 kHz.
+constexpr int AnalysisRate = 11025;
+constexpr uint_t WindowSize = 256;
+constexpr uint_t HopSize = 64;
+// Frames decoded at a time.
+constexpr sf_count_t Block = 4096;
 // aubio leaves out the beats of hops it takes for silence; the drums of a track may have true
 // silence between them, and the onsets decide what is heard.
 constexpr smpl_t NoSilence = -200;
 // A beat takes the time of the onset within this of it, and without one it is no beat: the
 // tracker's beats keep to its own period between its corrections, the onsets to the track's.
-constexpr double SnapS = 0.05;
+constexpr double SnapS = 0.15;
 
 struct SoundFileCloser {
   void operator()(SNDFILE* file) const { sf_close(file); }
@@ -94,7 +96,7 @@ class Tracker {
     }
   }
 
-  std::vector<double> beats() const { return snapped(beats_, onsets_); }
+  TrackEvents events() const { return {snapped(beats_, onsets_), onsets_}; }
 
  private:
   Tempo tempo_;
@@ -107,37 +109,70 @@ class Tracker {
   std::vector<double> onsets_;
 };
 
-// One hop for the tracker from `step` frames each: their channels' mean. Frames past `got`
-// are silence.
-void mixDown(const std::vector<float>& frames, sf_count_t got, std::size_t channels,
-             std::size_t step, fvec_t& hop) {
-  const auto valid = static_cast<std::size_t>(got) * channels;
-  const float share = 1.0F / static_cast<float>(channels * step);
-  for (uint_t i = 0; i < hop.length; ++i) {
-    float sum = 0;
-    const std::size_t first = i * step * channels;
-    for (std::size_t k = first; k < first + step * channels && k < valid; ++k) sum += frames[k];
-    hop.data[i] = sum * share;
+// The track's frames as hops for the tracker: their channels' mean, brought to AnalysisRate by
+// the mean of the frames that fall in each analysis sample (the last one held when going up).
+class RateChange {
+ public:
+  RateChange(int fileRate, Tracker& tracker)
+      : step_(static_cast<double>(AnalysisRate) / fileRate), tracker_(tracker) {}
+
+  void take(const std::vector<float>& frames, sf_count_t got, std::size_t channels) {
+    const float share = 1.0F / static_cast<float>(channels);
+    for (std::size_t frame = 0; frame < static_cast<std::size_t>(got); ++frame) {
+      float mono = 0;
+      for (std::size_t c = 0; c < channels; ++c) mono += frames[frame * channels + c];
+      sum_ += mono * share;
+      ++count_;
+      position_ += step_;
+      for (; position_ >= 1; position_ -= 1) {
+        if (count_ > 0) last_ = sum_ / static_cast<float>(count_);
+        sum_ = 0;
+        count_ = 0;
+        emit(last_);
+      }
+    }
   }
-}
+
+ private:
+  void emit(float sample) {
+    fvec_t& hop = tracker_.hop();
+    hop.data[filled_++] = sample;
+    if (filled_ < hop.length) return;
+    tracker_.track();
+    filled_ = 0;
+  }
+
+  double step_;
+  Tracker& tracker_;
+  double position_ = 0;
+  float sum_ = 0;
+  int count_ = 0;
+  float last_ = 0;
+  uint_t filled_ = 0;
+};
 
 }  // namespace
 
-std::vector<double> TrackBeats(const std::string& path) {
+TrackEvents TrackBeats(const std::string& path) {
   SF_INFO info{};
   const SoundFile file = opened(path, info);
-  const std::size_t step = info.samplerate >= HalvedFromRate ? 2 : 1;
-  Tracker tracker(static_cast<uint_t>(info.samplerate) / static_cast<uint_t>(step));
+  Tracker tracker(AnalysisRate);
+  RateChange rateChange(info.samplerate, tracker);
   const auto channels = static_cast<std::size_t>(info.channels);
-  const auto framesPerHop = static_cast<sf_count_t>(HopSize * step);
-  std::vector<float> frames(HopSize * step * channels);
-  for (sf_count_t got; (got = sf_readf_float(file.get(), frames.data(), framesPerHop)) > 0;) {
-    mixDown(frames, got, channels, step, tracker.hop());
-    tracker.track();
-  }
+  std::vector<float> frames(static_cast<std::size_t>(Block) * channels);
+  for (sf_count_t got; (got = sf_readf_float(file.get(), frames.data(), Block)) > 0;)
+    rateChange.take(frames, got, channels);
   if (sf_error(file.get()) != SF_ERR_NO_ERROR)
     throw AnalysisError(std::string("cannot be decoded: ") + sf_strerror(file.get()));
-  return tracker.beats();
+  return tracker.events();
+}
+
+std::optional<double> TrackSeconds(const std::string& path) {
+  SF_INFO info{};
+  const SoundFile file(sf_open(path.c_str(), SFM_READ, &info));
+  if (!file || info.samplerate <= 0 || info.frames <= 0 || info.frames == SF_COUNT_MAX)
+    return std::nullopt;
+  return static_cast<double>(info.frames) / info.samplerate;
 }
 
 }  // namespace analysis

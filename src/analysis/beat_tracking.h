@@ -2,6 +2,7 @@
 // channel and tracked by aubio's beat tracker.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,8 +15,16 @@ class AnalysisError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The beat times, ascending, in seconds from the track's start; none for a track without
-// onsets (silence, a tone). Throws AnalysisError.
-std::vector<double> TrackBeats(const std::string& path);
+// What the tracker heard, in seconds from the track's start, ascending.
+struct TrackEvents {
+  std::vector<double> beats;   // each at its onset; none for a track without onsets
+  std::vector<double> onsets;  // every onset: drums, notes
+};
+
+// Throws AnalysisError.
+TrackEvents TrackBeats(const std::string& path);
+
+// The track's length in seconds as the decoder's header gives it; none without one.
+std::optional<double> TrackSeconds(const std::string& path);
 
 }  // namespace analysis

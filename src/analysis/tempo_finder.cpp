@@ -1,6 +1,9 @@
-// The track tempo on a thread of its own.
+// The track tempo on a thread per deck.
 #include "analysis/tempo_finder.h"
 
+#include <algorithm>
+#include <iomanip>
+#include <locale>
 #include <ostream>
 #include <sstream>
 
@@ -22,10 +25,11 @@ TempoFinder::TempoFinder(TrackUrlOf urlOf, const TempoRange& range, const TempoC
       cache_(cache),
       errors_(errors),
       analyser_(std::move(analyser)),
-      thread_([this](const std::stop_token& stop) { run(stop); }) {}
+      threads_{std::jthread([this](const std::stop_token& stop) { run(0, stop); }),
+               std::jthread([this](const std::stop_token& stop) { run(1, stop); })} {}
 
 TempoFinder::~TempoFinder() {
-  thread_.request_stop();
+  for (std::jthread& thread : threads_) thread.request_stop();
   wake_.notify_all();
 }
 
@@ -40,24 +44,29 @@ void TempoFinder::analyse(int deck, platform::WindowHandle window) {
   }
   {
     const std::scoped_lock lock(mutex_);
-    latest_[slot(deck)] = ++requests_;
-    pending_.push_back({deck, requests_, url, *path});
+    Deck& own = decks_[slot(deck)];
+    own.latest = ++requests_;
+    own.pending = Request{deck, requests_, url, *path};
   }
   wake_.notify_all();
 }
 
 void TempoFinder::cancel(int deck) {
   const std::scoped_lock lock(mutex_);
-  latest_[slot(deck)] = 0;
-  results_[slot(deck)].reset();
+  Deck& own = decks_[slot(deck)];
+  own.latest = 0;
+  own.pending.reset();
+  own.result.reset();
+  own.running.request_stop();
 }
 
 std::optional<double> TempoFinder::found(int deck, platform::WindowHandle window) {
   std::optional<Result> result;
   {
     const std::scoped_lock lock(mutex_);
-    result.swap(results_[slot(deck)]);
-    if (result && result->number != latest_[slot(deck)]) return std::nullopt;
+    Deck& own = decks_[slot(deck)];
+    result.swap(own.result);
+    if (result && result->number != own.latest) return std::nullopt;
   }
   if (!result) return std::nullopt;
   // The player moved to another track meanwhile, under the same title.
@@ -65,41 +74,67 @@ std::optional<double> TempoFinder::found(int deck, platform::WindowHandle window
   return result->bpm;
 }
 
-bool TempoFinder::current(const Request& request) const {
-  return latest_[slot(request.deck)] == request.number;
+bool TempoFinder::idle() {
+  const std::scoped_lock lock(mutex_);
+  return std::ranges::none_of(decks_, [](const Deck& deck) { return deck.pending || deck.busy; });
 }
 
-void TempoFinder::run(const std::stop_token& stop) {
+bool TempoFinder::current(const Request& request) const {
+  return decks_[slot(request.deck)].latest == request.number;
+}
+
+void TempoFinder::run(std::size_t slot, const std::stop_token& stop) {
+  Deck& own = decks_[slot];
   for (;;) {
     Request request;
+    std::stop_source running;
     {
       std::unique_lock lock(mutex_);
-      if (!wake_.wait(lock, stop, [this] { return !pending_.empty(); })) return;
-      request = std::move(pending_.front());
-      pending_.pop_front();
-      if (!current(request)) continue;
+      if (!wake_.wait(lock, stop, [&own] { return own.pending.has_value(); })) return;
+      request = std::move(*own.pending);
+      own.pending.reset();
+      own.running = running;
+      own.busy = true;
     }
-    const std::optional<double> bpm = tempoOf(request);
-    if (!bpm) continue;
+    // Closing the console stops the analysis too.
+    const std::stop_callback closing(stop, [&running] { running.request_stop(); });
+    const std::optional<double> bpm = tempoOf(request, running.get_token());
     const std::scoped_lock lock(mutex_);
-    if (current(request)) results_[slot(request.deck)] = Result{request.number, request.url, *bpm};
+    if (bpm && current(request)) own.result = Result{request.number, request.url, *bpm};
+    own.busy = false;
   }
 }
 
-std::optional<double> TempoFinder::tempoOf(const Request& request) {
-  const Analysis analysis = AnalysedOnce(request.path, cache_, analyser_);
+std::optional<double> TempoFinder::tempoOf(const Request& request, const std::stop_token& stop) {
+  const Analysis analysis = AnalysedOnce(request.path, cache_, analyser_, stop);
   if (!analysis.bpm) {
-    tell(request.path, analysis.failure);
+    if (!analysis.failure.empty()) tell(request.path, analysis.failure);
     return std::nullopt;
   }
-  return FoldedTempo(*analysis.bpm, range_);
+  const double shown = FoldedTempo(*analysis.bpm, range_);
+  if (!analysis.sections.empty()) tellSections(request.path, analysis, shown / *analysis.bpm);
+  return shown;
+}
+
+void TempoFinder::tell(const std::string& track, const std::string& why) {
+  say("corvane: no tempo for " + track + ": " + why);
+}
+
+void TempoFinder::tellSections(const std::string& track, const Analysis& analysis, double level) {
+  std::ostringstream line;
+  line.imbue(std::locale::classic());
+  line << std::fixed << "corvane: the tempo of " << track << " changes:";
+  for (std::size_t i = 0; i < analysis.sections.size(); ++i) {
+    line << (i == 0 ? " " : ", ") << std::setprecision(3) << analysis.sections[i].bpm * level
+         << " BPM from " << std::setprecision(1) << analysis.sections[i].startS << " s";
+  }
+  say(line.str() + "; the first is shown");
 }
 
 // One line, written at once, so that lines of other threads do not come between its parts.
-void TempoFinder::tell(const std::string& track, const std::string& why) {
-  std::ostringstream line;
-  line << "corvane: no tempo for " << track << ": " << why << '\n';
-  errors_ << line.str() << std::flush;
+void TempoFinder::say(const std::string& line) {
+  const std::scoped_lock lock(errorsMutex_);
+  errors_ << line + '\n' << std::flush;
 }
 
 }  // namespace analysis

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstddef>
+#include <iterator>
+#include <numbers>
 
 namespace analysis {
 namespace {
@@ -13,8 +16,28 @@ constexpr std::size_t FewestBeats = 16;
 constexpr double LeastShareOnLine = 0.5;
 // A beat more than this share of the period off the line is not on it.
 constexpr double MostOffLine = 0.12;
+// An onset this share of the period off the line, or closer, places it.
+constexpr double ClosestShare = 0.04;
 constexpr int Refits = 4;
 constexpr double SecondsPerMinute = 60;
+// The gaps between beats taken for the tracker's period: 300 to 30 BPM.
+constexpr double ShortestGapS = 0.2;
+constexpr double LongestGapS = 2;
+constexpr double GapBinShare = 0.01;
+// The grid's period is sought within 3 % of the common gap's, in rounds of ever finer steps.
+constexpr double GridSearchShare = 0.03;
+constexpr int GridSteps = 30;
+constexpr int GridRounds = 4;
+// A track changes tempo when the tempos of its halves differ by more than this share (a drift
+// of 0.3 % either way does not); each section lasts at least this long.
+constexpr double ChangeShare = 0.008;
+constexpr double ShortestSectionS = 20;
+constexpr double SplitStepS = 1;
+constexpr double ChangeNearS = 5;
+// A beat below this with this many onsets or more, on average, is half the one counted: the hats
+// and shakers of drum & bass, dubstep or fast trance run at twice the tracker's pace.
+constexpr double DoubledBelowBpm = 100;
+constexpr double FastPercussionPerBeat = 2.9;
 
 struct Line {
   double start = 0;   // s, the time of beat 0
@@ -32,15 +55,62 @@ double median(std::vector<double> values) {
   return *middle;
 }
 
-// Numbers each beat by the whole periods since the previous one, so that a missed beat leaves
-// a gap in the numbers; a beat less than half a period after the previous one is dropped.
-std::vector<NumberedBeat> numbered(const std::vector<double>& beatsS, double period) {
-  std::vector<NumberedBeat> beats{{0, beatsS.front()}};
+// The tracker's period: the most common gap between neighbouring beats, in bins 1 % wide; the
+// gaps of a missed beat, a doubled one or a stretch at another level are fewer. None without a
+// gap within a beat's range.
+std::optional<double> commonGap(const std::vector<double>& beatsS) {
+  std::vector<double> gaps;
   for (std::size_t i = 1; i < beatsS.size(); ++i) {
-    const double periods = std::round((beatsS[i] - beats.back().time) / period);
-    if (periods >= 1) beats.push_back({beats.back().number + periods, beatsS[i]});
+    const double gap = beatsS[i] - beatsS[i - 1];
+    if (gap >= ShortestGapS && gap <= LongestGapS) gaps.push_back(gap);
   }
-  return beats;
+  if (gaps.empty()) return std::nullopt;
+  const auto binOf = [](double gap) {
+    return static_cast<int>(std::floor(std::log(gap / ShortestGapS) / std::log1p(GapBinShare)));
+  };
+  std::vector<int> counts(static_cast<std::size_t>(binOf(LongestGapS)) + 3, 0);
+  for (const double gap : gaps) ++counts[static_cast<std::size_t>(binOf(gap)) + 1];
+  std::size_t best = 1;
+  for (std::size_t bin = 1; bin + 1 < counts.size(); ++bin) {
+    if (counts[bin - 1] + counts[bin] + counts[bin + 1] >
+        counts[best - 1] + counts[best] + counts[best + 1])
+      best = bin;
+  }
+  std::vector<double> near;
+  for (const double gap : gaps) {
+    const auto bin = static_cast<std::size_t>(binOf(gap)) + 1;
+    if (bin + 1 >= best && bin <= best + 1) near.push_back(gap);
+  }
+  return median(near);
+}
+
+// How well the beats fall on a grid of `period`: the length of the mean of their phases on it as
+// unit vectors, 1 when all fall on it; the angle gives the grid's start.
+std::complex<double> gridSum(const std::vector<double>& beatsS, double period) {
+  std::complex<double> sum;
+  for (const double time : beatsS) sum += std::polar(1.0, 2 * std::numbers::pi * time / period);
+  return sum / static_cast<double>(beatsS.size());
+}
+
+// The grid near `guess` that the beats fall on best: periods tried in ever finer steps.
+Line bestGrid(const std::vector<double>& beatsS, double guess) {
+  double best = guess;
+  double span = GridSearchShare;
+  for (int round = 0; round < GridRounds; ++round) {
+    const double around = best;
+    double bestScore = -1;
+    for (int step = -GridSteps; step <= GridSteps; ++step) {
+      const double period = around * (1 + span * step / GridSteps);
+      const double score = std::abs(gridSum(beatsS, period));
+      if (score > bestScore) {
+        bestScore = score;
+        best = period;
+      }
+    }
+    span /= GridSteps / 2.0;
+  }
+  const double angle = std::arg(gridSum(beatsS, best));
+  return {best * angle / (2 * std::numbers::pi), best};
 }
 
 // Least squares of time on number.
@@ -64,31 +134,54 @@ Line fitted(const std::vector<NumberedBeat>& beats) {
   return {meanTime - period * meanNumber, period};
 }
 
-// The beats within MostOffLine of the line, renumbered by their nearest place on it.
-std::vector<NumberedBeat> onLine(const std::vector<double>& beatsS, const Line& line) {
+// The beats within `most` periods of the line, renumbered by their nearest place on it.
+std::vector<NumberedBeat> onLine(const std::vector<double>& beatsS, const Line& line,
+                                 double most = MostOffLine) {
   std::vector<NumberedBeat> kept;
   for (const double time : beatsS) {
     const double number = std::round((time - line.start) / line.period);
     const double off = time - (line.start + number * line.period);
-    if (std::abs(off) <= MostOffLine * line.period && (kept.empty() || number > kept.back().number))
+    if (std::abs(off) <= most * line.period && (kept.empty() || number > kept.back().number))
       kept.push_back({number, time});
   }
   return kept;
 }
 
-}  // namespace
+// The constant tempo through the beats, where its beats start and how many are on its line.
+struct Fit {
+  double bpm = 0;
+  double startS = 0;
+  std::size_t kept = 0;
+  Line line;
+};
 
-std::optional<double> FittedTempo(const std::vector<double>& beatsS) {
+std::vector<double> beatsWithin(const std::vector<double>& beatsS, double fromS, double toS) {
+  std::vector<double> within;
+  std::copy_if(beatsS.begin(), beatsS.end(), std::back_inserter(within),
+               [&](double time) { return time >= fromS && time < toS; });
+  return within;
+}
+
+// The line through every onset close to it where the beats are: the kick, the snare and the hats
+// on the beat and half beat, many more than the tracker's beats, place it more finely.
+Line refined(const Line& line, const std::vector<double>& onsetsS, double fromS, double toS) {
+  const double margin = line.period / 2;
+  const std::vector<NumberedBeat> close =
+      onLine(beatsWithin(onsetsS, fromS - margin, toS + margin), line, ClosestShare);
+  if (close.size() < FewestBeats) return line;
+  const Line through = fitted(close);
+  return through.period > 0 ? through : line;
+}
+
+std::optional<Fit> fit(const std::vector<double>& beatsS, const std::vector<double>& onsetsS) {
   if (beatsS.size() < FewestBeats) return std::nullopt;
-  std::vector<double> intervals;
-  for (std::size_t i = 1; i < beatsS.size(); ++i) intervals.push_back(beatsS[i] - beatsS[i - 1]);
+  const std::optional<double> gap = commonGap(beatsS);
+  if (!gap) return std::nullopt;
   // The tracker may move from the kick to the off-beat and back: the line runs through half
   // beats, so that a beat on either is on it.
-  const double firstPeriod = median(intervals) / 2;
-  if (firstPeriod <= 0) return std::nullopt;
-  Line line = fitted(numbered(beatsS, firstPeriod));
+  Line line = bestGrid(beatsS, *gap / 2);
   std::vector<NumberedBeat> kept;
-  for (int fit = 0; fit < Refits && line.period > 0; ++fit) {
+  for (int round = 0; round < Refits && line.period > 0; ++round) {
     kept = onLine(beatsS, line);
     if (kept.size() < FewestBeats) return std::nullopt;
     line = fitted(kept);
@@ -96,7 +189,96 @@ std::optional<double> FittedTempo(const std::vector<double>& beatsS) {
   if (line.period <= 0 ||
       static_cast<double>(kept.size()) < LeastShareOnLine * static_cast<double>(beatsS.size()))
     return std::nullopt;
-  return SecondsPerMinute / (2 * line.period);
+  line = refined(line, onsetsS, kept.front().time, kept.back().time);
+  return Fit{SecondsPerMinute / (2 * line.period), kept.front().time, kept.size(), line};
+}
+
+// `bpm` halved or doubled to the level of `level`, so that a section the tracker followed at
+// another level is no change.
+double atLevelOf(double bpm, double level) {
+  while (bpm > level * std::numbers::sqrt2) bpm /= 2;
+  while (bpm < level / std::numbers::sqrt2) bpm *= 2;
+  return bpm;
+}
+
+// How far a time is from the nearest place on the line.
+double offLine(double time, const Line& line) {
+  const double number = std::round((time - line.start) / line.period);
+  return std::abs(time - (line.start + number * line.period));
+}
+
+// Where the second section starts: the beat after the last one closer to the first's line, near
+// the split (farther away, one line's places come round to the other's beats again).
+double changeTime(const std::vector<double>& beatsS, double splitS, const Line& first,
+                  const Line& second) {
+  const std::vector<double> near = beatsWithin(beatsS, splitS - ChangeNearS, splitS + ChangeNearS);
+  if (near.size() < 2) return splitS;
+  std::size_t last = 0;
+  for (std::size_t i = 0; i + 1 < near.size(); ++i) {
+    if (offLine(near[i], first) < offLine(near[i], second)) last = i;
+  }
+  return near[last + 1];
+}
+
+// Two sections split where their two lines keep the most beats, sought in steps within the
+// middle half of the track.
+struct Split {
+  double atS = 0;
+  Fit before;
+  Fit after;
+};
+
+std::optional<Split> bestSplit(const std::vector<double>& beatsS,
+                               const std::vector<double>& onsetsS) {
+  const double first = beatsS.front();
+  const double span = beatsS.back() - first;
+  std::optional<Split> best;
+  for (double split = first + span / 4; split <= first + span * 3 / 4; split += SplitStepS) {
+    const auto before = fit(beatsWithin(beatsS, first, split), onsetsS);
+    const auto after = fit(beatsWithin(beatsS, split, beatsS.back() + 1), onsetsS);
+    if (before && after &&
+        (!best || before->kept + after->kept > best->before.kept + best->after.kept))
+      best = Split{split, *before, *after};
+  }
+  return best;
+}
+
+}  // namespace
+
+std::optional<double> FittedTempo(const std::vector<double>& beatsS) {
+  const auto whole = fit(beatsS, beatsS);
+  if (!whole) return std::nullopt;
+  return whole->bpm;
+}
+
+std::vector<Section> TempoSections(const std::vector<double>& beatsS,
+                                   const std::vector<double>& onsetsS) {
+  const auto whole = fit(beatsS, onsetsS);
+  if (beatsS.size() < FewestBeats || beatsS.back() - beatsS.front() < 2 * ShortestSectionS) {
+    if (!whole) return {};
+    return {{whole->startS, whole->bpm}};
+  }
+  const double middle = (beatsS.front() + beatsS.back()) / 2;
+  const auto before = fit(beatsWithin(beatsS, beatsS.front(), middle), onsetsS);
+  const auto after = fit(beatsWithin(beatsS, middle, beatsS.back() + 1), onsetsS);
+  const bool changes = before && after &&
+                       std::abs(atLevelOf(after->bpm, before->bpm) / before->bpm - 1) > ChangeShare;
+  if (changes) {
+    if (const auto split = bestSplit(beatsS, onsetsS)) {
+      const auto& [atS, first, second] = *split;
+      return {{first.startS, first.bpm},
+              {changeTime(beatsS, atS, first.line, second.line), atLevelOf(second.bpm, first.bpm)}};
+    }
+  }
+  if (!whole) return {};
+  return {{whole->startS, whole->bpm}};
+}
+
+double CountedTempo(double bpm, double onsetsPerMinute, const TempoRange& range) {
+  const double folded = FoldedTempo(bpm, range);
+  const bool fastPercussion = onsetsPerMinute / folded >= FastPercussionPerBeat;
+  if (folded < DoubledBelowBpm && fastPercussion && 2 * folded <= range.highest) return 2 * folded;
+  return folded;
 }
 
 double FoldedTempo(double bpm, const TempoRange& range) {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/track_analysis.h"
+
 namespace analysis {
 
 // The tempos shown, in BPM; a tempo outside is halved or doubled until it lies within. The
@@ -19,7 +21,18 @@ struct TempoRange {
 // of them keep a steady beat to fit.
 std::optional<double> FittedTempo(const std::vector<double>& beatsS);
 
+// The sections of steady tempo (unfolded, each at the first's level) and where each one's beats
+// start: one for a steady beat, two for a track that changes tempo; none when too few beats keep
+// a steady beat to fit. The onsets close to each line place it finely.
+std::vector<Section> TempoSections(const std::vector<double>& beatsS,
+                                   const std::vector<double>& onsetsS);
+
 // `bpm` halved or doubled into `range`.
 double FoldedTempo(double bpm, const TempoRange& range);
+
+// The beat a DJ counts: `bpm` folded into `range`, and doubled below 100 BPM when the track has
+// as many onsets a minute as fast percussion gives (three or so a beat), so that drum & bass and
+// dubstep are counted at 170 or 140, not 85 or 70, while hip-hop and ballads stay where they are.
+double CountedTempo(double bpm, double onsetsPerMinute, const TempoRange& range);
 
 }  // namespace analysis

@@ -1,42 +1,34 @@
 // The tempo of a track file.
 #include "analysis/track_analysis.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "analysis/beat_tracking.h"
 #include "analysis/tempo_fit.h"
+#include "analysis/track_file.h"
 
 namespace analysis {
+
 namespace {
 
-// The system's reason when the file cannot be opened for reading or is no regular file; the
-// decoder's own words for these are vague. Opened without waiting, so that a pipe with no writer
-// does not hold the analysis up.
-std::optional<std::string> unreadable(const std::string& path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (descriptor < 0) return std::string("cannot be read: ") + std::strerror(errno);
-  struct stat status {};
-  const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-  ::close(descriptor);
-  if (!regular) return std::string("not a file");
-  return std::nullopt;
+double onsetsPerMinute(const std::vector<double>& onsetsS) {
+  if (onsetsS.size() < 2) return 0;
+  return static_cast<double>(onsetsS.size() - 1) * 60 / (onsetsS.back() - onsetsS.front());
 }
 
 }  // namespace
 
 Analysis AnalyseTrack(const std::string& path) {
-  if (auto why = unreadable(path)) return {std::nullopt, *why};
+  if (auto why = Unreadable(path)) return {std::nullopt, *why, {}};
   try {
-    const std::optional<double> bpm = FittedTempo(TrackBeats(path));
-    if (!bpm) return {std::nullopt, "no beat"};
-    return {*bpm, ""};
+    const TrackEvents events = TrackBeats(path);
+    std::vector<Section> sections = TempoSections(events.beats, events.onsets);
+    if (sections.empty()) return {std::nullopt, "no beat", {}};
+    const double first = sections.front().bpm;
+    const double counted = CountedTempo(first, onsetsPerMinute(events.onsets), {});
+    for (Section& section : sections) section.bpm *= counted / first;
+    if (sections.size() == 1) sections.clear();
+    return {counted, "", sections};
   } catch (const AnalysisError& error) {
-    return {std::nullopt, error.what()};
+    return {std::nullopt, error.what(), {}};
   }
 }
 

@@ -283,7 +283,7 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
       Play_Anzeige(app, "Play_Anzeige", 100, true),
       Pause_blinken(app, "Pause_blinken", 300, false),
       outside_(outside),
-      songs_(outside.files),
+      songs_(outside.files, library::SongFileName, library::BriefLockWaitMs, outside.fileNotice),
       frames_(*this, state_.HoverControl),
       card_(outside.driver, state_.DriverHandle, state_.DriverCardId),
       decks_{deckTable(1), deckTable(2)},
@@ -301,8 +301,8 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
               .monitorText = Monitor_Volume,
               .crossfadeKnob = Crossfade_Regler},
              card_),
-      tempo_(state_, decks_, {.form1 = *this, .bpmEdit = BPM_Edit}, card_, outside.localClock,
-             separator_),
+      tempo_(state_, decks_, {.form1 = *this, .bpmEdit = BPM_Edit}, card_, app.clock(),
+             outside.localClock, separator_),
       songSave_(decks_, players_.link(), songs_, separator_),
       midi_({.app = app,
              .decks = decks_,
@@ -313,7 +313,8 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
              .tempo = tempo_,
              .transport = players_.transport()},
             nullptr),
-      midiFile_(outside.files, "") {
+      midiFile_(outside.files, ""),
+      midiReport_(app, "midiReport", 1, false) {
   setUpWindow();
   bindEvents();
 }

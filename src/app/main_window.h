@@ -194,7 +194,8 @@ class TForm1 final : public ui::Form {
   // The controllers' ports and the mapping file's name (see Console::useMidi).
   void useMidi(platform::MidiPorts* ports, const std::string& mappingFile);
   // The MIDI controller. Loads the mapping file (or the default mapping) and lights the lamps;
-  // the lines that cannot be read are reported once, together, after the others are in use.
+  // the lines that cannot be read are reported once, together, after the others are in use and
+  // once the console is on the screen.
   void startMidi();
   // What the controllers sent since the last call, acted on; the host calls it on the console's
   // thread whenever the ports received something.
@@ -242,6 +243,7 @@ class TForm1 final : public ui::Form {
   library::SongSave songSave_;
   midi::Controller midi_;
   midi::MappingFile midiFile_;
+  ui::Timer midiReport_;  // the mapping file's report, once, when the loop first runs timers
   ui::Form* info_ = nullptr;
   settings::TOptionen* optionen_ = nullptr;
 };

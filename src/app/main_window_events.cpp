@@ -6,6 +6,7 @@
 #include "app/event_binding.h"
 #include "app/main_window.h"
 #include "player/player_link.h"
+#include "ui/application.h"
 
 namespace app {
 namespace {
@@ -79,13 +80,15 @@ void TForm1::bindTempo() {
   bindNudges();
   tempo::BpmLock& lock = tempo_.lock();
   tempo::BpmCounter& counter = tempo_.counter();
+  // A tap counts at its press, timed by the press's own time: a click's release, a double
+  // click's second press and a handler's delay would each shift the beat.
   for (ui::Control* label : Controls{&BPM_Counter1, &BPM_Counter2, &LOCK_Label1, &LOCK_Label2}) {
-    bind(*label, Click, to(counter, &tempo::BpmCounter::BPM_Count));
-    bind(*label, MouseDown, to(counter, &tempo::BpmCounter::BPM_CounterMouseDown));
+    bind(*label, MouseDown,
+         [this, &counter](ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x,
+                          int y) {
+           counter.BPM_CounterMouseDown(sender, button, shift, x, y, application().inputTimeMs());
+         });
   }
-  // Every tap counts: the second press of what the system calls a double click is a tap too.
-  for (ui::Label* counterLabel : {&BPM_Counter1, &BPM_Counter2})
-    bind(*counterLabel, DblClick, to(counter, &tempo::BpmCounter::BPM_Count));
   bind(BPM_Edit, Exit, to(counter, &tempo::BpmCounter::BPM_EditExit));
   bind(BPM_Edit, KeyPress, to(counter, &tempo::BpmCounter::BPM_EditKeyPress));
   for (ui::Panel* lockButton : {&Lock1, &lock2}) {
@@ -168,8 +171,8 @@ void TForm1::bindPlayers() {
   bind(Scan, Click, to(players_.search(), &player::PlayerSearch::ScanClick));
   // Each tick first sends again what found no 16-bit block since, so that the card catches up
   // with the console within a tick once blocks can be had again. Then a tempo detected from a
-  // deck's track shows, as typed, with the follow. The controller's lamps follow the console's
-  // at each tick and blink.
+  // deck's track shows as a recalled one, its deck locked. The controller's lamps follow the
+  // console's at each tick and blink.
   bind(Play_Anzeige, Tick, [this](ui::Timer& sender) {
     card_.SendOwed();
     players_.poll().Play_Zeit(sender);

@@ -1,6 +1,5 @@
 // The main window's MIDI controller: the mapping at the start, the messages as they arrive,
 // learn mode.
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,14 +18,6 @@ class MappingProblems final : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string problemsText(const std::string& file, const std::vector<midi::Problem>& problems) {
-  std::string text =
-      "Some lines of the MIDI mapping " + file + " cannot be read; the other lines are in use.";
-  for (const midi::Problem& problem : problems)
-    text += "\nline " + std::to_string(problem.line) + ": " + problem.text;
-  return text;
-}
-
 }  // namespace
 
 void TForm1::useMidi(platform::MidiPorts* ports, const std::string& mappingFile) {
@@ -43,10 +34,15 @@ void TForm1::startMidi() {
   std::vector<midi::Problem> problems = mapping.problems;
   for (const midi::Problem& problem : midi_.bind(mapping.bindings)) problems.push_back(problem);
   midi_.showLamps();
-  if (!problems.empty()) {
-    std::ranges::sort(problems, {}, &midi::Problem::line);
-    throw MappingProblems(problemsText(midiFile_.name(), problems));
-  }
+  if (problems.empty()) return;
+  // Reported from the first timer run, once the console is on the screen: a box shown before
+  // the first frame would leave the window black until OK.
+  midiReport_.OnTimer =
+      [report = midi::MappingReport(midiFile_.name(), std::move(problems))](ui::Timer& timer) {
+        timer.setEnabled(false);
+        throw MappingProblems(report);
+      };
+  midiReport_.setEnabled(true);
 }
 
 void TForm1::midiArrived() {

@@ -1,6 +1,9 @@
 // The console's links to the outside world, handed down from the host that runs it.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "platform/forward.h"
 
 namespace app {
@@ -15,6 +18,8 @@ struct Outside {
   platform::Locale& locale;          // the decimal separator of every number text
   // The tempo of a track from its file (real players on Linux); none: never detected.
   platform::TrackTempo* trackTempo = nullptr;
+  // Told once of each file the song file passes over (another user's journal); none: untold.
+  std::function<void(const std::string&)> fileNotice = {};
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_WINFONTS_H
 
 #include <algorithm>
 #include <array>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/text_encoding.h"
@@ -35,11 +37,13 @@ struct PinnedFace {
 };
 
 // The faces the console names, from Wine's fonts, so that every machine draws the same pixels.
+// MS Sans Serif is the bitmap font Windows has (sserife.fon: 8, 10 and 12 points at 96 dots per
+// inch), not Wine's TrueType copy of it, which lacks the strikes' internal leading.
 constexpr std::array<PinnedFace, 4> PinnedFaces = {{
     {"tahoma", false, "tahoma.ttf", false},
     {"tahoma", true, "tahomabd.ttf", true},
-    {"ms sans serif", false, "ms_sans_serif.ttf", false},
-    {"ms sans serif", true, "ms_sans_serif.ttf", false},
+    {"ms sans serif", false, "sserife.fon", false},
+    {"ms sans serif", true, "sserife.fon", false},
 }};
 
 std::string lowerCase(std::string text) {
@@ -96,9 +100,46 @@ struct Glyph {
   int width = 0;
   int rows = 0;
   int advance = 0;
-  bool fromBitmap = false;             // an embedded bitmap rather than an outline
   std::vector<std::uint8_t> coverage;  // 0..255 per pixel, row by row
 };
+
+// One fixed size of a font made only of bitmaps (a face of a .fon file, or a strike of a
+// bitmap-only sfnt), its metrics in pixels.
+struct Strike {
+  FT_Long faceIndex = 0;
+  int sizeIndex = 0;
+  int cell = 0;
+  int ascent = 0;
+  int characterHeight = 0;  // the cell less the internal leading
+};
+
+// As GDI picks a bitmap font's size for a character height: the tallest strike not above the
+// height, else the shortest one above it.
+bool closerToHeight(const Strike& candidate, const Strike& best, int height) {
+  const bool candidateFits = candidate.characterHeight <= height;
+  const bool bestFits = best.characterHeight <= height;
+  if (candidateFits != bestFits) return candidateFits;
+  return candidateFits ? candidate.characterHeight > best.characterHeight
+                       : candidate.characterHeight < best.characterHeight;
+}
+
+// 26.6 fixed point to whole pixels.
+int pixels(FT_Pos value) {
+  return static_cast<int>((value + 32) >> 6);
+}
+
+// The strike a selected fixed size gives.
+Strike strikeOf(FT_Face face, int sizeIndex) {
+  const FT_Size_Metrics& metrics = face->size->metrics;
+  Strike strike{face->face_index, sizeIndex, pixels(metrics.height), pixels(metrics.ascender), 0};
+  // A Windows bitmap font says its internal leading; an sfnt strike's em is its ppem.
+  FT_WinFNT_HeaderRec header{};
+  const int leading = FT_Get_WinFNT_Header(face, &header) == 0
+                          ? header.internal_leading
+                          : strike.cell - pixels(face->available_sizes[sizeIndex].y_ppem);
+  strike.characterHeight = strike.cell - leading;
+  return strike;
+}
 
 // One face at one character height: metrics and the glyphs drawn so far.
 struct SizedFont {
@@ -106,7 +147,8 @@ struct SizedFont {
   int height = 0;
   bool bold = false;
   bool boldWeight = false;
-  bool hasStrike = false;
+  bool hasStrike = false;  // a scalable face's embedded bitmap at this height
+  int strike = -1;         // the fixed size of a face made only of bitmaps
   int ascent = 0;
   int cell = 0;
   int underlineOffset = 1;  // below the baseline
@@ -137,7 +179,7 @@ void blend(ui::Bitmap& target, int x, int y, ui::Color color, std::uint8_t alpha
 
 struct FontEngine::Impl {
   FT_Library library = nullptr;
-  std::map<std::string, FT_Face> faces;  // by file
+  std::map<std::pair<std::string, FT_Long>, FT_Face> faces;  // by file and face index
   std::map<std::tuple<std::string, int, bool>, SizedFont> fonts;
 
   Impl() {
@@ -153,15 +195,33 @@ struct FontEngine::Impl {
     FcFini();
   }
 
-  FT_Face openFace(const std::string& path) {
-    auto it = faces.find(path);
+  FT_Face openFace(const std::string& path, FT_Long index = 0) {
+    auto it = faces.find({path, index});
     if (it != faces.end()) return it->second;
     FT_Face face = nullptr;
-    if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+    if (FT_New_Face(library, path.c_str(), index, &face) != 0) {
       throw std::runtime_error("cannot open font " + path);
     }
-    faces.emplace(path, face);
+    // A Windows bitmap font has one map, by its code page, which FreeType does not select.
+    if (!face->charmap && face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
+    faces.emplace(std::make_pair(path, index), face);
     return face;
+  }
+
+  // Every fixed size of every face in the file, the one GDI would choose for the height.
+  Strike nearestStrike(const std::string& path, int height) {
+    std::optional<Strike> best;
+    const FT_Long count = openFace(path)->num_faces;
+    for (FT_Long index = 0; index < count; ++index) {
+      const FT_Face face = openFace(path, index);
+      for (int size = 0; size < face->num_fixed_sizes; ++size) {
+        if (FT_Select_Size(face, size) != 0) continue;
+        const Strike candidate = strikeOf(face, size);
+        if (!best || closerToHeight(candidate, *best, height)) best = candidate;
+      }
+    }
+    if (!best) throw std::runtime_error("no size in font " + path);
+    return *best;
   }
 
   SizedFont& font(const ui::FontSpec& typeface) {
@@ -175,10 +235,18 @@ struct FontEngine::Impl {
     sized.height = height;
     sized.bold = typeface.bold;
     sized.boldWeight = file.boldWeight;
-    for (int i = 0; i < sized.face->num_fixed_sizes; ++i) {
-      if ((sized.face->available_sizes[i].y_ppem + 32) / 64 == height) sized.hasStrike = true;
+    if (FT_IS_SCALABLE(sized.face)) {
+      for (int i = 0; i < sized.face->num_fixed_sizes; ++i) {
+        if (pixels(sized.face->available_sizes[i].y_ppem) == height) sized.hasStrike = true;
+      }
+      measureMetrics(sized);
+    } else {
+      const Strike strike = nearestStrike(file.path, height);
+      sized.face = openFace(file.path, strike.faceIndex);
+      sized.strike = strike.sizeIndex;
+      sized.ascent = strike.ascent;
+      sized.cell = strike.cell;
     }
-    measureMetrics(sized);
     return fonts.emplace(key, std::move(sized)).first->second;
   }
 
@@ -207,14 +275,23 @@ struct FontEngine::Impl {
 
   static Glyph renderGlyph(SizedFont& font, unsigned char c) {
     const FT_Face face = font.face;
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(font.height));
-    const FT_UInt index = FT_Get_Char_Index(face, base::codePointOf(c));
-    const FT_Int32 flags =
-        font.hasStrike ? FT_LOAD_DEFAULT : FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL;
+    if (font.strike >= 0) {
+      FT_Select_Size(face, font.strike);
+    } else {
+      FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(font.height));
+    }
+    // A map other than Unicode is a Windows bitmap font's code page, Windows-1252 as the text.
+    const bool unicode = face->charmap && face->charmap->encoding == FT_ENCODING_UNICODE;
+    const FT_UInt index = FT_Get_Char_Index(face, unicode ? base::codePointOf(c) : c);
+    const FT_Int32 flags = font.hasStrike || font.strike >= 0
+                               ? FT_LOAD_DEFAULT
+                               : FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL;
     Glyph g;
     if (FT_Load_Glyph(face, index, flags) != 0) return g;
-    g.fromBitmap = face->glyph->format == FT_GLYPH_FORMAT_BITMAP;
-    if (!g.fromBitmap && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return g;
+    if (face->glyph->format != FT_GLYPH_FORMAT_BITMAP &&
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+      return g;
+    }
     const FT_Bitmap& bitmap = face->glyph->bitmap;
     g.left = face->glyph->bitmap_left;
     g.top = face->glyph->bitmap_top;
@@ -231,13 +308,12 @@ struct FontEngine::Impl {
         g.coverage[static_cast<std::size_t>(row * g.width + col)] = value;
       }
     }
-    if (emboldened(font, g)) g.advance += 1;
+    if (emboldened(font)) g.advance += 1;
     return g;
   }
 
-  static bool emboldened(const SizedFont& font, const Glyph& g) {
-    return font.bold && (g.fromBitmap || !font.boldWeight);
-  }
+  // A bold face of its own is drawn as it is, its bitmaps too.
+  static bool emboldened(const SizedFont& font) { return font.bold && !font.boldWeight; }
 };
 
 FontEngine::FontEngine() : impl_(std::make_unique<Impl>()) {}
@@ -259,7 +335,7 @@ void FontEngine::draw(ui::Bitmap& target, const ui::Rect& clip, int x, int y,
   int pen = x;
   for (const char c : text) {
     const Glyph& g = impl_->glyph(sized, static_cast<unsigned char>(c));
-    const int copies = Impl::emboldened(sized, g) ? 2 : 1;
+    const int copies = Impl::emboldened(sized) ? 2 : 1;
     for (int copy = 0; copy < copies; ++copy) {
       for (int row = 0; row < g.rows; ++row) {
         const int py = baseline - g.top + row;

@@ -12,8 +12,11 @@ namespace freetype {
 // other name or a missing file falls back to DejaVu Sans. A font's character height is its
 // em height in pixels; its cell height is winAscent + winDescent scaled to it (Tahoma 13 px:
 // 16). Sizes with an embedded 1-bit bitmap (Tahoma 8 to 16 px) draw those crisp bitmaps,
-// other sizes anti-aliased outlines. Bold drawn from a bitmap, or from a face without a bold
-// weight, is emboldened as the system does: drawn twice one pixel apart, one pixel wider.
+// other sizes anti-aliased outlines. A font made only of bitmaps (MS Sans Serif) draws the
+// size GDI chooses for the character height, the tallest whose cell less its internal leading
+// is not above it (MS Sans Serif 13 px: the 16-pixel cell), with that size's ascent and cell.
+// Bold from a face without a bold weight is emboldened as the system does: drawn twice one
+// pixel apart, one pixel wider; a bold face of its own is drawn as it is.
 class FontEngine final : public ui::FontEngine {
  public:
   FontEngine();

@@ -63,13 +63,18 @@ std::uint64_t CheckedFile::size() {
   return bytes;
 }
 
-platform::FileFacts CheckedFile::regularFacts() {
+platform::FileFacts CheckedFile::facts() {
   platform::FileFacts facts;
   check(file_->facts(facts), "look at");
+  return facts;
+}
+
+platform::FileFacts CheckedFile::regularFacts(std::string_view role) {
+  const platform::FileFacts facts = this->facts();
   if (facts.kind != platform::FileKind::Regular) {
-    throw base::IoError(0, "cannot use " + files_.fullName(path_) + ": it is " +
-                               std::string(kindText(facts.kind)) +
-                               ", and only a regular file is read or written as a song file");
+    throw base::IoError(
+        0, "cannot use " + files_.fullName(path_) + ": it is " + std::string(kindText(facts.kind)) +
+               ", and only a regular file is read or written as " + std::string(role));
   }
   return facts;
 }
@@ -163,6 +168,40 @@ CheckedFile openChecked(platform::FileSystem& files, Opening open, const std::st
   CheckedFile file = openUnchecked(files, open, path);
   file.regularFacts();
   return file;
+}
+
+std::string readWholeFile(platform::FileSystem& files, const std::string& path,
+                          std::uint64_t maxBytes, std::string_view role) {
+  CheckedFile file = openUnchecked(files, &platform::FileSystem::openForReading, path);
+  const platform::FileFacts facts = file.regularFacts(role);
+  if (facts.size > maxBytes) {
+    throw base::IoError(0, "cannot use " + files.fullName(path) + " as " + std::string(role) +
+                               ": it holds " + std::to_string(facts.size) +
+                               " bytes, and it may hold at most " + std::to_string(maxBytes));
+  }
+  std::string text(static_cast<std::size_t>(facts.size), '\0');
+  file.read(text.data(), text.size());
+  file.close();
+  return text;
+}
+
+void replaceWholeFile(platform::FileSystem& files, const std::string& path,
+                      const std::string& text) {
+  const std::string target = files.fullName(path);
+  std::string temporary;
+  std::unique_ptr<platform::File> opened;
+  check(files, files.createNew(target + ".", target, temporary, opened), "create a file beside",
+        target);
+  try {
+    CheckedFile file(files, std::move(opened), temporary);
+    file.write(text.data(), text.size());
+    file.flush();
+    file.close();
+    check(files, files.replace(temporary, target), "replace", target);
+  } catch (...) {
+    files.remove(temporary);
+    throw;
+  }
 }
 
 }  // namespace library

@@ -29,8 +29,11 @@ class CheckedFile {
   const std::string& path() const { return path_; }
 
   std::uint64_t size();
-  // Kind, size and links; raises when the file is not a regular one, naming what it is.
-  platform::FileFacts regularFacts();
+  // Kind, size, links and owner, whatever the kind.
+  platform::FileFacts facts();
+  // Kind, size and links; raises when the file is not a regular one, naming what it is and, as
+  // `role`, what the file was to be.
+  platform::FileFacts regularFacts(std::string_view role = "a song file");
   void seek(std::uint64_t offset);
   void read(void* buffer, std::size_t count);
   void readAt(std::uint64_t offset, void* buffer, std::size_t count);
@@ -71,5 +74,21 @@ using Opening = platform::SystemError (platform::FileSystem::*)(const std::strin
 CheckedFile openChecked(platform::FileSystem& files, Opening open, const std::string& path);
 // As openChecked, without the check of the file's kind, which the caller makes.
 CheckedFile openUnchecked(platform::FileSystem& files, Opening open, const std::string& path);
+
+// Every file the program reads whole (the MIDI mapping, a playlist, the tempo cache) is read
+// through this: opened once by its name, without waiting (a FIFO opens at once) and without
+// reading anything until the opened file is known to be a regular one of at most `maxBytes`;
+// then at most that many bytes are read. Otherwise base::IoError names the file, what it is
+// or its size and the limit, and `role`, what it was to be ("the MIDI mapping").
+std::string readWholeFile(platform::FileSystem& files, const std::string& path,
+                          std::uint64_t maxBytes, std::string_view role);
+
+// Every file the program writes whole is written through this: `text` goes to a new file
+// beside the file `path` leads to (created exclusively, with no more access than the old
+// one's), is flushed, and is renamed over it in one step, so that the file holds its old or
+// its new contents and a link is kept with its target written where it lies. base::IoError
+// when that fails; the file is then as it was and the new one removed.
+void replaceWholeFile(platform::FileSystem& files, const std::string& path,
+                      const std::string& text);
 
 }  // namespace library

@@ -84,27 +84,46 @@ class SearchReads {
   std::uint64_t rangeBegin_ = 0;
 };
 
-// The record of a stored song written over the old one, `stored`. A second handle takes the
-// records' exclusive lock, so that readers wait only for the write and not for the flush. A
-// write that fails part way is undone with the old record where the file lets it.
+// Whether the old record, `stored`, could be written back at `offset` after a failed write.
+bool writeBack(CheckedFile& records, std::uint64_t offset, const RecordBytes& stored) {
+  try {
+    records.seek(offset);
+    records.write(stored.data(), stored.size());
+    return true;
+  } catch (const base::IoError&) {
+    // The first failure is the one to report.
+    return false;
+  }
+}
+
+// The record of a stored song written over the old one, `stored`. The new record goes to the
+// journal first, where room and permission allow, so that a write that fails part way and
+// cannot be undone either leaves what the next writer replays: the record is then the new one
+// whole. A second handle takes the records' exclusive lock, so that readers wait only for the
+// write and not for the flush. A write that fails part way is undone with the old record where
+// the file lets it, and the journal then goes with it.
 void updateInPlace(platform::FileSystem& files, CheckedFile& song, std::uint64_t offset,
                    const RecordBytes& stored, const RecordBytes& bytes, std::uint32_t waitMs) {
-  CheckedFile records = openChecked(files, &platform::FileSystem::openExisting, song.path());
-  records.lockRecords(true, waitMs);
-  records.seek(offset);
+  const bool journaled = journalRecordUpdate(files, song.path(), bytes);
+  bool old = true;  // whether the song file holds the old record whole
   try {
-    records.write(bytes.data(), bytes.size());
-  } catch (const base::IoError&) {
+    CheckedFile records = openChecked(files, &platform::FileSystem::openExisting, song.path());
+    records.lockRecords(true, waitMs);
+    records.seek(offset);
+    old = false;
     try {
-      records.seek(offset);
-      records.write(stored.data(), stored.size());
+      records.write(bytes.data(), bytes.size());
     } catch (const base::IoError&) {
-      // The first failure is the one to report.
+      old = writeBack(records, offset, stored);
+      throw;
     }
+    records.close();
+    song.flush();
+  } catch (...) {
+    if (journaled && old) files.remove(journalOf(song.path()));
     throw;
   }
-  records.close();
-  song.flush();
+  if (journaled) files.remove(journalOf(song.path()));
 }
 
 }  // namespace
@@ -135,18 +154,25 @@ SongSlot SeekSongSlot(CheckedFile& file, std::uint64_t count, const SongRecord& 
   return {mid, read};
 }
 
-SongFile::SongFile(platform::FileSystem& files, std::string name, std::uint32_t lockWaitMs)
-    : files_(files), name_(std::move(name)), lockWaitMs_(lockWaitMs) {}
+SongFile::SongFile(platform::FileSystem& files, std::string name, std::uint32_t lockWaitMs,
+                   std::function<void(const std::string&)> notice)
+    : files_(files),
+      name_(std::move(name)),
+      lockWaitMs_(lockWaitMs),
+      notices_(std::make_unique<JournalNotices>(std::move(notice))) {}
+
+SongFile::~SongFile() = default;
 
 std::string SongFile::pathForWriting() {
   std::string path = files_.fullName(name_);
-  finishInterruptedOverwrite(files_, path, lockWaitMs_);
+  finishInterruptedOverwrite(files_, path, lockWaitMs_, *notices_);
   return path;
 }
 
 SongRecord SongFile::FindSong(const std::string& key) {
   SongRecord result;
-  ReadView view = openForReading(files_, name_, &platform::FileSystem::openExisting, lockWaitMs_);
+  ReadView view =
+      openForReading(files_, name_, &platform::FileSystem::openExisting, lockWaitMs_, *notices_);
   const std::uint64_t count = view.length / RecordSize;
   if (count > 0) {
     SongRecord probe;
@@ -169,7 +195,7 @@ SongRecord SongFile::FindSong(const std::string& key) {
 void SongFile::InsertSong(const SongRecord& record) {
   const std::string path = pathForWriting();
   CheckedFile song = openForWriting(files_, path, &platform::FileSystem::openExisting, lockWaitMs_);
-  finishOverwriteFromJournal(files_, path, lockWaitMs_);
+  finishOverwriteOrRefuse(files_, path, lockWaitMs_, *notices_);
   removeLeftoverCopies(files_, path);
   const platform::FileFacts facts = song.regularFacts();
   // A file without a whole record gets the new record alone: written at index 0 it covers
@@ -189,7 +215,8 @@ void SongFile::InsertSong(const SongRecord& record) {
 }
 
 void SongFile::ListSongs(const std::function<void(const SongRecord&)>& visit) {
-  ReadView view = openForReading(files_, name_, &platform::FileSystem::openForReading, lockWaitMs_);
+  ReadView view =
+      openForReading(files_, name_, &platform::FileSystem::openForReading, lockWaitMs_, *notices_);
   const std::uint64_t count = view.length / RecordSize;
   std::vector<RecordBytes> block(
       static_cast<std::size_t>(std::min<std::uint64_t>(count, ListBlockRecords)));

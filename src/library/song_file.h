@@ -14,6 +14,7 @@
 namespace library {
 
 class CheckedFile;
+class JournalNotices;
 
 // How long the console waits for another program that holds the song file: SAVE and the
 // status poll's lookups run on the interface thread.
@@ -39,7 +40,9 @@ SongSlot SeekSongSlot(CheckedFile& file, std::uint64_t count, const SongRecord& 
 
 // Each operation opens the file and closes it before it returns; nothing is kept between
 // calls. Only a regular file is read or written: anything else, directly or through a link, is
-// refused before anything is read or written. Readers open the file by its name as given and
+// refused before anything is read or written. A journal is read or finished only when it is
+// trusted (song_file_writing.h tells which), and an insertion refuses, naming it, an
+// untrusted one that it may not remove. Readers open the file by its name as given and
 // see it as it was before a write or after it, never part way: they take the records' shared
 // lock, or read the journal "<name>.new" while it still has to overwrite the file. Insertions
 // from any number of processes serialize on the file's writers' lock; each first finishes an
@@ -49,8 +52,13 @@ SongSlot SeekSongSlot(CheckedFile& file, std::uint64_t count, const SongRecord& 
 // file (as an absolute path, links followed) and says what failed.
 class SongFile {
  public:
+  // `notice` is told, once per journal, of a journal passed over as untrusted.
   explicit SongFile(platform::FileSystem& files, std::string name = SongFileName,
-                    std::uint32_t lockWaitMs = BriefLockWaitMs);
+                    std::uint32_t lockWaitMs = BriefLockWaitMs,
+                    std::function<void(const std::string&)> notice = {});
+  ~SongFile();
+  SongFile(const SongFile&) = delete;
+  SongFile& operator=(const SongFile&) = delete;
 
   // The stored record whose title equals the whole key, or a record with title length 0. The
   // file is opened with read and write access, shared for reading, writing and replacing,
@@ -77,6 +85,7 @@ class SongFile {
   platform::FileSystem& files_;
   std::string name_;
   std::uint32_t lockWaitMs_ = BriefLockWaitMs;
+  std::unique_ptr<JournalNotices> notices_;
 };
 
 }  // namespace library

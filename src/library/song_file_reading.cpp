@@ -12,8 +12,6 @@
 #include <optional>
 #include <utility>
 
-#include "library/song_file_writing.h"
-
 namespace library {
 namespace {
 
@@ -22,30 +20,16 @@ std::string journalPathOf(platform::FileSystem& files, const std::string& name, 
   return journalOf(link ? files.fullName(name) : name);
 }
 
-// The journal opened for reading, or nothing when there is none. The writer that overwrote the
-// song file from it removes it once it let go of the records' lock, so it may be gone by the
-// time it is opened: the song file is then whole again.
-std::optional<CheckedFile> openJournal(platform::FileSystem& files, const std::string& path) {
-  if (!fileExists(files, path)) return std::nullopt;
-  std::unique_ptr<platform::File> opened;
-  if (const platform::SystemError error = files.openForReading(path, opened)) {
-    if (!fileExists(files, path)) return std::nullopt;
-    check(files, error, "open", path);
-  }
-  CheckedFile journal(files, std::move(opened), path);
-  journal.regularFacts();
-  return journal;
-}
-
 }  // namespace
 
 // A song file removed while its journal was pending is read from the journal, which holds its
 // contents.
 ReadView openForReading(platform::FileSystem& files, const std::string& name, Opening open,
-                        std::uint32_t waitMs) {
+                        std::uint32_t waitMs, JournalNotices& notices) {
   std::unique_ptr<platform::File> opened;
   if (const platform::SystemError error = (files.*open)(name, opened)) {
-    if (std::optional<CheckedFile> journal = openJournal(files, journalPathOf(files, name, true))) {
+    if (std::optional<CheckedFile> journal =
+            openTrustedJournal(files, journalPathOf(files, name, true), nullptr, notices)) {
       const std::uint64_t journalLength = journal->size();
       return {std::move(*journal), journalLength};
     }
@@ -59,8 +43,8 @@ ReadView openForReading(platform::FileSystem& files, const std::string& name, Op
   if (lockError != 0 && !files.isHeldElsewhere(lockError)) {
     song.raiseLockFailure(lockError, false, waitMs);
   }
-  if (std::optional<CheckedFile> journal =
-          openJournal(files, journalPathOf(files, name, facts.throughLink))) {
+  if (std::optional<CheckedFile> journal = openTrustedJournal(
+          files, journalPathOf(files, name, facts.throughLink), &facts, notices)) {
     const std::uint64_t journalLength = journal->size();
     if (journalPending(journalLength, length)) {
       song.close();

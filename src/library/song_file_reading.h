@@ -5,6 +5,7 @@
 #include <string>
 
 #include "library/checked_file.h"
+#include "library/song_file_writing.h"
 
 namespace library {
 
@@ -16,9 +17,10 @@ struct ReadView {
 
 // The song file `name`, opened with `open` as given and held under the records' shared lock;
 // or, while a journal still has to overwrite it, the journal, which holds the new contents
-// whole. Waits up to `waitMs` for a writer that changes the file in place, then raises
-// "... is being written by another program".
+// whole, when it is trusted (one passed over is told to `notices`). Waits up to `waitMs` for a
+// writer that changes the file in place, then raises "... is being written by another
+// program".
 ReadView openForReading(platform::FileSystem& files, const std::string& name, Opening open,
-                        std::uint32_t waitMs);
+                        std::uint32_t waitMs, JournalNotices& notices);
 
 }  // namespace library

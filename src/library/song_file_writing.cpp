@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "library/song_file.h"
 
 namespace library {
 namespace {
@@ -74,7 +75,101 @@ CheckedFile createCopy(platform::FileSystem& files, const std::string& path) {
   }
 }
 
+// Whether the journal holds the update of one stored record rather than new contents: one
+// record beside a song file that holds one at least. New contents of one record are only ever
+// written over a file without a whole record.
+bool isRecordUpdate(std::uint64_t journalLength, std::uint64_t songLength) {
+  return journalLength == RecordSize && songLength >= RecordSize;
+}
+
+// Writes the journal's record over the stored record with its title, under the records'
+// exclusive lock; a journal whose title is not stored changes nothing. Writing the same bytes
+// again is harmless, so a replay may be repeated.
+void replayRecordUpdate(platform::FileSystem& files, const std::string& path, CheckedFile& journal,
+                        std::uint32_t waitMs) {
+  RecordBytes update{};
+  journal.readAt(0, update.data(), update.size());
+  journal.close();
+  CheckedFile song = openChecked(files, &platform::FileSystem::openExisting, path);
+  song.lockRecords(true, waitMs);
+  const std::uint64_t count = song.size() / RecordSize;
+  const SongSlot slot = SeekSongSlot(song, count, decodeRecord(update));
+  const bool stored =
+      slot.index < count &&
+      titleOf(slot.record ? *slot.record : song.readRecordAt(slot.index, count * RecordSize)) ==
+          titleOf(update);
+  if (stored) {
+    song.seek(slot.index * RecordSize);
+    song.write(update.data(), update.size());
+    song.flush();
+  }
+  song.close();
+}
+
+// The song file's facts, or none when there is no song file.
+std::optional<platform::FileFacts> songFactsAt(platform::FileSystem& files,
+                                               const std::string& path) {
+  if (!fileExists(files, path)) return std::nullopt;
+  return openChecked(files, &platform::FileSystem::openForReading, path).regularFacts();
+}
+
+std::string lengthDistrust(const platform::FileFacts& journal) {
+  if (journal.size != 0 && journal.size % RecordSize == 0) return {};
+  return "holds " + std::to_string(journal.size) + " bytes, not a whole number of records";
+}
+
+std::string ownerDistrust(platform::FileSystem& files, const platform::FileFacts& journal,
+                          const platform::FileFacts* song) {
+  const bool trusted = song != nullptr
+                           ? journal.owner == song->owner || files.mayWrite(journal.owner, *song)
+                           : journal.owner == files.user();
+  if (trusted) return {};
+  return "belongs to user " + std::to_string(journal.owner) +
+         (song != nullptr ? ", who may not write the song file" : ", not to this user");
+}
+
 }  // namespace
+
+void JournalNotices::passOver(const std::string& journal, const std::string& why) {
+  if (say_ && told_.insert(journal).second) {
+    say_("the journal " + journal + " is passed over and left as it is: it " + why);
+  }
+}
+
+std::string distrustOf(platform::FileSystem& files, const platform::FileFacts& journal,
+                       const platform::FileFacts* song) {
+  if (journal.kind != platform::FileKind::Regular) return "is not a regular file";
+  if (journal.links != 1) return "has " + std::to_string(journal.links) + " names";
+  std::string why = lengthDistrust(journal);
+  return why.empty() ? ownerDistrust(files, journal, song) : why;
+}
+
+// A journal that is gone by the time it is opened was finished and removed by its writer.
+JournalLook lookAtJournal(platform::FileSystem& files, const std::string& path,
+                          const platform::FileFacts* song) {
+  if (!fileExists(files, path)) return {};
+  std::unique_ptr<platform::File> opened;
+  if (const platform::SystemError error = files.openForReadingDirectly(path, opened)) {
+    if (!fileExists(files, path)) return {};
+    bool link = false;
+    check(files, files.isLink(path, link), "look at", path);
+    if (link) return {std::nullopt, "is a symbolic link"};
+    return {std::nullopt, "cannot be opened: " + files.describe(error), error};
+  }
+  CheckedFile journal(files, std::move(opened), path);
+  std::string why = distrustOf(files, journal.facts(), song);
+  if (why.empty()) return {std::move(journal), {}};
+  journal.close();
+  return {std::nullopt, std::move(why)};
+}
+
+std::optional<CheckedFile> openTrustedJournal(platform::FileSystem& files, const std::string& path,
+                                              const platform::FileFacts* song,
+                                              JournalNotices& notices) {
+  JournalLook look = lookAtJournal(files, path, song);
+  if (!look.distrust.empty()) notices.passOver(path, look.distrust);
+  return std::move(look.journal);
+}
 
 std::string journalOf(const std::string& path) {
   return path + JournalSuffix;
@@ -96,29 +191,54 @@ CheckedFile openForWriting(platform::FileSystem& files, const std::string& path,
                              std::to_string(MostOpensForWriting) + " times while it waited");
 }
 
-void finishOverwriteFromJournal(platform::FileSystem& files, const std::string& path,
-                                std::uint32_t waitMs) {
+// An untrusted journal is never read: it is removed where this user may, which leaves the song
+// file as its own writers left it.
+std::string finishOverwriteFromJournal(platform::FileSystem& files, const std::string& path,
+                                       std::uint32_t waitMs, JournalNotices& notices) {
   const std::string journalPath = journalOf(path);
-  if (!fileExists(files, journalPath)) return;
-  CheckedFile journal = openChecked(files, &platform::FileSystem::openForReading, journalPath);
-  bool songFound = false;
-  check(files, files.exists(path, songFound), "look for", path);
-  std::uint64_t songLength = 0;
-  if (songFound)
-    songLength = openChecked(files, &platform::FileSystem::openForReading, path).size();
-  if (journalPending(journal.size(), songLength)) {
-    overwriteFromJournal(files, path, journal, waitMs, false);
-  } else {
-    journal.close();
-    files.remove(journalPath);
+  if (!fileExists(files, journalPath)) return {};
+  const std::optional<platform::FileFacts> song = songFactsAt(files, path);
+  const platform::FileFacts* songFacts = song ? &*song : nullptr;
+  JournalLook look = lookAtJournal(files, journalPath, songFacts);
+  // A journal this user could not open may be its own, still to be finished: it is not removed.
+  check(files, look.openError, "open", journalPath);
+  if (!look.distrust.empty()) {
+    if (files.remove(journalPath) == 0 || !fileExists(files, journalPath)) return {};
+    notices.passOver(journalPath, look.distrust);
+    return look.distrust;
   }
+  std::optional<CheckedFile>& journal = look.journal;
+  if (!journal) return {};
+  const std::uint64_t songLength = song ? song->size : 0;
+  if (journalPending(journal->size(), songLength)) {
+    overwriteFromJournal(files, path, *journal, waitMs, false);
+    return {};
+  }
+  if (!isRecordUpdate(journal->size(), songLength)) {
+    journal->close();
+    files.remove(journalPath);
+    return {};
+  }
+  replayRecordUpdate(files, path, *journal, waitMs);
+  // A record's update left standing would be replayed again over later updates of that song.
+  if (files.remove(journalPath) == 0 || !fileExists(files, journalPath)) return {};
+  return "holds the update of a stored song, which replayed again would undo later updates";
+}
+
+void finishOverwriteOrRefuse(platform::FileSystem& files, const std::string& path,
+                             std::uint32_t waitMs, JournalNotices& notices) {
+  const std::string why = finishOverwriteFromJournal(files, path, waitMs, notices);
+  if (why.empty()) return;
+  throw base::IoError(0, "cannot store the new song in " + files.fullName(path) +
+                             ", which is left as it was: the journal " + journalOf(path) +
+                             " stands in the way and this user may not remove it; it " + why);
 }
 
 void finishInterruptedOverwrite(platform::FileSystem& files, const std::string& path,
-                                std::uint32_t waitMs) {
+                                std::uint32_t waitMs, JournalNotices& notices) {
   if (!fileExists(files, journalOf(path))) return;
   CheckedFile song = openForWriting(files, path, &platform::FileSystem::openOrCreate, waitMs);
-  finishOverwriteFromJournal(files, path, waitMs);
+  finishOverwriteFromJournal(files, path, waitMs, notices);
   song.close();
 }
 
@@ -152,8 +272,16 @@ void replaceContents(platform::FileSystem& files, CheckedFile& song, std::uint32
           " to " + journalPath +
               (blocked ? ", where a finished journal stands that this user may not remove" : ""));
     committed = true;
-    CheckedFile journal = openChecked(files, &platform::FileSystem::openForReading, journalPath);
-    overwriteFromJournal(files, song.path(), journal, waitMs, true);
+    const platform::FileFacts songFacts = song.regularFacts();
+    JournalLook look = lookAtJournal(files, journalPath, &songFacts);
+    check(files, look.openError, "open", journalPath);
+    if (!look.journal) {
+      throw base::IoError(0, "cannot finish storing the new song in " + song.path() +
+                                 ": the file in the place of its journal " + journalPath + " " +
+                                 look.distrust);
+    }
+    std::optional<CheckedFile>& journal = look.journal;
+    overwriteFromJournal(files, song.path(), *journal, waitMs, true);
   } catch (...) {
     if (committed) throw;
     // The copy's handle goes first so the copy can be removed; a failure to remove it is not
@@ -161,6 +289,26 @@ void replaceContents(platform::FileSystem& files, CheckedFile& song, std::uint32
     copy.reset();
     if (!copyPath.empty()) files.remove(copyPath);
     raiseUncommitted(files, song.path());
+  }
+}
+
+bool journalRecordUpdate(platform::FileSystem& files, const std::string& path,
+                         const RecordBytes& record) {
+  std::string copyPath;
+  try {
+    CheckedFile copy = createCopy(files, path);
+    copyPath = copy.path();
+    copy.write(record.data(), record.size());
+    copy.flush();
+    copy.close();
+    const std::string journalPath = journalOf(path);
+    check(files, files.renameToNew(copyPath, journalPath), "rename", copyPath,
+          " to " + journalPath);
+    return true;
+  } catch (const base::IoError& error) {
+    if (!copyPath.empty()) files.remove(copyPath);
+    if (files.isLackOfRoomOrAccess(error.code())) return false;
+    raiseUncommitted(files, path);
   }
 }
 

@@ -1,8 +1,9 @@
 // The mapping file read and replaced.
 #include "midi/mapping_file.h"
 
-#include <memory>
+#include <algorithm>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "library/checked_file.h"
@@ -17,7 +18,35 @@ bool bindsPart(const std::string& line, const Binding& binding) {
   return !mapping.bindings.empty() && SamePart(mapping.bindings.front(), binding);
 }
 
+// "line N: what is wrong", cut to the report's line length.
+std::string reportLine(const Problem& problem) {
+  constexpr std::string_view Cut = "...";
+  std::string line = "line " + std::to_string(problem.line) + ": " + problem.text;
+  if (line.size() > ReportLineLength) {
+    line.resize(ReportLineLength - Cut.size());
+    line += Cut;
+  }
+  return line;
+}
+
 }  // namespace
+
+std::string MappingReport(const std::string& file, std::vector<Problem> problems) {
+  std::ranges::stable_sort(problems, {}, &Problem::line);
+  std::string text =
+      "Some lines of the MIDI mapping " + file + " cannot be read; the other lines are in use.";
+  const std::size_t shown = std::min(problems.size(), MostReportedLines);
+  for (std::size_t i = 0; i < shown; ++i) {
+    text += '\n';
+    text += reportLine(problems[i]);
+  }
+  if (problems.size() > shown) {
+    text += "\n... and ";
+    text += std::to_string(problems.size() - shown);
+    text += " more lines";
+  }
+  return text;
+}
 
 MappingFile::MappingFile(platform::FileSystem& files, std::string name)
     : files_(files), name_(std::move(name)) {}
@@ -29,12 +58,7 @@ Mapping MappingFile::load() {
     text_ = DefaultMappingText();
     return ParseMapping(text_);
   }
-  library::CheckedFile file =
-      library::openChecked(files_, &platform::FileSystem::openForReading, name_);
-  std::string text(static_cast<std::size_t>(file.size()), '\0');
-  file.read(text.data(), text.size());
-  file.close();
-  text_ = std::move(text);
+  text_ = library::readWholeFile(files_, name_, MaxMappingBytes, "the MIDI mapping");
   return ParseMapping(text_);
 }
 
@@ -44,25 +68,8 @@ void MappingFile::add(const Binding& binding) {
   for (std::string line; std::getline(lines, line);)
     if (!bindsPart(line, binding)) text += line + "\n";
   text += BindingLine(binding) + "\n";
-  write(text);
+  library::replaceWholeFile(files_, name_, text);
   text_ = std::move(text);
-}
-
-void MappingFile::write(const std::string& text) {
-  std::string temporary;
-  std::unique_ptr<platform::File> opened;
-  library::check(files_, files_.createNew(name_ + ".", name_, temporary, opened),
-                 "create a file beside", name_);
-  try {
-    library::CheckedFile file(files_, std::move(opened), temporary);
-    file.write(text.data(), text.size());
-    file.flush();
-    file.close();
-    library::check(files_, files_.replace(temporary, name_), "replace", name_);
-  } catch (...) {
-    files_.remove(temporary);
-    throw;
-  }
 }
 
 }  // namespace midi

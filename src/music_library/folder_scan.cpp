@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string_view>
@@ -78,7 +79,8 @@ std::vector<FoundFile> ScanFolders(const std::vector<std::string>& folders,
       say("the music folder " + folder + " is not there");
       continue;
     }
-    walk.folder(folder, info);
+    // Absolute, so that a track has the path the tempo cache keeps it under.
+    walk.folder(std::filesystem::absolute(folder).lexically_normal().string(), info);
   }
   return std::move(walk.found);
 }

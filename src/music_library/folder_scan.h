@@ -20,10 +20,10 @@ struct FoundFile {
 // .oga or .mp3, in any case.
 bool IsTrackName(const std::string& name);
 
-// Every track file under the folders, recursively, symbolic links followed, each folder walked
-// once (a link back up, a loop, ends there). A folder that cannot be read is passed over with
-// one line to `say`; a file that goes while it is looked at is passed over. Stops early, with
-// what it found, when `stop` is set.
+// Every track file under the folders, by its absolute path ("." and ".." taken out),
+// recursively, symbolic links followed, each folder walked once (a link back up, a loop, ends
+// there). A folder that cannot be read is passed over with one line to `say`; a file that goes
+// while it is looked at is passed over. Stops early, with what it found, when `stop` is set.
 std::vector<FoundFile> ScanFolders(const std::vector<std::string>& folders,
                                    const std::function<void(const std::string&)>& say,
                                    const std::atomic<bool>& stop);

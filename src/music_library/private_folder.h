@@ -5,9 +5,9 @@
 
 namespace music_library {
 
-// Makes `folder` (and its missing parents, 0700) and checks it: a folder itself, not a
-// symbolic link, owned by the user, writable by no one else. Throws base::IoError saying what
-// is wrong.
+// Makes `folder` (0700, with its missing parents) and checks it with posix::checkOwnFolder: a
+// folder itself, not a symbolic link, owned by the user, writable by no one else. Throws
+// base::IoError saying what is wrong.
 void MakePrivateFolder(const std::string& folder);
 
 }  // namespace music_library

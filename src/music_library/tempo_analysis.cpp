@@ -11,7 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <filesystem>
-#include <thread>
+#include <regex>
 #include <utility>
 
 #include "base/errors.h"
@@ -37,6 +37,7 @@ AnalysisChild SpawnAnalysis(const std::string& program, const std::vector<std::s
   const pid_t pid = ::fork();
   if (pid == 0) {
     // Only calls that are safe after a fork in a program with threads, up to the exec.
+    ::setpgid(0, 0);
     ::setpriority(PRIO_PROCESS, 0, LowestPriority);
     ::dup2(pipeEnds[1], STDOUT_FILENO);
     const int nothing = ::open("/dev/null", O_WRONLY);
@@ -49,6 +50,7 @@ AnalysisChild SpawnAnalysis(const std::string& program, const std::vector<std::s
     ::close(pipeEnds[0]);
     return {};
   }
+  ::setpgid(pid, pid);  // at once, so that an end right after the start reaches the group
   ::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
   return {pid, pipeEnds[0]};
 }
@@ -65,17 +67,13 @@ std::string AnalysisProgram() {
   return "";
 }
 
-BackgroundAnalysis::BackgroundAnalysis(std::string program)
-    : program_(std::move(program)), slots_(std::max(1U, std::thread::hardware_concurrency()) - 1) {
-  slots_ = std::max<std::size_t>(slots_, 1);
-}
+BackgroundAnalysis::BackgroundAnalysis(std::string program) : program_(std::move(program)) {}
 
 BackgroundAnalysis::~BackgroundAnalysis() {
-  for (const Running& running : children_) {
-    ::kill(running.child.pid, SIGTERM);
-    ::close(running.child.output);
-    ::waitpid(running.child.pid, nullptr, 0);
-  }
+  if (!child_) return;
+  ::kill(-child_->child.pid, SIGTERM);
+  ::close(child_->child.output);
+  ::waitpid(child_->child.pid, nullptr, 0);
 }
 
 void BackgroundAnalysis::Analyse(std::size_t total, NextShare nextShare) {
@@ -86,11 +84,11 @@ void BackgroundAnalysis::Analyse(std::size_t total, NextShare nextShare) {
   }
   total_ += total;
   nextShare_ = std::move(nextShare);
-  startShares();
+  startShare();
 }
 
-void BackgroundAnalysis::startShares() {
-  while (children_.size() < slots_ && nextShare_) {
+void BackgroundAnalysis::startShare() {
+  while (!child_ && nextShare_) {
     const std::vector<std::string> share = nextShare_(ShareSize);
     if (share.empty()) {
       nextShare_ = nullptr;
@@ -101,7 +99,7 @@ void BackgroundAnalysis::startShares() {
       done_ += share.size();  // passed over: a later start tries again
       continue;
     }
-    children_.push_back({child, {}});
+    child_ = Running{child, {}};
   }
 }
 
@@ -115,6 +113,7 @@ bool BackgroundAnalysis::readFrom(Running& running, std::unordered_map<std::stri
     for (std::size_t end; (end = running.partLine.find('\n')) != std::string::npos;) {
       const std::string line = running.partLine.substr(0, end);
       running.partLine.erase(0, end + 1);
+      if (IsSectionLine(line)) continue;
       ++done_;
       std::string path;
       if (const std::optional<float> bpm = TempoOfLine(line, path)) found[path] = *bpm;
@@ -124,21 +123,23 @@ bool BackgroundAnalysis::readFrom(Running& running, std::unordered_map<std::stri
 
 std::unordered_map<std::string, float> BackgroundAnalysis::Poll() {
   std::unordered_map<std::string, float> found;
-  for (auto it = children_.begin(); it != children_.end();) {
-    if (readFrom(*it, found)) {
-      ++it;
-      continue;
-    }
-    ::close(it->child.output);
-    ::waitpid(it->child.pid, nullptr, 0);
-    it = children_.erase(it);
+  if (child_ && !readFrom(*child_, found)) {
+    ::close(child_->child.output);
+    ::waitpid(child_->child.pid, nullptr, 0);
+    child_.reset();
   }
-  startShares();
+  startShare();
   done_ = std::min(done_, total_);
   return found;
 }
 
+bool IsSectionLine(const std::string& line) {
+  static const std::regex Section(R"(  section [0-9]+ from [0-9]+\.[0-9]+ s  BPM [0-9]+\.[0-9]+$)");
+  return std::regex_search(line, Section);
+}
+
 std::optional<float> TempoOfLine(const std::string& line, std::string& path) {
+  if (IsSectionLine(line)) return std::nullopt;
   constexpr std::string_view Marker = "  BPM ";
   const std::size_t at = line.rfind(Marker);
   if (at == std::string::npos) return std::nullopt;

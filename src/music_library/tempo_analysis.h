@@ -1,6 +1,7 @@
-// The library's tracks without a tempo, analysed in the background: child processes at the
-// lowest priority, on all cores but one, each given a share of the tracks in turn; what they
-// find goes to the tempo cache, where the tempo column reads it.
+// The library's tracks without a tempo, analysed in the background: one child process at a time
+// at the lowest priority, corvane-songs analyse, which runs the analysis program on all cores but
+// one and keeps what it finds in the tempo cache, where the tempo column reads it; each child is
+// given a share of the tracks in turn.
 #pragma once
 
 #include <sys/types.h>
@@ -14,14 +15,19 @@
 
 namespace music_library {
 
-// A child analysing tracks: its process and the read end of its standard output, a line per
-// track done: "PATH  BPM 123.500" (folded into 70-180), or "PATH  no tempo: why".
+// A child analysing tracks: its process, which leads a process group of its own with the
+// analyses it runs, and the read end of its standard output, a line per track done in the order
+// given: "PATH  BPM 123.500" (folded into 70-180), or "PATH  no tempo: why", a track that changes
+// tempo followed by a line per section, "PATH  section 1 from 0.500 s  BPM 126.000".
 struct AnalysisChild {
   pid_t pid = -1;
   int output = -1;
 };
 
-// The tempo a child's line gives, in BPM unfolded as printed; none for a track without one.
+// Whether the line is one of a section's, after its track's own line.
+bool IsSectionLine(const std::string& line);
+// The tempo a track's line gives, in BPM as printed; none for a track without one and for a
+// section's line.
 std::optional<float> TempoOfLine(const std::string& line, std::string& path);
 
 // The one place a child is started: `program analyse PATH...` (corvane-songs, which fills the
@@ -36,7 +42,7 @@ class BackgroundAnalysis {
  public:
   // `program` empty: nothing is analysed.
   explicit BackgroundAnalysis(std::string program);
-  // Ends the children still running.
+  // Ends the child still running, with the analyses it runs.
   ~BackgroundAnalysis();
   BackgroundAnalysis(const BackgroundAnalysis&) = delete;
   BackgroundAnalysis& operator=(const BackgroundAnalysis&) = delete;
@@ -45,27 +51,26 @@ class BackgroundAnalysis {
   using NextShare = std::function<std::vector<std::string>(std::size_t count)>;
   // Analyses `total` tracks, as `nextShare` gives them, in place of those still waiting.
   void Analyse(std::size_t total, NextShare nextShare);
-  // Takes in what the children printed and starts the next shares; the tempos found since the
-  // last call, by path, as the children printed them.
+  // Takes in what the child printed and starts the next share; the tempos found since the last
+  // call, by path, as the child printed them.
   std::unordered_map<std::string, float> Poll();
 
   std::size_t done() const { return done_; }
   std::size_t total() const { return total_; }
-  bool running() const { return !children_.empty() || nextShare_ != nullptr; }
+  bool running() const { return child_.has_value() || nextShare_ != nullptr; }
 
  private:
   struct Running {
     AnalysisChild child;
     std::string partLine;  // what it printed after its last line break
   };
-  void startShares();
+  void startShare();
   // Takes in the lines the child printed; false once it ended.
   bool readFrom(Running& running, std::unordered_map<std::string, float>& found);
 
   std::string program_;
-  std::size_t slots_ = 1;
   NextShare nextShare_;  // nullptr once every share was given
-  std::vector<Running> children_;
+  std::optional<Running> child_;
   std::size_t done_ = 0;
   std::size_t total_ = 0;
 };

@@ -43,11 +43,12 @@ std::unordered_map<std::string, float> TrackTempos(
   }
   std::ostringstream cacheErrors;
   analysis::TempoCache(sources.tempoCache, cacheErrors)
-      .forEach([&](const analysis::TrackStamp& stamp, double bpm) {
+      .forEach([&](const analysis::TrackStamp& stamp, const analysis::Analysis& found) {
         const auto it = unstored.find(stamp.path);
-        if (it != unstored.end() && it->second->size == static_cast<std::int64_t>(stamp.size) &&
+        if (found.bpm && it != unstored.end() &&
+            it->second->size == static_cast<std::int64_t>(stamp.size) &&
             it->second->mtimeNs == stamp.modifiedNs) {
-          tempos[stamp.path] = tempo::EnteredBpm(analysis::FoldedTempo(bpm, sources.range));
+          tempos[stamp.path] = tempo::EnteredBpm(analysis::FoldedTempo(*found.bpm, sources.range));
         }
         return true;
       });

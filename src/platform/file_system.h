@@ -23,6 +23,11 @@ struct FileFacts {
   // Whether the name it was opened by is a symbolic link: a file named beside that name then
   // lies elsewhere than one beside the file itself.
   bool throughLink = false;
+  // Who may write it where the system has owners and permission bits (POSIX): its owner, its
+  // group and its permission bits. 0 elsewhere, where every file counts as the process's own.
+  std::uint32_t owner = 0;
+  std::uint32_t group = 0;
+  std::uint32_t permissions = 0;
 };
 
 class File {
@@ -71,6 +76,14 @@ class FileSystem {
   // Whether a lock's failure is its code for a lock held elsewhere, which File's locks give when
   // their wait ran out.
   virtual bool isHeldElsewhere(SystemError error) = 0;
+  // Whether an error says that a file could not be made or written for want of room or
+  // permission: a full disk or quota, a folder or file the user may not write, a name taken.
+  virtual bool isLackOfRoomOrAccess(SystemError error) = 0;
+  // The user the process acts as, in the terms of FileFacts::owner.
+  virtual std::uint32_t user() = 0;
+  // Whether `user` may write the file `file` describes: its owner, a member of its group when
+  // it is group-writable, anyone when it is writable by others, and the superuser.
+  virtual bool mayWrite(std::uint32_t user, const FileFacts& file) = 0;
 
   // Opens an existing file with read and write access, shared with other handles for reading,
   // writing and replacing it. Never creates the file. An open never waits for a peer (a FIFO
@@ -78,6 +91,10 @@ class FileSystem {
   virtual SystemError openExisting(const std::string& name, std::unique_ptr<File>& file) = 0;
   // Opens an existing file like `openExisting`, for reading only.
   virtual SystemError openForReading(const std::string& name, std::unique_ptr<File>& file) = 0;
+  // As `openForReading`, but never through a symbolic link: a link in the name's place is
+  // refused (ELOOP), so that a file another user may place there is not followed.
+  virtual SystemError openForReadingDirectly(const std::string& name,
+                                             std::unique_ptr<File>& file) = 0;
   // Opens a file like `openExisting`, creating it empty when there is none; never truncates.
   virtual SystemError openOrCreate(const std::string& name, std::unique_ptr<File>& file) = 0;
   // Creates a new empty file, opened like `openExisting`, named `prefix` followed by a text of
@@ -97,6 +114,8 @@ class FileSystem {
   virtual SystemError remove(const std::string& name) = 0;
   // Tells whether a file of that name exists; fails only when the system cannot tell.
   virtual SystemError exists(const std::string& name, bool& found) = 0;
+  // Tells whether the name itself is a symbolic link (false when there is no such file).
+  virtual SystemError isLink(const std::string& name, bool& link) = 0;
   // The files in the folder `prefix` points into whose names, written like `prefix`, begin
   // with it.
   virtual SystemError namesStartingWith(const std::string& prefix,

@@ -3,6 +3,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -16,6 +18,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace posix {
 namespace {
@@ -88,6 +91,9 @@ class File final : public platform::File {
     facts.size = static_cast<std::uint64_t>(status.st_size);
     facts.links = static_cast<std::uint32_t>(status.st_nlink);
     facts.throughLink = throughLink_;
+    facts.owner = status.st_uid;
+    facts.group = status.st_gid;
+    facts.permissions = status.st_mode & 07777;
     return 0;
   }
 
@@ -194,12 +200,13 @@ int openOnce(const std::string& name, int flags, mode_t mode) {
 
 // O_NONBLOCK keeps a FIFO's open from waiting for a writer; it changes nothing for a regular
 // file. The name is first opened without following a final symbolic link, which tells in the
-// same call whether it is one.
+// same call whether it is one; only `followLink` then opens what it leads to.
 platform::SystemError openFile(const std::string& name, int flags,
-                               std::unique_ptr<platform::File>& file, mode_t mode = 0666) {
+                               std::unique_ptr<platform::File>& file, mode_t mode = 0666,
+                               bool followLink = true) {
   flags |= O_CLOEXEC | O_NONBLOCK;
   int descriptor = openOnce(name, flags | O_NOFOLLOW, mode);
-  const bool throughLink = descriptor < 0 && errno == ELOOP;
+  const bool throughLink = descriptor < 0 && errno == ELOOP && followLink;
   if (throughLink) descriptor = openOnce(name, flags, mode);
   if (descriptor < 0) return lastError();
   file = std::make_unique<File>(descriptor, throughLink);
@@ -258,6 +265,24 @@ mode_t permissionsOf(const std::string& name) {
   return status.st_mode & 0777;
 }
 
+// Whether the user with that ID belongs to the group, as its primary group or another.
+bool isInGroup(uid_t user, gid_t group) {
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) {
+    return false;
+  }
+  if (entry.pw_gid == group) return true;
+  int count = 64;
+  std::vector<gid_t> groups(static_cast<std::size_t>(count));
+  while (::getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) < 0) {
+    groups.resize(static_cast<std::size_t>(count));
+  }
+  groups.resize(static_cast<std::size_t>(count));
+  return std::ranges::find(groups, group) != groups.end();
+}
+
 }  // namespace
 
 // A write past the limit of `ulimit -f` then fails with EFBIG, which the song file reports and
@@ -282,6 +307,27 @@ bool FileSystem::isHeldElsewhere(platform::SystemError error) {
   return error == EWOULDBLOCK;
 }
 
+bool FileSystem::isLackOfRoomOrAccess(platform::SystemError error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EEXIST: return true;
+    default: return false;
+  }
+}
+
+std::uint32_t FileSystem::user() {
+  return ::geteuid();
+}
+
+bool FileSystem::mayWrite(std::uint32_t user, const platform::FileFacts& file) {
+  if (user == 0 || user == file.owner || (file.permissions & S_IWOTH) != 0) return true;
+  return (file.permissions & S_IWGRP) != 0 && isInGroup(user, file.group);
+}
+
 platform::SystemError FileSystem::openExisting(const std::string& name,
                                                std::unique_ptr<platform::File>& file) {
   return openFile(name, O_RDWR, file);
@@ -290,6 +336,11 @@ platform::SystemError FileSystem::openExisting(const std::string& name,
 platform::SystemError FileSystem::openForReading(const std::string& name,
                                                  std::unique_ptr<platform::File>& file) {
   return openFile(name, O_RDONLY, file);
+}
+
+platform::SystemError FileSystem::openForReadingDirectly(const std::string& name,
+                                                         std::unique_ptr<platform::File>& file) {
+  return openFile(name, O_RDONLY, file, 0, false);
 }
 
 platform::SystemError FileSystem::openOrCreate(const std::string& name,
@@ -334,6 +385,16 @@ platform::SystemError FileSystem::exists(const std::string& name, bool& found) {
   found = ::stat(name.c_str(), &status) == 0;
   if (found || errno == ENOENT || errno == ENOTDIR) return 0;
   return lastError();
+}
+
+platform::SystemError FileSystem::isLink(const std::string& name, bool& link) {
+  struct stat status {};
+  link = false;
+  if (::lstat(name.c_str(), &status) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? 0 : lastError();
+  }
+  link = S_ISLNK(status.st_mode);
+  return 0;
 }
 
 platform::SystemError FileSystem::namesStartingWith(const std::string& prefix,

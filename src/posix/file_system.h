@@ -19,10 +19,17 @@ class FileSystem final : public platform::FileSystem {
   std::string fullName(const std::string& name) override;
   std::string describe(platform::SystemError error) override;
   bool isHeldElsewhere(platform::SystemError error) override;
+  bool isLackOfRoomOrAccess(platform::SystemError error) override;
+  // The effective user ID.
+  std::uint32_t user() override;
+  // Group membership as getgrouplist(3) tells it for the user's name.
+  bool mayWrite(std::uint32_t user, const platform::FileFacts& file) override;
   platform::SystemError openExisting(const std::string& name,
                                      std::unique_ptr<platform::File>& file) override;
   platform::SystemError openForReading(const std::string& name,
                                        std::unique_ptr<platform::File>& file) override;
+  platform::SystemError openForReadingDirectly(const std::string& name,
+                                               std::unique_ptr<platform::File>& file) override;
   platform::SystemError openOrCreate(const std::string& name,
                                      std::unique_ptr<platform::File>& file) override;
   platform::SystemError createNew(const std::string& prefix, const std::string& accessOf,
@@ -34,6 +41,7 @@ class FileSystem final : public platform::FileSystem {
   platform::SystemError renameToNew(const std::string& from, const std::string& to) override;
   platform::SystemError remove(const std::string& name) override;
   platform::SystemError exists(const std::string& name, bool& found) override;
+  platform::SystemError isLink(const std::string& name, bool& link) override;
   platform::SystemError namesStartingWith(const std::string& prefix,
                                           std::vector<std::string>& names) override;
 

@@ -51,11 +51,11 @@ void ErrorReporter::report(SDL_Window* parent, const std::string& caption,
     record(errorReportLine(caption, message));
     return;
   }
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, reportText(caption).c_str(),
-                               reportText(message).c_str(), parent) != 0) {
-    // No box could be shown (no display server fonts): the report still reaches someone.
-    std::cerr << errorReportLine(caption, message) << '\n';
-  }
+  // On the standard error stream too: a box may go unseen (no window manager places it) or not
+  // be shown at all.
+  std::cerr << errorReportLine(caption, message) << std::endl;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, reportText(caption).c_str(),
+                           reportText(message).c_str(), parent);
 }
 
 void ErrorReporter::record(const std::string& line) const {

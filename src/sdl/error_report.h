@@ -1,4 +1,5 @@
-// The general error report on Linux: a blocking message box, or in test mode a recorded line.
+// The general error report on Linux: a blocking message box, its text on stderr as well, or in
+// test mode a recorded line.
 #pragma once
 
 #include <string>
@@ -17,7 +18,7 @@ std::string errorReportLine(const std::string& caption, const std::string& messa
 
 class ErrorReporter {
  public:
-  // A message box with an error icon and one OK button.
+  // A message box with an error icon and one OK button, its text also on stderr.
   ErrorReporter() = default;
   // Records every report on stderr and, unless `reportFile` is empty, appends it to that file.
   static ErrorReporter recording(std::string reportFile);

@@ -15,8 +15,10 @@
 #include "sdl/form_window.h"
 #include "sdl/window_scale.h"
 #include "sdl/x11_errors.h"
+#include "sdl/x11_input.h"
 #include "ui/application.h"
 #include "ui/form.h"
+#include "ui/host.h"
 
 namespace sdl {
 namespace {
@@ -64,6 +66,9 @@ Host::Host(Clock& clock, ErrorReporter reporter, InputLog inputLog, int scale)
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
   }
+  // The X server's own events come too, each before what SDL makes of it: they carry the time
+  // the server got the input, where SDL's stamp is when it was read.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   scale_ = scale > 0 ? scale : screenScale();
 }
 
@@ -223,6 +228,7 @@ void Host::handle(const SDL_Event& event) {
       if (ui::Form* main = app_->mainForm()) app_->closeRequested(*main);
       break;
     case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
+    case SDL_SYSWMEVENT: handleSystemEvent(event.syswm); break;
     case SDL_MOUSEBUTTONDOWN: handleButtonDown(event.button); break;
     case SDL_MOUSEBUTTONUP: handleButtonUp(event.button); break;
     case SDL_MOUSEMOTION: handleMotion(event.motion); break;
@@ -257,6 +263,16 @@ void Host::handleWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
+// Every timed input event of the X server bounds the offset of its clock from ours; a press or
+// release of one of the three buttons gives the time of the SDL event that follows it.
+void Host::handleSystemEvent(const SDL_SysWMEvent& event) {
+  if (event.msg == nullptr) return;
+  const std::optional<ServerInput> input = serverInput(*event.msg);
+  if (!input) return;
+  const std::int64_t at = serverTime_.read(input->timeMs, clock_.nowMs());
+  if (input->button) buttonTimeMs_ = at;
+}
+
 void Host::handleButtonDown(const SDL_MouseButtonEvent& event) {
   const auto button = mouseButton(event.button);
   if (!button) return;
@@ -280,7 +296,7 @@ void Host::handleButtonDown(const SDL_MouseButtonEvent& event) {
   if (second) shift = shift.with(ui::Shift::Double);
   if (hovered_ && hovered_ != window) pointerLeft(*hovered_);
   hovered_ = window;
-  mouseDown(*window, *button, shift, at);
+  mouseDown(*window, *button, shift, at, eventTimeMs(event.timestamp));
 }
 
 void Host::handleButtonUp(const SDL_MouseButtonEvent& event) {
@@ -294,7 +310,7 @@ void Host::handleButtonUp(const SDL_MouseButtonEvent& event) {
   }
   if (!window) return;
   const ui::Point at = pointIn(*window, event.windowID, event.x, event.y);
-  mouseUp(*window, *button, modifiers_.held() | buttons_.state(), at);
+  mouseUp(*window, *button, modifiers_.held() | buttons_.state(), at, eventTimeMs(event.timestamp));
   const ui::Rect client{0, 0, window->form().width(), window->form().height()};
   if (!buttons_.any() && !client.contains(at)) pointerLeft(*window);
 }
@@ -326,7 +342,9 @@ void Host::handleKeyDown(const SDL_KeyboardEvent& event) {
   FormWindow* window = windowWithId(event.windowID);
   if (!window) return;
   const ui::ShiftState shift = modifiers_.held();
-  const std::uint16_t key = virtualKey(scancode, event.keysym.sym);
+  // NumLock as SDL holds it with the event, which follows the system's lamp.
+  const bool numLock = (event.keysym.mod & KMOD_NUM) != 0;
+  const std::uint16_t key = virtualKey(scancode, event.keysym.sym, numLock);
   if (key != 0 && shortcut_ && shortcut_(key, shift)) return;
   if (key != 0) keyDown(*window, key, shift);
   if (key == VirtualKeyF4 && shift == ui::ShiftState(ui::Shift::Alt)) {
@@ -355,15 +373,22 @@ void Host::presentAll() {
   }
 }
 
-void Host::mouseDown(FormWindow& window, ui::MouseButton button, ui::ShiftState shift,
-                     ui::Point at) {
-  inputLog_.mouseButton(true, window.form().name(), button, shift, at);
-  app_->mouseDown(window.form(), button, shift, at);
+std::int64_t Host::eventTimeMs(std::uint32_t timestamp) {
+  if (const std::optional<std::int64_t> server = std::exchange(buttonTimeMs_, std::nullopt))
+    return *server;
+  return ui::StampedTimeMs(clock_.nowMs(), SDL_GetTicks(), timestamp);
 }
 
-void Host::mouseUp(FormWindow& window, ui::MouseButton button, ui::ShiftState shift, ui::Point at) {
+void Host::mouseDown(FormWindow& window, ui::MouseButton button, ui::ShiftState shift, ui::Point at,
+                     std::int64_t timeMs) {
+  inputLog_.mouseButton(true, window.form().name(), button, shift, at);
+  app_->mouseDown(window.form(), button, shift, at, timeMs);
+}
+
+void Host::mouseUp(FormWindow& window, ui::MouseButton button, ui::ShiftState shift, ui::Point at,
+                   std::int64_t timeMs) {
   inputLog_.mouseButton(false, window.form().name(), button, shift, at);
-  app_->mouseUp(window.form(), button, shift, at);
+  app_->mouseUp(window.form(), button, shift, at, timeMs);
 }
 
 void Host::mouseMove(FormWindow& window, ui::ShiftState shift, ui::Point at) {

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "sdl/error_report.h"
 #include "sdl/input_log.h"
 #include "sdl/input_translation.h"
+#include "sdl/server_time.h"
 #include "sdl/tooltip_window.h"
 #include "ui/host.h"
 
@@ -69,6 +71,7 @@ class Host final : public ui::Host {
  private:
   void handle(const SDL_Event& event);
   void handleWindowEvent(const SDL_WindowEvent& event);
+  void handleSystemEvent(const SDL_SysWMEvent& event);
   void handleButtonDown(const SDL_MouseButtonEvent& event);
   void handleButtonUp(const SDL_MouseButtonEvent& event);
   void handleMotion(const SDL_MouseMotionEvent& event);
@@ -76,9 +79,14 @@ class Host final : public ui::Host {
   void handleKeyDown(const SDL_KeyboardEvent& event);
   void handleTextInput(const SDL_TextInputEvent& event);
   void presentAll();
-  // The raw input going to the toolkit, logged on its way.
-  void mouseDown(FormWindow& window, ui::MouseButton button, ui::ShiftState shift, ui::Point at);
-  void mouseUp(FormWindow& window, ui::MouseButton button, ui::ShiftState shift, ui::Point at);
+  // The moment on the clock of a button event: the X server's own time of it, read just before
+  // it, else the time SDL stamped it with (`timestamp`, SDL's ticks), when it read it.
+  std::int64_t eventTimeMs(std::uint32_t timestamp);
+  // The raw input going to the toolkit, logged on its way; a button's with its event's time.
+  void mouseDown(FormWindow& window, ui::MouseButton button, ui::ShiftState shift, ui::Point at,
+                 std::int64_t timeMs);
+  void mouseUp(FormWindow& window, ui::MouseButton button, ui::ShiftState shift, ui::Point at,
+               std::int64_t timeMs);
   void mouseMove(FormWindow& window, ui::ShiftState shift, ui::Point at);
   void keyDown(FormWindow& window, std::uint16_t key, ui::ShiftState shift);
   void character(FormWindow& window, char c);
@@ -107,6 +115,8 @@ class Host final : public ui::Host {
   FormWindow* pressed_ = nullptr;   // the window the held buttons went down in
   FormWindow* hovered_ = nullptr;   // the window the pointer is over
   bool keypadTextPending_ = false;  // a keypad key's text input is still to come and be dropped
+  ServerTime serverTime_;
+  std::optional<std::int64_t> buttonTimeMs_;  // the X server's time of the button event to come
   bool quit_ = false;
 };
 

@@ -62,6 +62,23 @@ std::uint16_t fixedKey(SDL_Scancode scancode) {
   }
 }
 
+// The navigation key a keypad key doubles as while NumLock is off; 0 for keypad 0 and 5, which
+// keep their own codes, and for every other key.
+std::uint16_t keypadNavigationKey(SDL_Scancode scancode) {
+  switch (scancode) {
+    case SDL_SCANCODE_KP_1: return vk::End;
+    case SDL_SCANCODE_KP_2: return vk::Down;
+    case SDL_SCANCODE_KP_3: return vk::Next;
+    case SDL_SCANCODE_KP_4: return vk::Left;
+    case SDL_SCANCODE_KP_6: return vk::Right;
+    case SDL_SCANCODE_KP_7: return vk::Home;
+    case SDL_SCANCODE_KP_8: return vk::Up;
+    case SDL_SCANCODE_KP_9: return vk::Prior;
+    case SDL_SCANCODE_KP_PERIOD: return vk::Delete;
+    default: return 0;
+  }
+}
+
 // Letters, digits and the US punctuation keys by the character the key produces.
 std::uint16_t characterKey(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<std::uint16_t>('A' + (key - SDLK_a));
@@ -132,7 +149,10 @@ constexpr int DoubleClickDistance = 4;
 
 }  // namespace
 
-std::uint16_t virtualKey(SDL_Scancode scancode, SDL_Keycode key) {
+std::uint16_t virtualKey(SDL_Scancode scancode, SDL_Keycode key, bool numLock) {
+  if (!numLock) {
+    if (const std::uint16_t navigation = keypadNavigationKey(scancode)) return navigation;
+  }
   if (const std::uint16_t fixed = fixedKey(scancode)) return fixed;
   if (const std::uint16_t typed = characterKey(key)) return typed;
   return positionKey(scancode);

@@ -12,10 +12,13 @@
 
 namespace sdl {
 
-// The Windows virtual-key code of a key, 0 for a key the console has no code for. Keypad keys
-// go by their scancode whatever NumLock says (keypad 0 is 96, keypad 5 is 101); letters,
-// digits and punctuation by the key they produce in the user's layout.
-std::uint16_t virtualKey(SDL_Scancode scancode, SDL_Keycode key);
+// The Windows virtual-key code of a key, 0 for a key the console has no code for. The keypad's
+// keys go by their scancode (keypad 0 is 96, keypad 5 is 101), except that with NumLock off
+// those that double as navigation keys are those keys, as Windows sends them (keypad 8 is Up,
+// keypad 4 Left, keypad 7 Home, the point Delete); keypad 0 and 5 keep their codes either way,
+// as the Windows host gives them. Letters, digits and punctuation go by the key they produce in
+// the user's layout.
+std::uint16_t virtualKey(SDL_Scancode scancode, SDL_Keycode key, bool numLock);
 
 // True for the keys whose text input the host drops: the keypad digits and decimal point.
 bool isKeypadKey(SDL_Scancode scancode);

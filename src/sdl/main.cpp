@@ -11,8 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include "analysis/analysis_child.h"
 #include "analysis/tempo_finder.h"
-#include "analysis/track_module.h"
 #include "app/console.h"
 #include "base/text_encoding.h"
 #include "freetype/font_engine.h"
@@ -132,7 +132,11 @@ struct Desk {
 
   app::Outside outside(platform::WindowSystem& windows, platform::DriverSystem& driver,
                        platform::TrackTempo* trackTempo = nullptr) {
-    return app::Outside{windows, driver, files, shell, localClock, locale, trackTempo};
+    return app::Outside{
+        windows,    driver,
+        files,      shell,
+        localClock, locale,
+        trackTempo, [](const std::string& text) { std::cerr << "corvane: " << text << '\n'; }};
   }
 };
 
@@ -240,7 +244,10 @@ void runOnBusPlayers(const sim::StudioOptions& options, const std::string& progr
       [&bus](platform::WindowHandle window) { return bus.trackUrl(window); },
       {options.lowestBpm, options.highestBpm},
       analysis::TempoCache(analysis::TempoCache::DefaultFile(), std::cerr), std::cerr,
-      analysis::AnalyseTrackInModule);
+      [program = analysis::AnalysisProgram()](const std::string& path,
+                                              const std::stop_token& stop) {
+        return analysis::AnalyseInChild(path, {program, true}, stop);
+      });
   TracedTempo trackTempo(tempoFinder, bus);
   app::Console console(desk.app, desk.outside(bus.windows(), bus.driver(), &trackTempo));
   bus.followDecks(console.state().PlayerWindow1, console.state().PlayerWindow2);
@@ -259,7 +266,8 @@ void runOnBusPlayers(const sim::StudioOptions& options, const std::string& progr
 
 int main(int argc, char* argv[]) {
   try {
-    const sim::StudioOptions options = sim::parseStudioOptions(argc, argv);
+    posix::FileSystem playlistFiles;
+    const sim::StudioOptions options = sim::parseStudioOptions(playlistFiles, argc, argv);
     if (options.help) {
       std::cout << sim::studioUsage(argv[0]);
       return 0;

@@ -2,10 +2,11 @@
 #include "sim/studio_options.h"
 
 #include <charconv>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string_view>
+
+#include "base/errors.h"
+#include "library/checked_file.h"
+#include "tempo/bpm_values.h"
 
 namespace sim {
 namespace {
@@ -69,55 +70,28 @@ std::uint32_t parseVersion(const std::string& text) {
 
 // Only a regular file of a playlist's size is read: a FIFO would keep the open waiting, and a
 // device or a huge file would be read until memory runs out.
-void checkPlaylistFile(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error) return;  // the open says what is wrong
-  const auto refuse = [&](const std::string& what) {
-    throw OptionError("cannot use \"" + path + "\" as the playlist file: " + what);
-  };
-  if (std::filesystem::is_directory(status)) refuse("it is a folder");
-  if (!std::filesystem::is_regular_file(status)) refuse("it is not a regular file");
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (!error && size > MaxPlaylistBytes) {
-    refuse("it holds " + std::to_string(size) + " bytes, and a playlist at most " +
-           std::to_string(MaxPlaylistBytes));
-  }
-}
-
-Playlist readPlaylist(const std::string& path) {
-  checkPlaylistFile(path);
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw OptionError("cannot read the playlist file \"" + path + "\"");
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) throw OptionError("cannot read the playlist file \"" + path + "\"");
+Playlist readPlaylist(platform::FileSystem& files, const std::string& path) {
+  std::string text;
   try {
-    return parsePlaylist(text.str());
+    text = library::readWholeFile(files, path, MaxPlaylistBytes, "the playlist file");
+  } catch (const base::IoError& error) {
+    throw OptionError(error.what());
+  }
+  try {
+    return parsePlaylist(text);
   } catch (const PlaylistError& error) {
     throw OptionError("playlist file \"" + path + "\", " + error.what());
   }
 }
 
-// "LOW-HIGH": a range of at least a factor of two, so that every tempo folds into it.
 void parseTempoRange(const std::string& text, StudioOptions& options) {
-  const std::size_t dash = text.find('-');
-  double lowest = 0;
-  double highest = 0;
-  const auto number = [](std::string_view part, double& value) {
-    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-    return !part.empty() && error == std::errc{} && end == part.data() + part.size();
-  };
-  if (dash == std::string::npos || !number(std::string_view(text).substr(0, dash), lowest) ||
-      !number(std::string_view(text).substr(dash + 1), highest) || lowest < 1 ||
-      highest < 2 * lowest || highest > 999) {
-    throw OptionError(
-        "--tempo-range takes LOW-HIGH in BPM, HIGH at least twice LOW and at most "
-        "999, like 70-180, not \"" +
-        text + "\"");
+  const std::optional<tempo::BpmRange> range = tempo::ParsedBpmRange(text);
+  if (!range) {
+    throw OptionError("--tempo-range takes " + std::string(tempo::BpmRangeRule) + ", not \"" +
+                      text + "\"");
   }
-  options.lowestBpm = lowest;
-  options.highestBpm = highest;
+  options.lowestBpm = range->lowest;
+  options.highestBpm = range->highest;
 }
 
 StudioOptions::Mix parseMix(const std::string& text) {
@@ -171,7 +145,8 @@ void refuseSimulatedStudio(const StudioOptions& options) {
 
 }  // namespace
 
-StudioOptions parseStudioOptions(const std::vector<std::string>& arguments) {
+StudioOptions parseStudioOptions(platform::FileSystem& files,
+                                 const std::vector<std::string>& arguments) {
   StudioOptions options;
   ArgumentReader reader(arguments);
   while (!reader.done()) {
@@ -181,7 +156,7 @@ StudioOptions parseStudioOptions(const std::vector<std::string>& arguments) {
     } else if (option == "--player-at") {
       options.playersAtMs.push_back(parseTime(reader.valueOf(option)));
     } else if (option == "--playlist") {
-      options.playlist = readPlaylist(reader.valueOf(option));
+      options.playlist = readPlaylist(files, reader.valueOf(option));
     } else if (option == "--no-card") {
       options.cardPresent = false;
     } else if (option == "--card-version") {
@@ -223,8 +198,8 @@ StudioOptions parseStudioOptions(const std::vector<std::string>& arguments) {
   return options;
 }
 
-StudioOptions parseStudioOptions(int argc, const char* const argv[]) {
-  return parseStudioOptions(std::vector<std::string>(argv, argv + argc));
+StudioOptions parseStudioOptions(platform::FileSystem& files, int argc, const char* const argv[]) {
+  return parseStudioOptions(files, std::vector<std::string>(argv, argv + argc));
 }
 
 std::string studioUsage(const std::string& programName) {
@@ -243,7 +218,6 @@ std::string studioUsage(const std::string& programName) {
          "  --monitor-output SINK  the output for the monitor (headphones); \"split\": the\n"
          "                         monitor on the master output's left, the master on its\n"
          "                         right; none given: no monitor\n"
-         "                         mixed through their Rate and Volume\n"
          "  --tempo-range LOW-HIGH with --mpris, the tempo detected from a track is halved or\n"
          "                         doubled into LOW..HIGH BPM (default 70-180)\n"
          "  --players N            players started with the console: 0, 1 or 2 (default 2)\n"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/forward.h"
 #include "sim/playlist.h"
 
 namespace sim {
@@ -50,9 +51,10 @@ struct StudioOptions {
 };
 
 // argv[0] is the program's name. Throws OptionError, also for --mpris with an option of the
-// simulated studio; --help sets `help` and stops there.
-StudioOptions parseStudioOptions(int argc, const char* const argv[]);
-StudioOptions parseStudioOptions(const std::vector<std::string>& arguments);
+// simulated studio; --help sets `help` and stops there. A playlist file is read from `files`.
+StudioOptions parseStudioOptions(platform::FileSystem& files, int argc, const char* const argv[]);
+StudioOptions parseStudioOptions(platform::FileSystem& files,
+                                 const std::vector<std::string>& arguments);
 
 // The --help text.
 std::string studioUsage(const std::string& programName);

@@ -8,6 +8,7 @@ namespace soundserver {
 namespace {
 
 constexpr int FullLevel = 64;
+constexpr int LowestWordVolume = 1;
 constexpr double DecibelsPerStep = 0.5;
 
 struct StepRange {
@@ -41,8 +42,11 @@ double monitorGain(int steps) {
 PathGains pathGains(const DeckMix& mix, int masterSteps, int monitorSteps) {
   PathGains gains;
   gains.master = levelGain(mix.level) * masterGain(masterSteps);
-  if (mix.monitoredVolume)
-    gains.monitor = levelGain(*mix.monitoredVolume) * monitorGain(monitorSteps);
+  if (mix.monitoredVolume) {
+    // The word counts a volume of 0 as 1: 1 is the fader at 0, silent here too.
+    const int volume = *mix.monitoredVolume > LowestWordVolume ? *mix.monitoredVolume : 0;
+    gains.monitor = levelGain(volume) * monitorGain(monitorSteps);
+  }
   return gains;
 }
 

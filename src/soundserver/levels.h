@@ -19,7 +19,8 @@ double monitorGain(int steps);
 
 // What a channel word carries for the two paths: the level after the crossfader, and with
 // monitoring on the deck's volume, which its monitor path plays before the crossfader so that
-// a deck faded out of the master can be prelistened.
+// a deck faded out of the master can be prelistened. The word carries the fader at 0 as volume
+// 1, which the monitor path so takes as silence.
 struct DeckMix {
   int level = 0;
   std::optional<int> monitoredVolume;  // none: monitoring off

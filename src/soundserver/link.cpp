@@ -4,18 +4,21 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace soundserver {
 namespace {
 
-constexpr auto ConnectWait = std::chrono::seconds(5);
-constexpr auto CloseWait = std::chrono::seconds(3);
-constexpr auto PollStep = std::chrono::milliseconds(2);
-constexpr pa_usec_t ReconnectEveryUs = 1000 * 1000;
+constexpr pa_usec_t ConnectWaitUs = 5 * PA_USEC_PER_SEC;
+constexpr pa_usec_t CloseWaitUs = 3 * PA_USEC_PER_SEC;
+constexpr pa_usec_t ReconnectEveryUs = PA_USEC_PER_SEC;
 constexpr const char* ClientName = "Corvane";
+
+timeval deadlineAfter(pa_usec_t bound) {
+  timeval at{};
+  pa_timeval_add(pa_gettimeofday(&at), bound);
+  return at;
+}
 
 }  // namespace
 
@@ -32,36 +35,48 @@ Server::Link::~Link() {
   pa_threaded_mainloop_free(loop_);
 }
 
-void Server::Link::withLock(const std::function<void()>& work) const {
-  pa_threaded_mainloop_lock(loop_);
-  work();
-  pa_threaded_mainloop_unlock(loop_);
+// With the lock held, on the console's thread, while the loop runs: the loop's callbacks signal
+// every change, and a time event signals the deadline, since the loop has no timed wait.
+bool Server::Link::waitFor(const std::function<bool()>& done, const timeval& deadline) {
+  struct Bound {
+    pa_threaded_mainloop* loop;
+    bool passed = false;
+  } bound{loop_};
+  pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+  pa_time_event* event = api->time_new(
+      api, &deadline,
+      [](pa_mainloop_api*, pa_time_event*, const timeval*, void* userdata) {
+        auto* reached = static_cast<Bound*>(userdata);
+        reached->passed = true;
+        pa_threaded_mainloop_signal(reached->loop, 0);
+      },
+      &bound);
+  while (!done() && !bound.passed) pa_threaded_mainloop_wait(loop_);
+  api->time_free(event);
+  return done();
 }
 
-// With the lock held; lets the loop's thread run between the looks.
-bool Server::Link::waitFor(const std::function<bool()>& done,
-                           std::chrono::steady_clock::duration bound) {
-  const auto deadline = std::chrono::steady_clock::now() + bound;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    pa_threaded_mainloop_unlock(loop_);
-    std::this_thread::sleep_for(PollStep);
-    pa_threaded_mainloop_lock(loop_);
-  }
-  return true;
+void Server::Link::setPhase(Phase phase) {
+  phase_ = phase;
+  pa_threaded_mainloop_signal(loop_, 0);
 }
 
 void Server::Link::start() {
-  pa_threaded_mainloop_lock(loop_);
-  connect();
-  if (pa_threaded_mainloop_start(loop_) < 0) fatal_ = "cannot start the link to the sound server";
-  const bool answered =
-      waitFor([this] { return !fatal_.empty() || phase_ == Phase::Ready; }, ConnectWait);
-  if (!answered) fatal_ = "the sound server did not answer in time";
-  started_ = true;
-  const std::string fatal = fatal_;
-  const bool noServer = !answered_;
-  pa_threaded_mainloop_unlock(loop_);
+  std::string fatal;
+  bool noServer = false;
+  {
+    const LoopLock lock(loop_);
+    connect();
+    if (pa_threaded_mainloop_start(loop_) < 0) {
+      fatal_ = "cannot start the link to the sound server";
+    } else if (!waitFor([this] { return !fatal_.empty() || phase_ == Phase::Ready; },
+                        deadlineAfter(ConnectWaitUs))) {
+      fatal_ = "the sound server did not answer in time";
+    }
+    started_ = true;
+    fatal = fatal_;
+    noServer = !answered_;
+  }
   if (fatal.empty()) return;
   close();
   if (noServer) throw NoServerError(fatal);
@@ -69,7 +84,7 @@ void Server::Link::start() {
 }
 
 void Server::Link::connect() {
-  phase_ = Phase::Connecting;
+  setPhase(Phase::Connecting);
   context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), ClientName);
   pa_context_set_state_callback(
       context_, [](pa_context*, void* link) { static_cast<Link*>(link)->contextStateChanged(); },
@@ -80,59 +95,67 @@ void Server::Link::connect() {
         static_cast<Link*>(link)->inputEvent(type, index);
       },
       this);
-  // A server of the desktop's is reached, never one started for the console.
-  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-    lost(pa_strerror(pa_context_errno(context_)));
-  }
+  // A server of the desktop's is reached, never one started for the console. A connect that
+  // fails at once may already have been lost through the state callback.
+  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) lost();
 }
 
 void Server::Link::contextStateChanged() {
   switch (pa_context_get_state(context_)) {
     case PA_CONTEXT_READY:
       answered_ = true;
-      replies_.ignore(
+      Replies::sent(
           pa_context_subscribe(context_, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr));
       askServer();
       break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
-      if (phase_ != Phase::Closing && phase_ != Phase::Closed) {
-        lost(pa_strerror(pa_context_errno(context_)));
-      }
+      if (phase_ != Phase::Closing && phase_ != Phase::Closed) lost();
       break;
     default: break;
   }
 }
 
-// The players play on as the server leaves them; the console tries again every second and
-// says so once.
-void Server::Link::lost(const std::string& why) {
+// The one way a connection ends before the close, whoever notices first: only the first call
+// for a connection acts. The players play on as the server leaves them; the console tries again
+// every second and says so once.
+void Server::Link::lost() {
+  if (context_ == nullptr) return;
+  const std::string why = pa_strerror(pa_context_errno(context_));
   if (!started_) {
     fatal_ = "no sound server answers (" + why + ")";
-    phase_ = Phase::Lost;
-    return;
-  }
-  if (!saidLost_) {
+  } else if (!saidLost_) {
     say_("the sound server went away (" + why +
          "): the players play on as it left them, and the console reconnects when it returns");
     saidLost_ = true;
   }
-  phase_ = Phase::Lost;
+  reconnectLater();
+}
+
+// Nothing of this connection is kept; after the start a new one is tried a second later.
+void Server::Link::reconnectLater() {
+  dropContext();
+  decks_ = {};
+  splitModules_.clear();
+  streams_.clear();
+  closing_ = 0;  // its answers never come
+  setPhase(Phase::Lost);
+  if (started_) scheduleReconnect();
+}
+
+void Server::Link::dropContext() {
+  if (context_ == nullptr) return;
   pa_context_set_state_callback(context_, nullptr, nullptr);
   pa_context_set_subscribe_callback(context_, nullptr, nullptr);
   pa_context_disconnect(context_);
   replies_.dropContext(context_);
   context_ = nullptr;
-  decks_ = {};
-  splitModules_.clear();
-  streams_.clear();
-  scheduleReconnect();
 }
 
 void Server::Link::scheduleReconnect() {
+  if (reconnect_ != nullptr) return;
   pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
-  timeval at{};
-  pa_timeval_add(pa_gettimeofday(&at), ReconnectEveryUs);
+  const timeval at = deadlineAfter(ReconnectEveryUs);
   reconnect_ = api->time_new(
       api, &at,
       [](pa_mainloop_api* loopApi, pa_time_event* event, const timeval*, void* userdata) {
@@ -146,17 +169,17 @@ void Server::Link::scheduleReconnect() {
 }
 
 void Server::Link::askServer() {
-  replies_.ignore(pa_context_get_server_info(
-      context_, Replies::serverInfo,
-      replies_.add<ServerInfoReply>(nullptr, [this](const pa_server_info* info) {
-        defaultSink_ =
-            info != nullptr && info->default_sink_name != nullptr ? info->default_sink_name : "";
-        checkOutputs();
-      })));
+  auto* reply = replies_.add<ServerInfoReply>(nullptr, [this](const pa_server_info* info) {
+    defaultSink_ =
+        info != nullptr && info->default_sink_name != nullptr ? info->default_sink_name : "";
+    checkOutputs();
+  });
+  replies_.sent(pa_context_get_server_info(context_, Replies::serverInfo, reply), reply);
 }
 
-// The outputs named on the command line must be there: at start it is a bad option; later the
-// paths to a missing one are not built until it comes back with the server.
+// The outputs named on the command line must be there: at start it is a bad option; after an
+// outage the server is not back for the console until they are (a server may answer before it
+// has put its outputs back), and the console says so once and tries again every second.
 void Server::Link::checkOutputs() {
   std::vector<std::string> named;
   if (!outputs_.master.empty()) named.push_back(outputs_.master);
@@ -168,35 +191,44 @@ void Server::Link::checkOutputs() {
                                   "\" (pactl list short sinks lists its outputs)";
       if (!started_) {
         fatal_ = problem;
+        pa_threaded_mainloop_signal(loop_, 0);
         return;
       }
-      say_(problem);
+      if (!saidMissing_) say_(problem);
+    }
+    if (!missing->empty()) {
+      saidMissing_ = true;
+      reconnectLater();
+      return;
     }
     clearLeftovers();
   });
   for (const std::string& name : named) {
     auto found = std::make_shared<bool>(false);
-    replies_.ignore(
-        pa_context_get_sink_info_by_name(context_, name.c_str(), Replies::list<pa_sink_info>,
-                                         replies_.add<ListReply<pa_sink_info>>(
-                                             group, [found](const pa_sink_info&) { *found = true; },
-                                             [missing, found, name] {
-                                               if (!*found) missing->push_back(name);
-                                             })));
+    auto* reply = replies_.add<ListReply<pa_sink_info>>(
+        group, [found](const pa_sink_info&) { *found = true; },
+        [missing, found, name] {
+          if (!*found) missing->push_back(name);
+        });
+    replies_.sent(pa_context_get_sink_info_by_name(context_, name.c_str(),
+                                                   Replies::list<pa_sink_info>, reply),
+                  reply);
   }
 }
 
 // What a console killed earlier left: its modules, found by their names.
 void Server::Link::clearLeftovers() {
-  phase_ = Phase::Building;
+  setPhase(Phase::Building);
   auto group = replies_.group([this] { build(); });
-  replies_.ignore(pa_context_get_module_info_list(
-      context_, Replies::list<pa_module_info>,
+  auto* reply =
       replies_.add<ListReply<pa_module_info>>(group, [this, group](const pa_module_info& info) {
         if (info.argument == nullptr || !soundserver::isConsoleModule(info.argument)) return;
-        replies_.ignore(pa_context_unload_module(context_, info.index, Replies::success,
-                                                 replies_.add<SuccessReply>(group, [](bool) {})));
-      })));
+        auto* unloaded = replies_.add<SuccessReply>(group, [](bool) {});
+        replies_.sent(pa_context_unload_module(context_, info.index, Replies::success, unloaded),
+                      unloaded);
+      });
+  replies_.sent(pa_context_get_module_info_list(context_, Replies::list<pa_module_info>, reply),
+                reply);
 }
 
 void Server::Link::build() {
@@ -220,16 +252,17 @@ void Server::Link::build() {
 void Server::Link::load(const GroupHold& group, const ModuleLoad& module,
                         std::function<void(std::uint32_t)> loaded) {
   const std::string what = module.name + " " + module.argument;
-  replies_.ignore(pa_context_load_module(
-      context_, module.name.c_str(), module.argument.c_str(), Replies::index,
-      replies_.add<IndexReply>(group,
-                               [this, what, loaded = std::move(loaded)](std::uint32_t index) {
-                                 if (index == PA_INVALID_INDEX) {
-                                   say_("the sound server did not load " + what + " (" +
-                                        pa_strerror(pa_context_errno(context_)) + ")");
-                                 }
-                                 loaded(index);
-                               })));
+  auto* reply = replies_.add<IndexReply>(
+      group, [this, what, loaded = std::move(loaded)](std::uint32_t index) {
+        if (index == PA_INVALID_INDEX) {
+          say_("the sound server did not load " + what + " (" +
+               pa_strerror(pa_context_errno(context_)) + ")");
+        }
+        loaded(index);
+      });
+  replies_.sent(pa_context_load_module(context_, module.name.c_str(), module.argument.c_str(),
+                                       Replies::index, reply),
+                reply);
 }
 
 // The deck's output, and its index once it is there: the players' streams move onto it by it.
@@ -238,10 +271,11 @@ void Server::Link::buildDeckSink(const GroupHold& group, int deck) {
   load(group, modules_.deckSink(deck), [this, deck, &state, group](std::uint32_t module) {
     state.module = module;
     if (module == PA_INVALID_INDEX) return;
-    replies_.ignore(pa_context_get_sink_info_by_name(
-        context_, deckSinkName(deck).c_str(), Replies::list<pa_sink_info>,
-        replies_.add<ListReply<pa_sink_info>>(
-            group, [&state](const pa_sink_info& info) { state.sink = info.index; })));
+    auto* reply = replies_.add<ListReply<pa_sink_info>>(
+        group, [&state](const pa_sink_info& info) { state.sink = info.index; });
+    replies_.sent(pa_context_get_sink_info_by_name(context_, deckSinkName(deck).c_str(),
+                                                   Replies::list<pa_sink_info>, reply),
+                  reply);
   });
 }
 
@@ -257,15 +291,13 @@ void Server::Link::buildPath(const GroupHold& group, int deck, std::size_t path,
 
 // Everything is built: the streams already there are looked at, the new ones as they come.
 void Server::Link::becomeReady() {
-  phase_ = Phase::Ready;
+  setPhase(Phase::Ready);
   if (saidLost_) {
     say_("the sound server is back: the decks are routed on it again");
     saidLost_ = false;
   }
-  replies_.ignore(pa_context_get_sink_input_info_list(
-      context_, Replies::list<pa_sink_input_info>,
-      replies_.add<ListReply<pa_sink_input_info>>(
-          nullptr, [this](const pa_sink_input_info& info) { takeInput(info); })));
+  saidMissing_ = false;
+  lookAtInputs(PA_INVALID_INDEX);
 }
 
 // The streams go back first: the server takes the requests in order, so none is left on an
@@ -276,7 +308,7 @@ void Server::Link::tearDown() {
   for (const DeckState& deck : decks_) {
     for (const PathState& path : deck.paths) {
       if (path.input == PA_INVALID_INDEX) continue;
-      replies_.ignore(pa_context_set_sink_input_mute(context_, path.input, 1, nullptr, nullptr));
+      Replies::sent(pa_context_set_sink_input_mute(context_, path.input, 1, nullptr, nullptr));
     }
   }
   for (const auto& [index, stream] : streams_) {
@@ -290,40 +322,31 @@ void Server::Link::tearDown() {
   for (const DeckState& deck : decks_) modules.push_back(deck.module);
   for (const std::uint32_t module : modules) {
     if (module == PA_INVALID_INDEX) continue;
-    ++closing_;
-    replies_.ignore(pa_context_unload_module(
-        context_, module, Replies::success,
-        replies_.add<SuccessReply>(nullptr, [this](bool) { --closing_; })));
+    auto* reply = closingReply();
+    replies_.sent(pa_context_unload_module(context_, module, Replies::success, reply), reply);
   }
 }
 
 void Server::Link::close() {
-  pa_threaded_mainloop_lock(loop_);
-  if (phase_ == Phase::Closed) {
-    pa_threaded_mainloop_unlock(loop_);
-    return;
+  {
+    const LoopLock lock(loop_);
+    if (phase_ == Phase::Closed) return;
+    const timeval deadline = deadlineAfter(CloseWaitUs);
+    // Modules being loaded are waited for, so that none is left behind unknown.
+    waitFor([this] { return phase_ != Phase::Building; }, deadline);
+    const bool connected = phase_ == Phase::Ready;
+    setPhase(Phase::Closing);
+    if (reconnect_ != nullptr) {
+      pa_threaded_mainloop_get_api(loop_)->time_free(reconnect_);
+      reconnect_ = nullptr;
+    }
+    if (connected) {
+      tearDown();
+      waitFor([this] { return closing_ <= 0; }, deadline);
+    }
+    dropContext();
+    setPhase(Phase::Closed);
   }
-  // Modules being loaded are waited for, so that none is left behind unknown.
-  waitFor([this] { return phase_ != Phase::Building && phase_ != Phase::Connecting; }, CloseWait);
-  const bool connected = phase_ == Phase::Ready;
-  phase_ = Phase::Closing;
-  if (reconnect_ != nullptr) {
-    pa_threaded_mainloop_get_api(loop_)->time_free(reconnect_);
-    reconnect_ = nullptr;
-  }
-  if (connected) {
-    tearDown();
-    waitFor([this] { return closing_ <= 0; }, CloseWait);
-  }
-  if (context_ != nullptr) {
-    pa_context_set_state_callback(context_, nullptr, nullptr);
-    pa_context_set_subscribe_callback(context_, nullptr, nullptr);
-    pa_context_disconnect(context_);
-    replies_.dropContext(context_);
-    context_ = nullptr;
-  }
-  phase_ = Phase::Closed;
-  pa_threaded_mainloop_unlock(loop_);
   pa_threaded_mainloop_stop(loop_);
   replies_.freeDroppedContexts();
 }

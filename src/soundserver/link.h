@@ -6,7 +6,6 @@
 #include <pulse/pulseaudio.h>
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,6 +22,18 @@ namespace soundserver {
 // A deck's two paths, in DeckState::paths.
 constexpr std::size_t MasterPath = 0;
 constexpr std::size_t MonitorPath = 1;
+
+// The mainloop's lock for a scope, so that a throw cannot leave it held.
+class LoopLock {
+ public:
+  explicit LoopLock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
+  ~LoopLock() { pa_threaded_mainloop_unlock(loop_); }
+  LoopLock(const LoopLock&) = delete;
+  LoopLock& operator=(const LoopLock&) = delete;
+
+ private:
+  pa_threaded_mainloop* loop_;
+};
 
 // Every member is touched with the mainloop's lock held: by the callbacks on the loop's own
 // thread, which hold it, and by the console's thread through Server, which takes it.
@@ -60,11 +71,13 @@ class Server::Link {
     std::uint32_t origin = PA_INVALID_INDEX;  // the last output it was seen on that is no deck's
   };
 
-  void withLock(const std::function<void()>& work) const;
-  bool waitFor(const std::function<bool()>& done, std::chrono::steady_clock::duration bound);
+  bool waitFor(const std::function<bool()>& done, const timeval& deadline);
+  void setPhase(Phase phase);
   void connect();
   void contextStateChanged();
-  void lost(const std::string& why);
+  void lost();
+  void reconnectLater();
+  void dropContext();
   void scheduleReconnect();
   void askServer();
   void checkOutputs();
@@ -76,6 +89,7 @@ class Server::Link {
   void buildPath(const GroupHold& group, int deck, std::size_t path, const std::string& sink);
   void becomeReady();
   void inputEvent(pa_subscription_event_type_t type, std::uint32_t index);
+  void lookAtInputs(std::uint32_t index);
   void takeInput(const pa_sink_input_info& info);
   bool takePathInput(const pa_sink_input_info& info);
   bool isConsoleModule(std::uint32_t module) const;
@@ -85,6 +99,7 @@ class Server::Link {
   void routeAll();
   void route(std::uint32_t index, Stream& stream);
   void moveBack(std::uint32_t index, const Stream& stream);
+  SuccessReply* closingReply();
   void tearDown();
   std::string masterSink() const;
   std::string masterPathSink() const;
@@ -102,6 +117,7 @@ class Server::Link {
   std::string fatal_;      // why the start failed
   bool answered_ = false;  // at start: a server answered, the failure is another
   bool saidLost_ = false;
+  bool saidMissing_ = false;  // an output named on the command line, since the server went
   std::string defaultSink_;
   std::array<DeckWish, 2> wishes_{};
   std::array<DeckState, 2> decks_{};

@@ -34,6 +34,19 @@ void Replies::success(pa_context*, int success, void* userdata) {
   reply->owner->finish(reply);
 }
 
+bool Replies::sent(pa_operation* operation, Reply* reply) {
+  if (sent(operation)) return true;
+  reply->refuse();
+  finish(reply);
+  return false;
+}
+
+bool Replies::sent(pa_operation* operation) {
+  if (operation == nullptr) return false;
+  pa_operation_unref(operation);
+  return true;
+}
+
 void Replies::dropContext(pa_context* context) {
   ++connection_;
   replies_.clear();

@@ -34,6 +34,8 @@ using GroupHold = std::shared_ptr<Group>;
 
 struct Reply {
   virtual ~Reply() = default;
+  // The answer of a request libpulse refused: an end without items, no index, a failure.
+  virtual void refuse() = 0;
   Replies* owner = nullptr;
   GroupHold group;
   std::list<std::unique_ptr<Reply>>::iterator self;
@@ -44,6 +46,9 @@ template <typename Info>
 struct ListReply final : Reply {
   explicit ListReply(std::function<void(const Info&)> onItem, std::function<void()> onEnd = {})
       : item(std::move(onItem)), end(std::move(onEnd)) {}
+  void refuse() override {
+    if (end) end();
+  }
   std::function<void(const Info&)> item;
   std::function<void()> end;
 };
@@ -51,16 +56,19 @@ struct ListReply final : Reply {
 struct ServerInfoReply final : Reply {
   explicit ServerInfoReply(std::function<void(const pa_server_info*)> onAnswer)
       : call(std::move(onAnswer)) {}
+  void refuse() override { call(nullptr); }
   std::function<void(const pa_server_info*)> call;
 };
 
 struct IndexReply final : Reply {
   explicit IndexReply(std::function<void(std::uint32_t)> onAnswer) : call(std::move(onAnswer)) {}
+  void refuse() override { call(PA_INVALID_INDEX); }
   std::function<void(std::uint32_t)> call;
 };
 
 struct SuccessReply final : Reply {
   explicit SuccessReply(std::function<void(bool)> onAnswer) : call(std::move(onAnswer)) {}
+  void refuse() override { call(false); }
   std::function<void(bool)> call;
 };
 
@@ -91,10 +99,12 @@ class Replies {
   static void index(pa_context*, std::uint32_t index, void* userdata);
   static void success(pa_context*, int success, void* userdata);
 
-  // A request whose progress nobody follows.
-  static void ignore(pa_operation* operation) {
-    if (operation != nullptr) pa_operation_unref(operation);
-  }
+  // Whether libpulse took the request: one it refuses (no operation, as on a connection that
+  // is going) is a failed request, whose `reply` is answered at once as refused, so that its
+  // group does not wait for it.
+  bool sent(pa_operation* operation, Reply* reply);
+  // The same for a request whose answer nobody takes.
+  static bool sent(pa_operation* operation);
   // A disconnected context: its requests are never answered; it is freed later, off its own
   // callbacks, by freeDroppedContexts().
   void dropContext(pa_context* context);

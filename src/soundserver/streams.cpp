@@ -19,6 +19,16 @@ std::optional<std::uint32_t> processOf(const pa_proplist* list) {
   return process;
 }
 
+// Whether a path's stream plays at the gain last set on it, within what the server's own
+// conversions of a volume change.
+bool playsAt(const pa_cvolume& volume, std::optional<double> gain) {
+  constexpr pa_volume_t Slack = 4;
+  if (!gain) return false;
+  const pa_volume_t wanted = pa_sw_volume_from_linear(*gain);
+  const pa_volume_t now = pa_cvolume_max(&volume);
+  return (now > wanted ? now - wanted : wanted - now) <= Slack;
+}
+
 }  // namespace
 
 void Server::Link::inputEvent(pa_subscription_event_type_t type, std::uint32_t index) {
@@ -33,10 +43,19 @@ void Server::Link::inputEvent(pa_subscription_event_type_t type, std::uint32_t i
     }
     return;
   }
-  replies_.ignore(pa_context_get_sink_input_info(
-      context_, index, Replies::list<pa_sink_input_info>,
-      replies_.add<ListReply<pa_sink_input_info>>(
-          nullptr, [this](const pa_sink_input_info& info) { takeInput(info); })));
+  lookAtInputs(index);
+}
+
+// One stream (`index`), or all of them (PA_INVALID_INDEX), taken as the server tells them.
+void Server::Link::lookAtInputs(std::uint32_t index) {
+  auto* reply = replies_.add<ListReply<pa_sink_input_info>>(
+      nullptr, [this](const pa_sink_input_info& info) { takeInput(info); });
+  pa_operation* asked =
+      index == PA_INVALID_INDEX
+          ? pa_context_get_sink_input_info_list(context_, Replies::list<pa_sink_input_info>, reply)
+          : pa_context_get_sink_input_info(context_, index, Replies::list<pa_sink_input_info>,
+                                           reply);
+  replies_.sent(asked, reply);
 }
 
 void Server::Link::takeInput(const pa_sink_input_info& info) {
@@ -51,14 +70,16 @@ void Server::Link::takeInput(const pa_sink_input_info& info) {
   if (phase_ == Phase::Ready) route(info.index, stream);
 }
 
-// A path's own stream: its gain is set as soon as it is known, and the deck's player is moved
-// onto the deck only once both paths play at their gains.
+// A path's own stream: its gain is set as soon as it is known, and set again when the stream
+// plays at another (a server that restores a stream's last volume after the console has set
+// it, as PipeWire's session manager does, or a user's mixer); the deck's player is moved onto
+// the deck only once both paths play at their gains.
 bool Server::Link::takePathInput(const pa_sink_input_info& info) {
   if (info.owner_module == PA_INVALID_INDEX) return false;
   for (std::size_t deck = 0; deck < decks_.size(); ++deck) {
     for (PathState& path : decks_[deck].paths) {
       if (path.module != info.owner_module) continue;
-      if (path.input != info.index) path.applied.reset();
+      if (path.input != info.index || !playsAt(info.volume, path.applied)) path.applied.reset();
       path.input = info.index;
       path.channels = info.volume.channels;
       applyGains(deck);
@@ -101,9 +122,11 @@ void Server::Link::applyGains(std::size_t deck) {
     if (path.input == PA_INVALID_INDEX || path.applied == gains[p]) continue;
     pa_cvolume volume;
     pa_cvolume_set(&volume, path.channels, pa_sw_volume_from_linear(gains[p]));
-    replies_.ignore(
-        pa_context_set_sink_input_volume(context_, path.input, &volume, nullptr, nullptr));
-    path.applied = gains[p];
+    // A request refused is tried again at the next change, or with the next connection.
+    if (Replies::sent(
+            pa_context_set_sink_input_volume(context_, path.input, &volume, nullptr, nullptr))) {
+      path.applied = gains[p];
+    }
   }
 }
 
@@ -120,8 +143,8 @@ void Server::Link::route(std::uint32_t index, Stream& stream) {
     if (!stream.process || wishes_[deck].playerProcess != stream.process) continue;
     const std::uint32_t sink = decks_[deck].sink;
     if (!deckReady(deck)) return;
-    if (stream.sink != sink) {
-      replies_.ignore(pa_context_move_sink_input_by_index(context_, index, sink, nullptr, nullptr));
+    if (stream.sink != sink && Replies::sent(pa_context_move_sink_input_by_index(
+                                   context_, index, sink, nullptr, nullptr))) {
       stream.sink = sink;
     }
     return;
@@ -130,46 +153,51 @@ void Server::Link::route(std::uint32_t index, Stream& stream) {
 }
 
 void Server::Link::moveBack(std::uint32_t index, const Stream& stream) {
-  auto* reply = replies_.add<SuccessReply>(nullptr, [this](bool) { --closing_; });
+  auto* reply = closingReply();
+  pa_operation* moved = stream.origin != PA_INVALID_INDEX
+                            ? pa_context_move_sink_input_by_index(context_, index, stream.origin,
+                                                                  Replies::success, reply)
+                            : pa_context_move_sink_input_by_name(
+                                  context_, index, defaultSink_.c_str(), Replies::success, reply);
+  replies_.sent(moved, reply);
+}
+
+// An answer the close waits for.
+SuccessReply* Server::Link::closingReply() {
   ++closing_;
-  if (stream.origin != PA_INVALID_INDEX) {
-    replies_.ignore(pa_context_move_sink_input_by_index(context_, index, stream.origin,
-                                                        Replies::success, reply));
-  } else {
-    replies_.ignore(pa_context_move_sink_input_by_name(context_, index, defaultSink_.c_str(),
-                                                       Replies::success, reply));
-  }
+  return replies_.add<SuccessReply>(nullptr, [this](bool) {
+    --closing_;
+    pa_threaded_mainloop_signal(loop_, 0);
+  });
 }
 
 void Server::Link::setDecks(const std::array<DeckWish, 2>& wishes) {
-  withLock([&] {
-    if (wishes == wishes_) return;
-    wishes_ = wishes;
-    if (context_ == nullptr || phase_ == Phase::Closing || phase_ == Phase::Closed) return;
-    for (std::size_t deck = 0; deck < decks_.size(); ++deck) applyGains(deck);
-    routeAll();
-  });
+  const LoopLock lock(loop_);
+  if (wishes == wishes_) return;
+  wishes_ = wishes;
+  if (context_ == nullptr || phase_ == Phase::Closing || phase_ == Phase::Closed) return;
+  for (std::size_t deck = 0; deck < decks_.size(); ++deck) applyGains(deck);
+  routeAll();
 }
 
 Routing Server::Link::routing() const {
   Routing routing;
-  withLock([&] {
-    routing.connected = phase_ == Phase::Ready;
-    routing.monitor = outputs_.monitor;
-    routing.masterOutput = masterSink();
-    if (outputs_.monitor != MonitorOutput::None) routing.monitorOutput = monitorPathSink();
-    for (std::size_t deck = 0; deck < decks_.size(); ++deck) {
-      DeckRouting& shown = routing.decks[deck];
-      shown.sink = deckSinkName(static_cast<int>(deck));
-      shown.playerProcess = wishes_[deck].playerProcess;
-      shown.gains = wishes_[deck].gains;
-      for (const auto& [index, stream] : streams_) {
-        if (stream.sink == decks_[deck].sink && decks_[deck].sink != PA_INVALID_INDEX) {
-          ++shown.streams;
-        }
+  const LoopLock lock(loop_);
+  routing.connected = phase_ == Phase::Ready;
+  routing.monitor = outputs_.monitor;
+  routing.masterOutput = masterSink();
+  if (outputs_.monitor != MonitorOutput::None) routing.monitorOutput = monitorPathSink();
+  for (std::size_t deck = 0; deck < decks_.size(); ++deck) {
+    DeckRouting& shown = routing.decks[deck];
+    shown.sink = deckSinkName(static_cast<int>(deck));
+    shown.playerProcess = wishes_[deck].playerProcess;
+    shown.gains = wishes_[deck].gains;
+    for (const auto& [index, stream] : streams_) {
+      if (stream.sink == decks_[deck].sink && decks_[deck].sink != PA_INVALID_INDEX) {
+        ++shown.streams;
       }
     }
-  });
+  }
   return routing;
 }
 

@@ -11,6 +11,7 @@
 #include "tempo/bpm_values.h"
 #include "tempo/tap_tempo.h"
 #include "ui/controls.h"
+#include "ui/host.h"
 
 namespace tempo {
 namespace {
@@ -24,10 +25,12 @@ constexpr char Enter = 13;
 }  // namespace
 
 BpmCounter::BpmCounter(deck::DeckState& state, const deck::Decks& decks, ui::EditBox& bpmEdit,
-                       platform::LocalClock& timeOfDay, BpmLock& lock, char decimalSeparator)
+                       ui::Clock& clock, platform::LocalClock& timeOfDay, BpmLock& lock,
+                       char decimalSeparator)
     : state_(state),
       decks_(decks),
       bpmEdit_(bpmEdit),
+      clock_(clock),
       timeOfDay_(timeOfDay),
       lock_(lock),
       separator_(decimalSeparator) {}
@@ -45,24 +48,23 @@ bool BpmCounter::editing() const {
   return bpmEdit_.visible();
 }
 
-void BpmCounter::BPM_Count(ui::Control& sender) {
-  const deck::Deck* deck = counterDeck(sender);
-  if (deck == nullptr) return;
-  const TapResult tap =
-      Tap({deck->bpm.tag(), state_.TapBpmMin, state_.TapBpmMax}, TapTime(timeOfDay_.timeOfDay()));
-  deck->bpm.setTag(tap.state.tag);
+void BpmCounter::BPM_Count(const deck::Deck& deck, std::int64_t atMs) {
+  const std::int32_t tapTime = TapTime(timeOfDay_.timeOfDay(), clock_.nowMs() - atMs);
+  const TapResult tap = Tap({deck.bpm.tag(), state_.TapBpmMin, state_.TapBpmMax}, tapTime);
+  deck.bpm.setTag(tap.state.tag);
   state_.TapBpmMin = tap.state.bpmMin;
   state_.TapBpmMax = tap.state.bpmMax;
   if (!tap.shown) return;
-  deck->bpm.setCaption(std::to_string(*tap.shown));
-  deck->tempoAwaited = false;
+  deck.bpm.setCaption(std::to_string(*tap.shown));
+  deck.tempoAwaited = false;
 }
 
 void BpmCounter::BPM_CounterMouseDown(ui::Control& sender, ui::MouseButton button, ui::ShiftState,
-                                      int, int) {
+                                      int, int, std::int64_t pressMs) {
+  const deck::Deck* counter = counterDeck(sender);
+  if (button == ui::MouseButton::Left && counter != nullptr) BPM_Count(*counter, pressMs);
   if (button != ui::MouseButton::Right) return;
   // A lamp opens deck 1's editor, deck 2's lamp too.
-  const deck::Deck* counter = counterDeck(sender);
   const deck::Deck& deck = counter != nullptr ? *counter : decks_.deck1;
   bpmEdit_.setLeft(deck.number == 2 ? Deck2EditorLeft : Deck1EditorLeft);
   bpmEdit_.setTop(EditorTop);
@@ -84,13 +86,16 @@ void BpmCounter::BPM_EditExit(ui::Control&) {
   lock_.BPM_anpassen();
 }
 
+// A detected tempo is a fact about the track, as a stored one is: it shows as the status poll
+// shows a recalled BPM (single precision, three decimals) and locks the deck as a recall does,
+// so that no follow rewrites it. The cue point stays as the poll left it.
 void BpmCounter::ShowDetected(platform::TrackTempo& trackTempo) {
   for (const deck::Deck* deck : {&decks_.deck1, &decks_.deck2}) {
     const std::optional<double> bpm = trackTempo.found(deck->number, deck->window);
     if (!bpm || !deck->tempoAwaited) continue;
-    deck->bpm.setCaption(BpmText(EnteredBpm(*bpm), separator_));
+    deck->bpm.setCaption(BpmText(static_cast<float>(*bpm), separator_));
     deck->tempoAwaited = false;
-    lock_.BPM_anpassen();
+    BpmLock::LockRecalled(*deck);
   }
 }
 

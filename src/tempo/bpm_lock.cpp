@@ -42,6 +42,10 @@ void BpmLock::LockSaved(ui::Control& saveButton) {
     setLock(*deck, true);
 }
 
+void BpmLock::LockRecalled(const deck::Deck& deck) {
+  setLock(deck, true);
+}
+
 void BpmLock::BPM_anpassen() {
   if (locked(decks_.deck2) && unlocked(decks_.deck1)) {
     follow(decks_.deck2, decks_.deck1);

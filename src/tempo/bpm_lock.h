@@ -16,6 +16,8 @@ class BpmLock {
   // After SAVE on Save1 / Save2 stored the deck's song: the deck is locked, as a recalled song
   // is, whatever it was before.
   void LockSaved(ui::Control& saveButton);
+  // A tempo detected from the deck's track was shown: the deck is locked, as a recalled song is.
+  static void LockRecalled(const deck::Deck& deck);
 
   // The follow, BPM_anpassen: run by the pitch fader's moves and presses, the pitch steps and
   // a typed BPM. ConversionError when the locked deck's caption is not a number.

@@ -1,6 +1,8 @@
 // BPM numbers and texts.
 #include "tempo/bpm_values.h"
 
+#include <charconv>
+
 #include "base/numbers.h"
 
 namespace tempo {
@@ -35,6 +37,23 @@ float EnteredBpm(long double value) {
 long double FollowedBpm(long double lockedBpm, std::int32_t lockedRatio,
                         std::int32_t followingRatio) {
   return lockedBpm * (static_cast<long double>(lockedRatio) / followingRatio);
+}
+
+std::optional<BpmRange> ParsedBpmRange(std::string_view text) {
+  const std::size_t dash = text.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  const auto number = [](std::string_view part) -> std::optional<double> {
+    double value = 0;
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+    if (part.empty() || error != std::errc{} || end != part.data() + part.size())
+      return std::nullopt;
+    return value;
+  };
+  const auto lowest = number(text.substr(0, dash));
+  const auto highest = number(text.substr(dash + 1));
+  if (!lowest || !highest || *lowest < 1 || *highest < 2 * *lowest || *highest > 999)
+    return std::nullopt;
+  return BpmRange{*lowest, *highest};
 }
 
 }  // namespace tempo

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,19 @@ float EnteredBpm(long double value);
 // lockedBpm x (lockedRatio / followingRatio).
 long double FollowedBpm(long double lockedBpm, std::int32_t lockedRatio,
                         std::int32_t followingRatio);
+
+// The tempos a detected tempo is halved or doubled into, in BPM.
+struct BpmRange {
+  double lowest = 0;
+  double highest = 0;
+};
+
+// What a range's text must be, for the message that refuses another.
+constexpr std::string_view BpmRangeRule =
+    "LOW-HIGH in BPM, HIGH at least twice LOW and at most 999, like 70-180";
+
+// "LOW-HIGH" ('.' before decimals): a range of at least a factor of two, so that every tempo
+// folds into it; none for a text that is not one (BpmRangeRule).
+std::optional<BpmRange> ParsedBpmRange(std::string_view text);
 
 }  // namespace tempo

@@ -10,6 +10,7 @@ namespace tempo {
 namespace {
 
 constexpr std::int32_t RunBreakMs = 1000;
+constexpr std::int64_t MinuteMs = 60000;
 constexpr std::int32_t TimeBits = 0xFFFF;
 constexpr int IntervalShift = 16;
 constexpr std::int32_t NoInterval = 0;
@@ -27,8 +28,9 @@ std::int32_t smoothedInterval(std::int32_t tag) {
 
 }  // namespace
 
-std::int32_t TapTime(const platform::TimeOfDay& now) {
-  return now.second * 1000 + now.millisecond;
+std::int32_t TapTime(const platform::TimeOfDay& now, std::int64_t agoMs) {
+  const std::int64_t then = (now.second * 1000 + now.millisecond - agoMs) % MinuteMs;
+  return static_cast<std::int32_t>(then < 0 ? then + MinuteMs : then);
 }
 
 TapResult Tap(const TapState& before, std::int32_t tapTime) {

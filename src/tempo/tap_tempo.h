@@ -30,8 +30,9 @@ struct TapResult {
   friend bool operator==(const TapResult&, const TapResult&) = default;
 };
 
-// Seconds x 1000 + milliseconds of the time of day: 0 up to 59999, the minute plays no part.
-std::int32_t TapTime(const platform::TimeOfDay& now);
+// Seconds x 1000 + milliseconds of the time of day `agoMs` ms before `now`: 0 up to 59999, the
+// minute plays no part.
+std::int32_t TapTime(const platform::TimeOfDay& now, std::int64_t agoMs);
 
 // A tap at `tapTime`. The first of a run starts it; a gap of 1000 ms or more ends the run
 // without starting one; any other gap, averaged with the run's smoothed interval, gives a

@@ -28,7 +28,8 @@ struct TempoControls {
 class Tempo {
  public:
   Tempo(deck::DeckState& state, const deck::Decks& decks, const TempoControls& controls,
-        const driver::Card& card, platform::LocalClock& timeOfDay, char decimalSeparator);
+        const driver::Card& card, ui::Clock& clock, platform::LocalClock& timeOfDay,
+        char decimalSeparator);
 
   PitchFaders& faders() { return faders_; }
   BpmLock& lock() { return lock_; }

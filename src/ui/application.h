@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,14 @@ class Application {
   // Raw input from the host, positions in the form's client area. The shift state is the one
   // the system reports with the event: a press includes the pressed button, a release no
   // longer holds the released one. The host counts double clicks: the second press of one
-  // holds Shift::Double, whatever the button.
-  void mouseDown(Form& form, MouseButton button, ShiftState shift, Point at);
+  // holds Shift::Double, whatever the button. A press or release may bring `timeMs`, when it
+  // happened on the clock as the system stamped it (StampedTimeMs), which can lie before it is
+  // handled; without it, and for every other event, the event happens when it is handled.
+  void mouseDown(Form& form, MouseButton button, ShiftState shift, Point at,
+                 std::optional<std::int64_t> timeMs = std::nullopt);
   void mouseMove(Form& form, ShiftState shift, Point at);
-  void mouseUp(Form& form, MouseButton button, ShiftState shift, Point at);
+  void mouseUp(Form& form, MouseButton button, ShiftState shift, Point at,
+               std::optional<std::int64_t> timeMs = std::nullopt);
   void mouseLeave(Form& form);
   // The wheel turned over `at`: notches away from the user positive. It goes to the control
   // under the pointer.
@@ -73,6 +78,10 @@ class Application {
   // True while a handler runs or the error report is shown: input waits meanwhile.
   bool busy() const { return busy_ || reporting_; }
 
+  // When the input event being handled happened, on the clock: what a handler that times the
+  // user's hand reads, as a Windows program reads GetMessageTime.
+  std::int64_t inputTimeMs() const { return inputTimeMs_; }
+
   // Told of every press before the pressed control's own handlers: the control the press
   // went to and its button. MIDI learn watches which control the user touches.
   std::function<void(Control& pressed, MouseButton button)> OnPress;
@@ -101,6 +110,7 @@ class Application {
   void updateHint();
   void hideHint();
   void report(std::string message);
+  void inputAt(std::optional<std::int64_t> timeMs);
 
   Host& host_;
   Clock& clock_;
@@ -108,6 +118,7 @@ class Application {
   std::string title_ = "Corvane";
   std::vector<Form*> forms_;
   std::vector<Timer*> timers_;
+  std::int64_t inputTimeMs_ = 0;
   bool quit_ = false;
   bool busy_ = false;
   bool reporting_ = false;

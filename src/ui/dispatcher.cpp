@@ -64,18 +64,32 @@ void moveFocus(Form& form, bool forward) {
 
 }  // namespace
 
-void Application::mouseDown(Form& form, MouseButton button, ShiftState shift, Point at) {
+std::int64_t StampedTimeMs(std::int64_t nowMs, std::uint32_t stampNow, std::uint32_t eventStamp) {
+  const auto age = static_cast<std::int32_t>(stampNow - eventStamp);
+  return age > 0 ? nowMs - age : nowMs;
+}
+
+void Application::inputAt(std::optional<std::int64_t> timeMs) {
+  inputTimeMs_ = timeMs ? *timeMs : clock_.nowMs();
+}
+
+void Application::mouseDown(Form& form, MouseButton button, ShiftState shift, Point at,
+                            std::optional<std::int64_t> timeMs) {
   if (busy()) return;
+  inputAt(timeMs);
   guarded([&] { dispatchMouseDown(form, button, shift, at); });
 }
 
 void Application::mouseMove(Form& form, ShiftState shift, Point at) {
   if (busy()) return;
+  inputAt(std::nullopt);
   guarded([&] { dispatchMouseMove(form, shift, at); });
 }
 
-void Application::mouseUp(Form& form, MouseButton button, ShiftState shift, Point at) {
+void Application::mouseUp(Form& form, MouseButton button, ShiftState shift, Point at,
+                          std::optional<std::int64_t> timeMs) {
   if (busy()) return;
+  inputAt(timeMs);
   guarded([&] { dispatchMouseUp(form, button, shift, at); });
 }
 
@@ -95,11 +109,13 @@ void Application::mouseWheel(Form& form, Point at, int notches) {
 
 void Application::keyDown(Form& form, std::uint16_t key, ShiftState shift) {
   if (busy()) return;
+  inputAt(std::nullopt);
   guarded([&] { dispatchKeyDown(form, key, shift); });
 }
 
 void Application::character(Form& form, char key) {
   if (busy()) return;
+  inputAt(std::nullopt);
   guarded([&] { dispatchCharacter(form, key); });
 }
 

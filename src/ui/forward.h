@@ -4,6 +4,7 @@
 namespace ui {
 
 class Application;
+class Clock;
 class Control;
 class EditBox;
 class FontEngine;

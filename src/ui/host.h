@@ -19,6 +19,11 @@ class Clock {
   virtual std::int64_t nowMs() = 0;
 };
 
+// The moment on the clock, which reads `nowMs`, of an input event that the system stamped
+// `eventStamp` on its own 32-bit millisecond clock, which reads `stampNow` (both wrap). A stamp
+// after `stampNow` counts as now.
+std::int64_t StampedTimeMs(std::int64_t nowMs, std::uint32_t stampNow, std::uint32_t eventStamp);
+
 class Host {
  public:
   virtual ~Host() = default;

@@ -224,6 +224,18 @@ bool FileSystem::isHeldElsewhere(platform::SystemError error) {
   return error == ERROR_LOCK_VIOLATION;
 }
 
+bool FileSystem::isLackOfRoomOrAccess(platform::SystemError error) {
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return true;
+    default: return false;
+  }
+}
+
 platform::SystemError FileSystem::openExisting(const std::string& name,
                                                std::unique_ptr<platform::File>& file) {
   return openFile(name, ReadWrite, OPEN_EXISTING, file);
@@ -274,6 +286,14 @@ platform::SystemError FileSystem::remove(const std::string& name) {
 platform::SystemError FileSystem::exists(const std::string& name, bool& found) {
   found = GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
   if (found) return 0;
+  const platform::SystemError error = lastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : error;
+}
+
+platform::SystemError FileSystem::isLink(const std::string& name, bool& link) {
+  const DWORD attributes = GetFileAttributesA(name.c_str());
+  link = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  if (attributes != INVALID_FILE_ATTRIBUTES) return 0;
   const platform::SystemError error = lastError();
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : error;
 }

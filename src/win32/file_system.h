@@ -17,10 +17,22 @@ class FileSystem final : public platform::FileSystem {
   std::string fullName(const std::string& name) override;
   std::string describe(platform::SystemError error) override;
   bool isHeldElsewhere(platform::SystemError error) override;
+  bool isLackOfRoomOrAccess(platform::SystemError error) override;
+  // Files here have no owners in FileFacts' terms: every one counts as the process's own, and
+  // access is the system's lists' to grant.
+  std::uint32_t user() override { return 0; }
+  bool mayWrite(std::uint32_t /*user*/, const platform::FileFacts& /*file*/) override {
+    return true;
+  }
   platform::SystemError openExisting(const std::string& name,
                                      std::unique_ptr<platform::File>& file) override;
   platform::SystemError openForReading(const std::string& name,
                                        std::unique_ptr<platform::File>& file) override;
+  // A name here keeps its links as they are: as openForReading.
+  platform::SystemError openForReadingDirectly(const std::string& name,
+                                               std::unique_ptr<platform::File>& file) override {
+    return openForReading(name, file);
+  }
   platform::SystemError openOrCreate(const std::string& name,
                                      std::unique_ptr<platform::File>& file) override;
   platform::SystemError createNew(const std::string& prefix, const std::string& accessOf,
@@ -30,6 +42,8 @@ class FileSystem final : public platform::FileSystem {
   platform::SystemError renameToNew(const std::string& from, const std::string& to) override;
   platform::SystemError remove(const std::string& name) override;
   platform::SystemError exists(const std::string& name, bool& found) override;
+  // A reparse point: a symbolic link or a junction.
+  platform::SystemError isLink(const std::string& name, bool& link) override;
   platform::SystemError namesStartingWith(const std::string& prefix,
                                           std::vector<std::string>& names) override;
 

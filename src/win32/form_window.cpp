@@ -9,6 +9,7 @@
 
 #include "ui/application.h"
 #include "ui/form.h"
+#include "ui/host.h"
 #include "win32/input_translation.h"
 #include "win32/window_host.h"
 #include "win32/window_rules.h"
@@ -240,6 +241,9 @@ void FormWindow::mouse(UINT message, WPARAM wParam, LPARAM lParam) {
   const auto input = translateMouse(message, static_cast<std::uint32_t>(wParam), keyHeld(VK_MENU));
   if (!input) return;
   const ui::Point at = clientPoint(static_cast<std::uint32_t>(lParam));
+  // The message's own time, on GetTickCount's clock: when the button went, not when it is read.
+  const std::int64_t time = ui::StampedTimeMs(app().clock().nowMs(), GetTickCount(),
+                                              static_cast<DWORD>(GetMessageTime()));
   switch (input->action) {
     case MouseAction::Move:
       trackLeave();
@@ -248,10 +252,10 @@ void FormWindow::mouse(UINT message, WPARAM wParam, LPARAM lParam) {
     case MouseAction::Press:
       // The pressed control keeps the mouse until every button is up, also outside the window.
       SetCapture(hwnd_);
-      app().mouseDown(form_, input->button, input->shift, at);
+      app().mouseDown(form_, input->button, input->shift, at, time);
       break;
     case MouseAction::Release:
-      app().mouseUp(form_, input->button, input->shift, at);
+      app().mouseUp(form_, input->button, input->shift, at, time);
       if (releasesCapture(*input) && GetCapture() == hwnd_) ReleaseCapture();
       break;
   }

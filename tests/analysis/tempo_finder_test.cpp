@@ -6,11 +6,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -43,11 +45,12 @@ class FinderFixture : public ::testing::Test {
     return std::nullopt;
   }
 
-  // Deck 2's request for c.wav, answered: every request made before it is done with.
-  void settle(TempoFinder& finder) {
-    urls[2] = url("c.wav");
-    finder.analyse(2, 2);
-    ASSERT_TRUE(awaited(finder, 2));
+  // Every request made so far done with; a safety net of a minute.
+  static void settle(TempoFinder& finder) {
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (!finder.idle() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(finder.idle());
   }
 
   // A finder on `urls`, with the cache file in the folder unless `cached` is false.
@@ -65,13 +68,13 @@ class FinderFixture : public ::testing::Test {
 };
 
 Analysis tempo(double bpm) {
-  return {bpm, ""};
+  return {bpm, "", {}};
 }
 
 TEST_F(FinderFixture, TellsTheFoldedTempoOnceAndKeepsItInTheCache) {
   urls[1] = url("a.wav");
   const auto counted = [this](double bpm) {
-    return [this, bpm](const std::string&) {
+    return [this, bpm](const std::string&, const std::stop_token&) {
       ++analysed;
       return tempo(bpm);
     };
@@ -94,7 +97,7 @@ TEST_F(FinderFixture, DropsARequestCancelledOrReplacedMidAnalysis) {
   std::shared_future<void> released = release.get_future().share();
   const auto finderOwned = finderWith(
       {70, 180},
-      [&](const std::string& path) {
+      [&](const std::string& path, const std::stop_token&) {
         if (path.ends_with("a.wav")) released.wait();
         return tempo(path.ends_with("b.wav") ? 128 : 100);
       },
@@ -117,13 +120,62 @@ TEST_F(FinderFixture, DropsARequestCancelledOrReplacedMidAnalysis) {
 
 TEST_F(FinderFixture, DropsTheResultWhenThePlayerMovedToAnotherTrack) {
   const auto finderOwned = finderWith(
-      {70, 180}, [](const std::string&) { return tempo(120); }, false);
+      {70, 180}, [](const std::string&, const std::stop_token&) { return tempo(120); }, false);
   TempoFinder& finder = *finderOwned;
   urls[1] = url("a.wav");
   finder.analyse(1, 1);
   settle(finder);
   urls[1] = url("b.wav");
   EXPECT_FALSE(finder.found(1, 1));
+}
+
+// An analysis of a.wav that ends only when it is stopped, as a child that hangs does: a new song
+// on its deck stops it, and so does closing the console; neither says a word.
+TEST_F(FinderFixture, StopsAStuckAnalysisWhenReplacedOrClosed) {
+  std::atomic<int> started = 0;
+  std::atomic<int> stopped = 0;
+  const auto stuck = [&](const std::string& path, const std::stop_token& stop) {
+    if (!path.ends_with("a.wav")) return tempo(128);
+    ++started;
+    std::mutex mutex;
+    std::condition_variable_any never;
+    std::unique_lock lock(mutex);
+    never.wait(lock, stop, [] { return false; });
+    ++stopped;
+    return Analysis{std::nullopt, "", {}};
+  };
+  {
+    const auto finder = finderWith({70, 180}, stuck, false);
+    urls[1] = url("a.wav");
+    urls[2] = url("a.wav");
+    finder->analyse(1, 1);
+    finder->analyse(2, 2);
+    while (started < 2) std::this_thread::sleep_for(1ms);
+    urls[1] = url("b.wav");
+    finder->analyse(1, 1);
+    EXPECT_EQ(awaited(*finder, 1), 128);
+    EXPECT_EQ(stopped, 1);
+  }
+  EXPECT_EQ(stopped, 2);
+  EXPECT_EQ(errors.str(), "");
+}
+
+// The console takes the first section's tempo, the one the DJ mixes in on, and says the track
+// changes tempo, at the level shown.
+TEST_F(FinderFixture, TakesTheFirstSectionAndSaysTheTempoChanges) {
+  const auto finder = finderWith(
+      {70, 180},
+      [](const std::string&, const std::stop_token&) {
+        return Analysis{63, "", {{1.5, 63}, {61.25, 64}}};
+      },
+      false);
+  urls[1] = url("a.wav");
+  finder->analyse(1, 1);
+  EXPECT_EQ(awaited(*finder, 1), 126);
+  settle(*finder);
+  EXPECT_EQ(errors.str(), "corvane: the tempo of " + folder / "a.wav" +
+                              " changes: 126.000 BPM from 1.5 s, 128.000 BPM from 61.2 s; the "
+                              "first is shown\n");
 }
 
 // What happens to a.wav while it is analysed.
@@ -141,12 +193,13 @@ class FinderUntold : public FinderFixture, public ::testing::WithParamInterface<
 
 TEST_P(FinderUntold, GivesNothingAndSaysWhyInOneLine) {
   const Untold& c = GetParam();
-  const auto finderOwned = finderWith({70, 180}, [&](const std::string& path) {
-    if (!path.ends_with("a.wav")) return tempo(120);
-    if (c.meanwhile == Meanwhile::Changed) std::ofstream(path, std::ios::app) << "more";
-    if (c.meanwhile == Meanwhile::Removed) std::filesystem::remove(path);
-    return c.analysis;
-  });
+  const auto finderOwned =
+      finderWith({70, 180}, [&](const std::string& path, const std::stop_token&) {
+        if (!path.ends_with("a.wav")) return tempo(120);
+        if (c.meanwhile == Meanwhile::Changed) std::ofstream(path, std::ios::app) << "more";
+        if (c.meanwhile == Meanwhile::Removed) std::filesystem::remove(path);
+        return c.analysis;
+      });
   TempoFinder& finder = *finderOwned;
   urls[1] = c.url != nullptr ? c.url : url("a.wav");
   finder.analyse(1, 1);
@@ -160,7 +213,7 @@ TEST_P(FinderUntold, GivesNothingAndSaysWhyInOneLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FinderUntold,
     ::testing::Values(
-        Untold{"NoBeat", nullptr, {std::nullopt, "no beat"}, Meanwhile::Nothing, "A:: no beat"},
+        Untold{"NoBeat", nullptr, {std::nullopt, "no beat", {}}, Meanwhile::Nothing, "A:: no beat"},
         Untold{"ChangedMeanwhile", nullptr, tempo(120), Meanwhile::Changed,
                "A:: the file changed or went away during the analysis"},
         Untold{"RemovedMeanwhile", nullptr, tempo(120), Meanwhile::Removed,

@@ -128,7 +128,10 @@ const NeitherCase NeitherCases[] = {
      }},
     {"SaveClick", [](app::TForm1& f, ui::Control& s) { f.Save1.OnClick(s); }},
     {"Monitor", [](app::TForm1& f, ui::Control& s) { f.mixer().crossfader().Monitor(s); }},
-    {"BPM_Count", [](app::TForm1& f, ui::Control& s) { f.tempo().counter().BPM_Count(s); }},
+    {"BPM_CounterMouseDown",
+     [](app::TForm1& f, ui::Control& s) {
+       f.tempo().counter().BPM_CounterMouseDown(s, ui::MouseButton::Left, ui::Shift::Left, 5, 5, 0);
+     }},
     {"LockClick", [](app::TForm1& f, ui::Control& s) { f.tempo().lock().LockClick(s); }},
     {"Pitch_uebertragen",
      [](app::TForm1& f, ui::Control& s) { f.tempo().match().Pitch_uebertragen(s); }},

@@ -51,11 +51,11 @@ TEST(Pictures, TheIconUsesTheSixteenStandardColours) {
   for (const ui::Color c : icon.pixels()) EXPECT_TRUE(palette.contains(c)) << std::hex << c;
 }
 
-// The Linux package's icon file is the window's icon, painted anew: a change of the picture
+// The Linux package's 32-pixel icon is the window's icon, painted anew: a change of the picture
 // fails here until the file is written again (CORVANE_UPDATE_GOLDEN=1).
 TEST(Pictures, TheLinuxPackagesIconIsTheWindowsIcon) {
-  toolkit_test::expectMatchesGolden(*pictures().icon,
-                                    toolkit_test::goldenPath("../../packaging/linux/corvane.png"));
+  toolkit_test::expectMatchesGolden(
+      *pictures().icon, toolkit_test::goldenPath("../../packaging/linux/icons/corvane-32.png"));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The Linux program under Xvfb with --mpris on two mpv players playing tracks of the sox-made
 # test set: neither song is in the song file, so each deck shows the tempo detected from its
-# track without a tap, and "--->" gives deck 2 the rate of their ratio; deck 2's next song is
-# stored, so it keeps its stored BPM and is never analysed, and "--->" then matches that. Deck
-# 1's next song, a tagged track stored by "corvane-songs analyse --store", is found under the
-# key the console gives it. The tempos land in the cache in XDG_CACHE_HOME.
+# track without a tap, its LOCK lit as for a recalled BPM, and "--->" gives deck 2 the rate of
+# their ratio; deck 2's next song is stored, so it keeps its stored BPM and is never analysed,
+# and "--->" then matches that. Deck 1's next song, a tagged track stored by "corvane-songs
+# analyse --store", is found under the key the console gives it. Each deck is unlocked before
+# its next song, so that the recall must light its LOCK again. The tempos land in the cache in
+# XDG_CACHE_HOME.
 # Usage: console_detected_tempo.sh PROGRAM SONGS_TOOL TEST_SET ARTIFACTS_DIR
 source "$(dirname "$0")/xvfb_session.sh"
 source "$(dirname "$0")/mpris_session.sh"
@@ -62,11 +64,25 @@ match_rate() {
   echo "${line%\}}"
 }
 
+# wait_for_lock LABEL LIT WHAT: waits until the LOCK label shows lit text (LIT 1) or none (0).
+lit_colour=""
+layout_colour lit_colour Lit
+wait_for_lock() {
+  local shot="$E2E_ARTIFACTS/console_detected_tempo_stored.png"
+  for _ in $(seq 100); do
+    import -window "$E2E_WINDOW" "$shot"
+    (( ($(e2e_pixels_of "$shot" "$1" "$lit_colour") > 0) == $2 )) && return 0
+    sleep 0.2
+  done
+  e2e_fail "$3"
+}
 e2e_start_program --mpris
 deck1=$(tempo_of 2)
 deck2=$(tempo_of 1)
 expect_near "$deck1" 128 0.05 "deck 1's detected tempo"
 expect_near "$deck2" 120 0.05 "deck 2's detected tempo"
+wait_for_lock LOCK_Label1 1 "deck 1's LOCK never lit for its detected tempo"
+wait_for_lock LOCK_Label2 1 "deck 2's LOCK never lit for its detected tempo"
 e2e_screenshot console_detected_tempo
 # Round(BPM1 x (65536 / BPM2)) from the captions: 128 / 120 gives 69905; each tempo within
 # 0.05 BPM moves it by less than 30.
@@ -75,29 +91,21 @@ expect_near "$rate" "$(awk -v a="$deck1" -v b="$deck2" 'BEGIN { printf "%.0f", a
   1 "the match of the detected tempos"
 expect_near "$rate" 69905 60 "the match of the detected tempos"
 
-# Deck 2's skip forward: the stored song, LOCK lit, its stored 140 BPM.
+# Deck 2 unlocked, then its skip forward: the stored song, LOCK lit, its stored 140 BPM.
+e2e_on click lock2
+wait_for_lock LOCK_Label2 0 "deck 2's LOCK stayed lit when unlocked"
 e2e_on click Skip_fw2
 e2e_wait_for "$trace" '{"player":1,"command":40048,"lparam":0}'
-# wait_for_lock LABEL WHAT: waits until the LOCK label shows lit text.
-lit_colour=""
-layout_colour lit_colour Lit
-wait_for_lock() {
-  local shot="$E2E_ARTIFACTS/console_detected_tempo_stored.png"
-  for _ in $(seq 100); do
-    import -window "$E2E_WINDOW" "$shot"
-    (($(e2e_pixels_of "$shot" "$1" "$lit_colour") > 0)) && return 0
-    sleep 0.2
-  done
-  e2e_fail "$2's LOCK never lit for the stored song"
-}
-wait_for_lock LOCK_Label2 "deck 2"
+wait_for_lock LOCK_Label2 1 "deck 2's LOCK never lit for the stored song"
 expect_near "$(match_rate)" "$(awk -v a="$deck1" 'BEGIN { printf "%.0f", a * 65536 / 140 }')" 1 \
   "the match of deck 1's detected tempo to the stored 140 BPM"
 
-# Deck 1's skip forward: the tagged track, stored under its artist and title.
+# Deck 1 unlocked, then its skip forward: the tagged track, stored under its artist and title.
+e2e_on click Lock1
+wait_for_lock LOCK_Label1 0 "deck 1's LOCK stayed lit when unlocked"
 e2e_on click Skip_fw1
 e2e_wait_for "$trace" '{"player":2,"command":40048,"lparam":0}'
-wait_for_lock LOCK_Label1 "deck 1"
+wait_for_lock LOCK_Label1 1 "deck 1's LOCK never lit for the stored tagged track"
 
 e2e_on click Exit_Panel
 e2e_wait_for_exit

@@ -33,16 +33,34 @@ up Form1 left - 295,288" "$presses"
 e2e_on right_click Monitor1_Panel
 e2e_wait_for "$log" "down Form1 right Right 32,224"
 
-# Keys: the keypad by its keys whatever NumLock says (KP_Insert is keypad 0), the arrows,
-# Space and Enter as keys and characters, the modifier keys in the shift state, no text with Alt.
-# (xdotool's KP_0 would toggle NumLock around the key.)
-xdotool key --delay 60 KP_Insert KP_Begin KP_Down Tab Up Down Left Right space Return \
-  shift+a ctrl+Tab alt+x
+# Keys: with NumLock off (as Xvfb starts), the keypad's 0 and 5 by their own codes (KP_Insert is
+# keypad 0) and its 8, 2, 4 and 6 as the arrows they double as; with NumLock on, all of them by
+# their own codes. Then the arrows, Space and Enter as keys and characters, the modifier keys in
+# the shift state, no text with Alt. (xdotool's KP_0 would toggle NumLock around the key; with
+# NumLock on, the key KP_Up is keypad 8.)
+xset q | grep -q "Num Lock: *off" || e2e_fail "NumLock is on at the start"
+xdotool key --delay 60 KP_Insert KP_Begin KP_Up KP_Down KP_Left KP_Right Num_Lock
+e2e_wait_for "$log" "key Form1 144 -"
+xset q | grep -q "Num Lock: *on" || e2e_fail "NumLock did not go on"
+xdotool key --delay 60 KP_Insert KP_Begin KP_Up KP_Down KP_Left KP_Right Num_Lock
+e2e_wait_for "$log" "key Form1 102 -"
+xdotool key --delay 60 Tab Up Down Left Right space Return shift+a ctrl+Tab alt+x
 e2e_wait_for "$log" "key Form1 88 Alt"
 keys=$(grep -E "^(key|char) " "$log")
 e2e_expect_lines "the keys" "key Form1 96 -
 key Form1 101 -
+key Form1 38 -
+key Form1 40 -
+key Form1 37 -
+key Form1 39 -
+key Form1 144 -
+key Form1 96 -
+key Form1 101 -
+key Form1 104 -
 key Form1 98 -
+key Form1 100 -
+key Form1 102 -
+key Form1 144 -
 key Form1 9 -
 key Form1 38 -
 key Form1 40 -

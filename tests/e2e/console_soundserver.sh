@@ -4,7 +4,9 @@
 # to the "speakers" (master) and the "headphones" (monitor), both outputs recorded and the tones
 # measured in them as the faders, the crossfader, the monitor switch and the swap move them; a
 # click reaching both outputs together; nothing of the console's left on the server after EXIT,
-# after SIGTERM, and after a kill -9 once the next console has started; the split cue.
+# after SIGTERM, and after a kill -9 once the next console has started; the split cue; the
+# console through outages of the server from 0.3 to 10 s, the players' next songs routed and
+# mixed after them, and EXIT on a server that is stopped.
 # Usage: console_soundserver.sh PROGRAM TONE_LEVELS ARTIFACTS_DIR [pulseaudio|pipewire]
 # shellcheck source=tests/e2e/xvfb_session.sh
 source "$(dirname "$0")/xvfb_session.sh"
@@ -31,6 +33,7 @@ top_master=-9.94       # the master at its top: -6 - 3.94
 half_level=-18.04      # deck 1's volume at half, the master at its top: -6 - 12.04
 tolerance=1
 absent=-60
+silent=-110  # below what a 16-bit recording holds of a tone
 # The split cue takes each mix to mono: PulseAudio averages the two channels, PipeWire adds them
 # at -3 dB each (keeping the power), which leaves a tone in both channels 3.01 dB louder.
 split_gain=0
@@ -161,40 +164,76 @@ sound_expect "the split cue: deck 1 alone on the left, both on the right" \
   "$R:440=$split_master~$tolerance" "$R:660=$split_master~$tolerance" \
   "$H:440<$absent" "$H:660<$absent"
 
-# The server goes away and comes back: the console runs on, says so once each time, and builds
-# its routing again.
+# The server goes away and comes back, for less than the console's retry period and for several
+# of them: the console runs on through each outage, says once that the server went and once
+# that it came back, and builds its routing again.
 said() {
   grep -c "$1" "$E2E_WORK/stderr.txt" || true
 }
-sound_end
-for _ in $(seq 100); do
-  (($(said "the sound server went away") == 1)) && break
-  sleep 0.1
+# expect_said COUNT TEXT: waits up to 10 s until the console has said TEXT COUNT times.
+expect_said() {
+  for _ in $(seq 100); do
+    (($(said "$2") == $1)) && return 0
+    sleep 0.1
+  done
+  e2e_fail "the console said \"$2\" $(said "$2") times, not $1"
+}
+outages=0
+for away in 0.3 1.5 3 10; do
+  outages=$((outages + 1))
+  sound_end
+  expect_said "$outages" "the sound server went away"
+  sleep "$away"
+  kill -0 "$E2E_PROGRAM_PID" || e2e_fail "the console ended with the sound server away for $away s"
+  "sound_start_$SOUND_SERVER"
+  expect_modules 8
+  expect_said "$outages" "the sound server is back"
+  expect_said "$outages" "the sound server went away"
 done
-(($(said "the sound server went away") == 1)) || e2e_fail "the console did not say the server went away"
-kill -0 "$E2E_PROGRAM_PID" || e2e_fail "the console ended with the sound server"
-"sound_start_$SOUND_SERVER"
-expect_modules 8
-for _ in $(seq 100); do
-  (($(said "the sound server is back") == 1)) && break
-  sleep 0.1
-done
-(($(said "the sound server is back") == 1)) || e2e_fail "the console did not say the server is back"
-(($(said "the sound server went away") == 1)) || e2e_fail "the console said more than once that the server went away"
+# The players lost their audio with the server and play on without it: their next songs open
+# new streams, which the console routes and mixes at its levels.
+mpris_call "$older" OpenUri s "file://$E2E_WORK/tone660.wav"
+mpris_call "$newer" OpenUri s "file://$E2E_WORK/tone440.wav"
+sound_expect "the next songs after the outages: deck 1 alone on the left, both on the right" \
+  "$L:440=$split_monitor~$tolerance" "$L:660<$absent" \
+  "$R:440=$split_master~$tolerance" "$R:660=$split_master~$tolerance" \
+  "$H:440<$absent" "$H:660<$absent"
+# Deck 1's fader at 0 with its monitor on: its word counts the volume as 1, its monitor path is
+# silent all the same.
+e2e_drag 39 99 39 100 39 300
+e2e_wait_for "$trace" '{"card":"channel","channel":0,"param":0,"value":147456}'
+sound_expect "deck 1's fader at 0: silent on the monitor too" \
+  "$L:440<$silent" "$R:440<$absent" "$R:660=$split_master~$tolerance"
 
 # SIGTERM: the console closes as through its close box and leaves nothing.
 kill -TERM "$E2E_PROGRAM_PID"
 e2e_wait_for_exit
 expect_modules 0
 
+# A server that is stopped, not gone, answers nothing: EXIT ends the console all the same, after
+# the close's bound.
+start_console --monitor-output split
+expect_modules 8
+kill -STOP "$SOUND_SERVER_PID"
+e2e_on click Exit_Panel
+e2e_wait_for_exit
+kill -CONT "$SOUND_SERVER_PID"
+
 # An output the server does not have is a bad option; without a server the players' Volume
 # mixes, but outputs cannot be named.
 refused() {
-  local status=0
+  local status=0 began
+  began=$(date +%s%N)
   (cd "$E2E_WORK" && timeout 20 "$E2E_PROGRAM" --mpris "$@" >/dev/null 2>"$E2E_WORK/refused.txt") ||
     status=$?
   ((status == 2)) || e2e_fail "the console with $* ended with $status, not 2"
+  refused_ms=$((($(date +%s%N) - began) / 1000000))
 }
+# Refused as soon as the server has answered, without the close's bound of 3 s.
+refused --master-output nowhere
+grep -qF 'the sound server has no output "nowhere"' "$E2E_WORK/refused.txt" ||
+  e2e_fail "no clear error for an output the server lacks: $(cat "$E2E_WORK/refused.txt")"
+((refused_ms < 3000)) || e2e_fail "refusing an output the server lacks took $refused_ms ms"
 refused --monitor-output earphones
 grep -qF 'the sound server has no output "earphones"' "$E2E_WORK/refused.txt" ||
   e2e_fail "no clear error for an output the server lacks: $(cat "$E2E_WORK/refused.txt")"

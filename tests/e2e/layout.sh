@@ -7,6 +7,7 @@
 
 declare -gA LAYOUT_PLACES=()
 declare -gA LAYOUT_COLOURS=()
+declare -gA LAYOUT_FONTS=()
 
 # layout_load <layout-probe program>
 layout_load() {
@@ -18,6 +19,7 @@ layout_load() {
   while read -r kind window name rest; do
     case $kind in
       place) LAYOUT_PLACES["$window.$name"]=$rest ;;
+      font) LAYOUT_FONTS["$window.$name"]=$rest ;;
       colour) LAYOUT_COLOURS["$window"]=$name ;;
     esac
   done < <("$probe")
@@ -63,4 +65,17 @@ layout_colour() {
     echo "the palette has no colour $2" >&2
     return 1
   fi
+}
+
+# layout_controls_in <array> <window> <font>: the window's controls whose font is <font>, as
+# "<character height> <bold 0 or 1> <face name>" ("13 1 Tahoma").
+layout_controls_in() {
+  local -n layout_controls_into=$1
+  local key
+  layout_controls_into=()
+  for key in "${!LAYOUT_FONTS[@]}"; do
+    if [[ $key == "$2".* && ${LAYOUT_FONTS[$key]} == "$3" ]]; then
+      layout_controls_into+=("${key#"$2".}")
+    fi
+  done
 }

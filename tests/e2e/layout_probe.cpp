@@ -3,6 +3,7 @@
 // window's client coordinates, then one per palette colour; colours as RRGGBB, the order a
 // screenshot's pixels are read in:
 //   place <window> <control> <left> <top> <width> <height> <colour> <font colour>
+//   font <window> <control> <character height> <bold 0 or 1> <face name>  (a control with text)
 //   colour <name> <RRGGBB>
 #include <cstdio>
 #include <utility>
@@ -23,6 +24,10 @@ void printPlaces(const ui::Form& window, const ui::Control& control) {
   std::printf("place %s %s %d %d %d %d %06X %06X\n", window.name().c_str(), control.name().c_str(),
               at.left, at.top, at.width, at.height, screenOrder(control.color()),
               screenOrder(control.font().color));
+  const ui::FontSpec& font = control.font().typeface;
+  if (!control.caption().empty())
+    std::printf("font %s %s %d %d %s\n", window.name().c_str(), control.name().c_str(), font.height,
+                font.bold ? 1 : 0, font.name.c_str());
   if (const auto* container = dynamic_cast<const ui::Container*>(&control))
     for (const auto& child : container->children()) printPlaces(window, *child);
 }

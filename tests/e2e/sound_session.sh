@@ -11,8 +11,17 @@ SOUND_RATE=48000
 
 SOUND_PIPEWIRE_PIDS=()
 
+# A server the run stopped goes on, so that it can end and the players with it.
+sound_continue() {
+  local pid
+  for pid in "$SOUND_SERVER_PID" "${SOUND_PIPEWIRE_PIDS[@]}"; do
+    [[ -z "$pid" ]] || kill -CONT "$pid" 2>/dev/null || true
+  done
+}
+
 sound_end() {
   local pid
+  sound_continue
   for pid in "$SOUND_SERVER_PID" "${SOUND_PIPEWIRE_PIDS[@]}"; do
     [[ -n "$pid" ]] || continue
     kill "$pid" 2>/dev/null || true
@@ -24,6 +33,7 @@ sound_end() {
 
 sound_cleanup() {
   local status=$?
+  sound_continue
   mpris_end
   sound_end
   set +e
@@ -37,7 +47,10 @@ sound_private_runtime() {
   export XDG_RUNTIME_DIR="$E2E_WORK/runtime"
   export PULSE_COOKIE="$E2E_WORK/pulse-cookie"
   mkdir -p "$E2E_WORK/home"
-  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  # The server's folder is there before the first pactl looks for it: a client creates it
+  # too, and PipeWire's PulseAudio server gives up when that comes between its look and its own
+  # mkdir ("no servers could be started: File exists").
+  mkdir -m 700 "$XDG_RUNTIME_DIR" "$XDG_RUNTIME_DIR/pulse"
   trap sound_cleanup EXIT
 }
 
@@ -68,6 +81,12 @@ sound_start_pipewire() {
   local module
   HOME="$E2E_WORK/home" pipewire >>"$E2E_WORK/pipewire.txt" 2>&1 &
   SOUND_PIPEWIRE_PIDS=($!)
+  # The session manager gives up when PipeWire is not there yet ("Failed to connect to PipeWire").
+  for _ in $(seq 100); do
+    [[ -S "$XDG_RUNTIME_DIR/pipewire-0" ]] && break
+    sleep 0.1
+  done
+  [[ -S "$XDG_RUNTIME_DIR/pipewire-0" ]] || e2e_fail "PipeWire did not start: $(tail -n 5 "$E2E_WORK/pipewire.txt")"
   HOME="$E2E_WORK/home" wireplumber >>"$E2E_WORK/pipewire.txt" 2>&1 &
   SOUND_PIPEWIRE_PIDS+=($!)
   HOME="$E2E_WORK/home" pipewire-pulse >>"$E2E_WORK/pipewire.txt" 2>&1 &
@@ -131,6 +150,9 @@ sound_expect() {
       return 0
   done
   cat "$E2E_WORK/levels.txt" >&2
+  # What the server held, for the run's files.
+  { pactl list short sinks; pactl list short modules; pactl list sink-inputs; } \
+    >"$E2E_WORK/server-state.txt" 2>&1 || true
   e2e_fail "the outputs never held $name"
 }
 

@@ -64,10 +64,23 @@ class MemoryFileSystem final : public platform::FileSystem {
   std::string fullName(const std::string& name) override { return name; }
   std::string describe(platform::SystemError error) override;
   bool isHeldElsewhere(platform::SystemError error) override { return error == LockViolation; }
+  bool isLackOfRoomOrAccess(platform::SystemError error) override {
+    return error == AccessDenied || error == AlreadyExists;
+  }
+  // One user owns every file and may write it.
+  std::uint32_t user() override { return 0; }
+  bool mayWrite(std::uint32_t /*user*/, const platform::FileFacts& /*file*/) override {
+    return true;
+  }
   platform::SystemError openExisting(const std::string& name,
                                      std::unique_ptr<platform::File>& file) override;
   platform::SystemError openForReading(const std::string& name,
                                        std::unique_ptr<platform::File>& file) override;
+  // There are no links here.
+  platform::SystemError openForReadingDirectly(const std::string& name,
+                                               std::unique_ptr<platform::File>& file) override {
+    return openForReading(name, file);
+  }
   platform::SystemError openOrCreate(const std::string& name,
                                      std::unique_ptr<platform::File>& file) override;
   platform::SystemError createNew(const std::string& prefix, const std::string& accessOf,
@@ -77,6 +90,10 @@ class MemoryFileSystem final : public platform::FileSystem {
   platform::SystemError renameToNew(const std::string& from, const std::string& to) override;
   platform::SystemError remove(const std::string& name) override;
   platform::SystemError exists(const std::string& name, bool& found) override;
+  platform::SystemError isLink(const std::string& /*name*/, bool& link) override {
+    link = false;
+    return 0;
+  }
   platform::SystemError namesStartingWith(const std::string& prefix,
                                           std::vector<std::string>& names) override;
 

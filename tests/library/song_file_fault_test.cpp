@@ -41,6 +41,18 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// A journal left behind once the operation completed: the complete new contents, or the update
+// of one record that the new contents hold.
+bool isFinishedJournal(const Bytes& journal, const std::optional<Bytes>& completed) {
+  if (!completed) return false;
+  if (journal == *completed) return true;
+  const std::vector<library::RecordBytes> records = recordsOf(*completed);
+  return journal.size() == library::RecordSize &&
+         std::any_of(records.begin(), records.end(), [&](const library::RecordBytes& record) {
+           return std::equal(record.begin(), record.end(), journal.begin());
+         });
+}
+
 bool containsCopy(const std::vector<std::string>& names) {
   return std::any_of(names.begin(), names.end(),
                      [](const std::string& name) { return name.starts_with(CopyPrefix); });
@@ -86,7 +98,8 @@ void failEachAction(const std::optional<Bytes>& start, const Operation& operatio
       EXPECT_EQ(files.contents(Name), completed);
       const std::vector<std::string> names = files.names();
       if (contains(names, JournalName)) {
-        EXPECT_EQ(files.contents(JournalName), completed) << "an unfinished journal was left";
+        EXPECT_TRUE(isFinishedJournal(*files.contents(JournalName), completed))
+            << "an unfinished journal was left";
       }
       EXPECT_EQ(names.size(), contains(names, JournalName) ? 2u : 1u);
     } catch (const base::IoError& error) {
@@ -133,26 +146,12 @@ TEST_P(InsertFaultTest, NoRecordIsLostOrDoubled) {
   const Operation insertRecord = [&](SongFile& songs) {
     songs.InsertSong(library::decodeRecord(record));
   };
-  // A stored song's record is written in place: a process stopped within that one write may
-  // leave the record's first bytes new and the others old, and nothing else changed.
-  const auto tornInPlace = [&](const Bytes& contents) {
-    if (!andLater || after.size() != before.size() || contents.size() != before.size()) {
-      return false;
-    }
-    const auto firstChange = std::mismatch(before.begin(), before.end(), after.begin()).first;
-    const auto at = static_cast<std::ptrdiff_t>((firstChange - before.begin()) /
-                                                library::RecordSize * library::RecordSize);
-    for (std::size_t newBytes = 1; newBytes < library::RecordSize; ++newBytes) {
-      Bytes torn = before;
-      std::copy_n(after.begin() + at, newBytes, torn.begin() + at);
-      if (torn == contents) return true;
-    }
-    return false;
-  };
+  // A stored song's record written in place and cut short, with its undo, is finished by the
+  // next writer from the journal written first.
   failEachAction(before, insertRecord,
                  [&](const std::optional<Bytes>& contents) {
                    ASSERT_TRUE(contents);
-                   EXPECT_TRUE(*contents == before || *contents == after || tornInPlace(*contents))
+                   EXPECT_TRUE(*contents == before || *contents == after)
                        << "song file of " << contents->size() << " bytes is neither old nor new";
                  },
                  {andLater, heldBySave});

@@ -22,6 +22,7 @@ using library::SongFile;
 using library::SongRecord;
 
 constexpr const char* Name = "Songs.CVN";
+constexpr const char* JournalName = "Songs.CVN.new";
 
 SongRecord songFrom(const RecordBytes& bytes) {
   return library::decodeRecord(bytes);
@@ -215,6 +216,38 @@ TEST(SongFileTest, SameTitleOverwritesInPlaceAndKeepsEverythingElse) {
   std::copy(encoded.begin(), encoded.end(), expected.begin() + 20 * RecordSize);
   EXPECT_EQ(*files.contents(Name), expected);
   EXPECT_EQ(songs.FindSong(update.titleText()).cue, 4200);
+}
+
+// A longer journal that is not whole records is no insertion's: lookups and listings read the
+// song file, the next insertion removes it, and the user is told of it once.
+TEST(SongFileTest, AJournalOfPartRecordsIsPassedOverAndToldOnce) {
+  SongSamples samples(12);
+  const Bytes before = samples.sortedFile(5);
+  MemoryFileSystem files;
+  files.put(Name, before);
+  Bytes odd = samples.sortedFile(9);
+  odd.resize(odd.size() - 7);
+  files.put(JournalName, odd);
+  std::vector<std::string> told;
+  SongFile songs(files, Name, library::BriefLockWaitMs,
+                 [&](const std::string& text) { told.push_back(text); });
+  const std::vector<RecordBytes> records = recordsOf(before);
+  for (int pass = 0; pass < 2; ++pass) {
+    std::size_t listed = 0;
+    songs.ListSongs([&](const SongRecord&) { ++listed; });
+    EXPECT_EQ(listed, records.size());
+    EXPECT_EQ(songs.FindSong(songFrom(records[2]).titleText()).titleText(),
+              songFrom(records[2]).titleText());
+  }
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told.front(), std::string("the journal ") + JournalName +
+                              " is passed over and left as it is: it holds " +
+                              std::to_string(odd.size()) + " bytes, not a whole number of records");
+  SongRecord added;
+  added.setTitle("Added");
+  songs.InsertSong(added);
+  EXPECT_EQ(files.names(), std::vector<std::string>{Name});
+  EXPECT_EQ(files.contents(Name)->size(), before.size() + RecordSize);
 }
 
 TEST(SongFileTest, EmptyFileGetsExactlyOneRecordAndIsNeverSearched) {

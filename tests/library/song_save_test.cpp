@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -259,6 +260,14 @@ const FailureCase FailureCases[] = {
      "Songs.CVN: it ends in a partial record, 30 of 61 bytes after 2 whole records"},
     {"DiskError", TwoRecords, false, [](TwoDeckConsole& c) { c.files().refuseNewFiles(ENOSPC); },
      "No space left on device (28)"},
+    // A folder with a file in it, which no user may remove as a file, in the journal's place.
+    {"UntrustedJournalInTheWay", TwoRecords, false,
+     [](TwoDeckConsole& c) {
+       const std::filesystem::path journal = c.songFilePath().string() + ".new";
+       std::filesystem::create_directory(journal);
+       std::ofstream(journal / "theirs") << "x";
+     },
+     "Songs.CVN.new stands in the way and this user may not remove it; it is not a regular file"},
 };
 
 class SaveFailure : public ::testing::TestWithParam<FailureCase> {};

@@ -159,6 +159,8 @@ TEST(MappingFile, LinesThatCannotBeReadAreReportedOnceTogetherAndTheOthersAreInU
       "note 1 12 Pause_button1\n"
       "knob 1 1 Vol2_Regler\n";
   TwoDeckConsole console(std::move(setup));
+  EXPECT_TRUE(console.host().errorReports().empty()) << "reported before the console is shown";
+  console.tick(1);
   ASSERT_EQ(console.host().errorReports().size(), 1u);
   EXPECT_EQ(console.host().errorReports().front().message,
             "Some lines of the MIDI mapping midi.txt cannot be read; the other lines are in use.\n"

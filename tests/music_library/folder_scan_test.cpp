@@ -1,5 +1,5 @@
-// The walk through the music folders: track files by extension, links followed once, folders
-// that cannot be read passed over with a line.
+// The walk through the music folders: track files by extension under their absolute paths,
+// links followed once, folders that cannot be read passed over with a line.
 #include "music_library/folder_scan.h"
 
 #include <gmock/gmock.h>
@@ -106,6 +106,20 @@ TEST(FolderScan, SaysAMusicFolderThatIsNotThere) {
   EXPECT_THAT(scanned.names, IsEmpty());
   ASSERT_EQ(scanned.said.size(), 1U);
   EXPECT_THAT(scanned.said[0], HasSubstr("missing is not there"));
+}
+
+TEST(FolderScan, NamesTracksByTheirAbsolutePath) {
+  const TempFolder folder;
+  std::filesystem::create_directories(folder.path() / "sub");
+  WriteText(folder / "sub/song.mp3", "x");
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  const std::atomic<bool> stop = false;
+  const std::vector<FoundFile> found =
+      ScanFolders({"./sub/../sub/"}, [](const std::string&) {}, stop);
+  std::filesystem::current_path(was);
+  ASSERT_EQ(found.size(), 1U);
+  EXPECT_EQ(found[0].path, (folder.path() / "sub/song.mp3").string());
 }
 
 TEST(FolderScan, TrackNames) {

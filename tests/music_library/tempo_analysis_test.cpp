@@ -1,5 +1,6 @@
-// The library's background analysis: children at the lowest priority, each given a share of
-// the tracks, their lines read as they come; the tempos they print taken.
+// The library's background analysis: a child at a time at the lowest priority, each given a
+// share of the tracks, its lines read as they come; the tempos it prints taken, its sections'
+// lines passed over, and the analyses it runs ended with it.
 #include "music_library/tempo_analysis.h"
 
 #include <gmock/gmock.h>
@@ -7,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "music_library/library_files.h"
@@ -20,12 +22,16 @@ using ::testing::Optional;
 
 TEST(TempoAnalysis, ChildrenAtTheLowestPriorityAnalyseEveryShare) {
   const TempFolder folder;
-  // A stand-in for corvane-songs: for each track the BPM 100 + its niceness, none for "x*".
+  // A stand-in for corvane-songs: for each track the BPM 100 + its niceness, none for "x*", and
+  // for the first two sections' lines.
   const std::string program = folder / "analyse";
   WriteText(program,
             "#!/bin/sh\nshift\nfor track in \"$@\"; do\n"
             "  case \"$(basename \"$track\")\" in x*) echo \"$track  no tempo: silence\";;\n"
-            "  *) echo \"$track  BPM $((100 + $(nice))).000\";; esac\ndone\n");
+            "  *) echo \"$track  BPM $((100 + $(nice))).000\";; esac\n"
+            "  case \"$(basename \"$track\")\" in \"0 \"*) echo \"$track  section 1 from 0.500 s"
+            "  BPM 126.000\"; echo \"$track  section 2 from 61.000 s  BPM 128.000\";; esac\n"
+            "done\n");
   ::chmod(program.c_str(), 0700);
   std::vector<std::string> tracks;
   for (int n = 0; n < 450; ++n) tracks.push_back("/m/" + std::to_string(n) + " a.mp3");
@@ -59,6 +65,50 @@ TEST(TempoAnalysis, TheLinesOfAChild) {
   EXPECT_EQ(path, "/m/  BPM /c.mp3");
   EXPECT_EQ(TempoOfLine("/m/c.mp3  no tempo: silence", path), std::nullopt);
   EXPECT_EQ(TempoOfLine("/m/  BPM /c.mp3  no tempo: silence", path), std::nullopt);
+  EXPECT_EQ(TempoOfLine("/m/c.mp3  section 2 from 61.000 s  BPM 128.000", path), std::nullopt);
+  EXPECT_TRUE(IsSectionLine("/m/c.mp3  section 12 from 0.500 s  BPM 126.000"));
+  EXPECT_FALSE(IsSectionLine("/m/c.mp3  BPM 126.000"));
+  EXPECT_FALSE(IsSectionLine("/m/  section 1 from 0.500 s  BPM 1/c.mp3  BPM 126.000"));
+}
+
+// Gone, or ended and waiting for its parent to take its status.
+bool ended(const std::string& pid) {
+  std::ifstream stat("/proc/" + pid + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  return text.empty() || text.substr(text.rfind(')') + 2, 1) == "Z";
+}
+
+TEST(TempoAnalysis, AnEndedAnalysisEndsTheAnalysesItsChildRuns) {
+  const TempFolder folder;
+  // A stand-in for corvane-songs that runs an analysis of its own and waits for it.
+  const std::string program = folder / "analyse";
+  const std::string started = folder / "started";
+  WriteText(program, "#!/bin/sh\nsleep 300 &\necho $! >" + started + ".new\nmv " + started +
+                         ".new " + started + "\nwait\n");
+  ::chmod(program.c_str(), 0700);
+  std::string analysisPid;
+  {
+    BackgroundAnalysis analysis(program);
+    analysis.Analyse(1, [given = false](std::size_t) mutable {
+      std::vector<std::string> share;
+      if (!given) share.push_back("/m/a.mp3");
+      given = true;
+      return share;
+    });
+    for (int wait = 0; analysisPid.empty() && wait < 1000; ++wait) {
+      std::ifstream(started) >> analysisPid;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(analysisPid.empty());
+    EXPECT_FALSE(ended(analysisPid));
+  }
+  bool gone = false;
+  for (int wait = 0; !gone && wait < 1000; ++wait) {
+    gone = ended(analysisPid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(gone);
 }
 
 TEST(TempoAnalysis, NoProgramAnalysesNothing) {

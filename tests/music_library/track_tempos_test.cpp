@@ -1,5 +1,6 @@
 // The tempo column: the song file's BPM under a track's song key wins over the tempo detected
-// before, which is folded into the range and kept only for the same version of the file.
+// before, which is folded into the range and kept only for the same version of the file; a
+// track the cache holds as having no tempo has none.
 #include "music_library/track_tempos.h"
 
 #include <gmock/gmock.h>
@@ -46,9 +47,10 @@ TEST(TrackTempos, TheSongFileFirstThenTheCacheForTheSameFile) {
 
   std::ostringstream errors;
   const analysis::TempoCache cache(folder / "tempos", errors);
-  cache.store(*analysis::StampOf(tracks[0].path), 99);     // the song file wins
-  cache.store(*analysis::StampOf(tracks[1].path), 61.75);  // folded into 70-180
-  cache.store(*analysis::StampOf(tracks[2].path), 140);
+  cache.store(*analysis::StampOf(tracks[0].path), {99, "", {}});     // the song file wins
+  cache.store(*analysis::StampOf(tracks[1].path), {61.75, "", {}});  // folded into 70-180
+  cache.store(*analysis::StampOf(tracks[2].path), {140, "", {}});
+  cache.store(*analysis::StampOf(tracks[3].path), {std::nullopt, "no beat", {}});
   WriteText(tracks[2].path, "changed since it was analysed");
   tracks[2] = trackOf(tracks[2].path, "", "Changed");  // as the rescan reads it again
 

@@ -21,18 +21,29 @@ source "$here/../e2e/mpris_session.sh"
 expected_files=(
   ./usr/bin/corvane
   ./usr/bin/corvane-songs
-  ./usr/lib/corvane/corvane-tempo.so
+  ./usr/lib/corvane/corvane-tempo
   ./usr/share/applications/corvane.desktop
+  ./usr/share/metainfo/org.corvane.corvane.metainfo.xml
+  ./usr/share/icons/hicolor/16x16/apps/corvane.png
+  ./usr/share/icons/hicolor/22x22/apps/corvane.png
+  ./usr/share/icons/hicolor/24x24/apps/corvane.png
   ./usr/share/icons/hicolor/32x32/apps/corvane.png
+  ./usr/share/icons/hicolor/48x48/apps/corvane.png
+  ./usr/share/icons/hicolor/64x64/apps/corvane.png
+  ./usr/share/icons/hicolor/128x128/apps/corvane.png
+  ./usr/share/icons/hicolor/256x256/apps/corvane.png
+  ./usr/share/icons/hicolor/scalable/apps/corvane.svg
   ./usr/share/doc/corvane/README.md
   ./usr/share/doc/corvane/copyright
   ./usr/share/doc/corvane/changelog.gz
   ./usr/share/man/man1/corvane.1.gz
   ./usr/share/man/man1/corvane-songs.1.gz
 )
-# The libraries the programs link and the fonts the console draws with.
+# The libraries the programs link and the fonts the console's layout is made for.
 expected_depends=(libc6 libstdc++6 libsdl2-2.0-0 libsdbus-c++1 libfreetype6 libfontconfig1
-  libx11-6 fonts-dejavu-core)
+  libx11-6 fonts-dejavu-core fonts-wine)
+# The players the menu entry's --mpris needs: mpv-mpris only enhances mpv, so both.
+expected_recommends=(mpv mpv-mpris)
 
 check_contents() {
   local listing files path
@@ -45,13 +56,31 @@ check_contents() {
   done
 }
 
-check_depends() {
-  local depends name
-  depends=$(dpkg-deb -f "$deb" Depends)
-  for name in "${expected_depends[@]}"; do
-    [[ ", $depends," == *", $name "* || ", $depends," == *", $name,"* ]] ||
-      e2e_fail "Depends lacks $name: $depends"
+# Fails unless the control FIELD names every package given after it.
+check_field_names() {
+  local field=$1 value name
+  shift
+  value=$(dpkg-deb -f "$deb" "$field")
+  for name in "$@"; do
+    [[ ", $value," == *", $name "* || ", $value," == *", $name,"* ]] ||
+      e2e_fail "$field lacks $name: $value"
   done
+}
+
+check_depends() {
+  check_field_names Depends "${expected_depends[@]}"
+  check_field_names Recommends "${expected_recommends[@]}"
+  [[ -n $(dpkg-deb -f "$deb" Maintainer) ]] || e2e_fail "the package names no maintainer"
+}
+
+# What software centres read: the AppStream metainfo, validated as installed.
+check_metainfo() {
+  command -v appstreamcli >/dev/null || e2e_fail "appstreamcli is not installed"
+  appstreamcli validate --no-net --pedantic \
+    "$root/usr/share/metainfo/org.corvane.corvane.metainfo.xml" >"$scratch/appstream.txt" 2>&1 || {
+    cat "$scratch/appstream.txt" >&2
+    e2e_fail "the AppStream metainfo does not validate"
+  }
 }
 
 check_lintian() {
@@ -109,6 +138,7 @@ main() {
   check_install_from_nothing
   mkdir -p "$root"
   dpkg-deb -x "$deb" "$root"
+  check_metainfo
   check_song_tool
   e2e_begin package "$root/usr/bin/corvane" "$artifacts"
   mpris_begin

@@ -315,6 +315,23 @@ TEST_F(Console, SetCueNudgeAndJump) {
   EXPECT_EQ(newLines().back(), jump(1, cue + 10));
 }
 
+// The buttons that act at a click act once at a double click: its second press is no click.
+TEST_F(Console, ADoubleClickOnCueACueStepOrA5SecondStepActsOnce) {
+  console.click(form.PlayButton1);
+  console.tick(600);
+  for (const ui::Panel* button : {&form.Cue_button1, &form.Vorlauf1, &form.Ruecklauf1}) {
+    const std::size_t before = newLines().size();
+    console.doubleClick(*button);
+    console.tick(600);
+    EXPECT_EQ(newLines().size(), before + 1) << button->name();
+  }
+  const std::int32_t cue = form.CuePoint1.tag();
+  console.doubleClick(form.Cue1_vor);
+  console.tick(600);
+  console.click(form.Cue1_vor);
+  EXPECT_EQ(form.CuePoint1.tag(), cue + 20);
+}
+
 TEST_F(Console, SeekOnlyWithExactlyTheLeftButton) {
   clickBar(form.Zeitleiste01, 0);
   clickBar(form.Zeitleiste01, 120);

@@ -108,18 +108,20 @@ class HostEvents : public testing::Test {
     e.motion.y = y;
     push(e);
   }
-  static void key(std::uint32_t type, std::uint32_t window, SDL_Scancode scancode,
-                  SDL_Keycode sym) {
+  static void key(std::uint32_t type, std::uint32_t window, SDL_Scancode scancode, SDL_Keycode sym,
+                  std::uint16_t mod = KMOD_NONE) {
     SDL_Event e{};
     e.key.type = type;
     e.key.windowID = window;
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.scancode = scancode;
     e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
     push(e);
   }
-  static void keyDown(std::uint32_t window, SDL_Scancode scancode, SDL_Keycode sym) {
-    key(SDL_KEYDOWN, window, scancode, sym);
+  static void keyDown(std::uint32_t window, SDL_Scancode scancode, SDL_Keycode sym,
+                      std::uint16_t mod = KMOD_NONE) {
+    key(SDL_KEYDOWN, window, scancode, sym, mod);
   }
   static void keyUp(std::uint32_t window, SDL_Scancode scancode, SDL_Keycode sym) {
     key(SDL_KEYUP, window, scancode, sym);
@@ -244,6 +246,23 @@ TEST_F(HostEvents, DoubleClicksAreCountedPerWindow) {
                 "First down 0 " + LD + " 11,10", "First up 0 " + None + " 11,10", "close"}));
 }
 
+// SDL stamps an event when it takes it from the system; a press handled 40 ms after that is
+// handled as of its stamp.
+TEST_F(HostEvents, APressIsHandledAsOfItsOwnTime) {
+  const std::uint32_t a = windowOf("First");
+  std::int64_t pressedMs = 0;
+  std::int64_t handledMs = 0;
+  firstPad_->OnMouseDown = [&](ui::Control&, ui::MouseButton, ui::ShiftState, int, int) {
+    pressedMs = app_.inputTimeMs();
+    handledMs = clock_.nowMs();
+  };
+  press(a, SDL_BUTTON_LEFT, 10, 10);
+  SDL_Delay(40);
+  release(a, SDL_BUTTON_LEFT, 10, 10);
+  run();
+  EXPECT_GE(handledMs - pressedMs, 40);
+}
+
 TEST_F(HostEvents, ModifierKeysAndButtonsMakeTheShiftStateInTheirOrder) {
   const std::uint32_t a = windowOf("First");
   keyDown(a, SDL_SCANCODE_LCTRL, SDLK_LCTRL);
@@ -280,6 +299,22 @@ TEST_F(HostEvents, KeysBecomeVirtualKeysAndTextBecomesCharacters) {
                                              "key 65 " + None, "char 97", "char 233",
                                              "key 18 " + alt, "key 88 " + alt, "key 17 " + ctrl,
                                              "key 67 " + ctrl, "char 3", "close"}));
+}
+
+// NumLock as SDL reports it with each key: off, keypad 8, 4, 6 and 2 are the arrows; on, they
+// are keypad keys. Keypad 5 and 0 are keypad keys either way.
+TEST_F(HostEvents, TheKeypadFollowsNumLock) {
+  const std::uint32_t a = windowOf("First");
+  for (const std::uint16_t mod : {KMOD_NONE, KMOD_NUM}) {
+    for (const SDL_Scancode scancode : {SDL_SCANCODE_KP_8, SDL_SCANCODE_KP_4, SDL_SCANCODE_KP_6,
+                                        SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_5, SDL_SCANCODE_KP_0})
+      keyDown(a, scancode, SDL_GetKeyFromScancode(scancode), mod);
+  }
+  EXPECT_EQ(run(), (std::vector<std::string>{"key 38 " + None, "key 37 " + None, "key 39 " + None,
+                                             "key 40 " + None, "key 101 " + None, "key 96 " + None,
+                                             "key 104 " + None, "key 100 " + None,
+                                             "key 102 " + None, "key 98 " + None, "key 101 " + None,
+                                             "key 96 " + None, "close"}));
 }
 
 TEST_F(HostEvents, QuitClosesTheMainFormAndEndsTheLoop) {

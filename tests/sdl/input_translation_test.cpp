@@ -18,13 +18,14 @@ struct KeyCase {
   SDL_Scancode scancode;
   SDL_Keycode key;
   std::uint16_t expected;
+  bool numLock = false;
 };
 
 class VirtualKeyTest : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(VirtualKeyTest, MapsToTheWindowsCode) {
   const KeyCase& c = GetParam();
-  EXPECT_EQ(virtualKey(c.scancode, c.key), c.expected) << c.what;
+  EXPECT_EQ(virtualKey(c.scancode, c.key, c.numLock), c.expected) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -42,13 +43,28 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Delete", SDL_SCANCODE_DELETE, SDLK_DELETE, 46},
         KeyCase{"Home", SDL_SCANCODE_HOME, SDLK_HOME, 36},
         KeyCase{"End", SDL_SCANCODE_END, SDLK_END, 35},
-        // The keypad goes by its scancode, whatever NumLock makes of the key.
-        KeyCase{"keypad 0, NumLock on", SDL_SCANCODE_KP_0, SDLK_KP_0, 96},
+        KeyCase{"Up, NumLock on", SDL_SCANCODE_UP, SDLK_UP, 38, true},
+        // The keypad goes by its scancode with NumLock on; with it off, the keys that double as
+        // navigation keys are those keys, as on Windows. Keypad 0 and 5 keep their codes.
+        KeyCase{"keypad 0, NumLock on", SDL_SCANCODE_KP_0, SDLK_KP_0, 96, true},
         KeyCase{"keypad 0, NumLock off", SDL_SCANCODE_KP_0, SDLK_INSERT, 96},
-        KeyCase{"keypad 2, NumLock off", SDL_SCANCODE_KP_2, SDLK_DOWN, 98},
-        KeyCase{"keypad 5", SDL_SCANCODE_KP_5, SDLK_KP_5, 101},
-        KeyCase{"keypad 9", SDL_SCANCODE_KP_9, SDLK_KP_9, 105},
-        KeyCase{"keypad point, NumLock off", SDL_SCANCODE_KP_PERIOD, SDLK_DELETE, 110},
+        KeyCase{"keypad 5, NumLock on", SDL_SCANCODE_KP_5, SDLK_KP_5, 101, true},
+        KeyCase{"keypad 5, NumLock off", SDL_SCANCODE_KP_5, SDLK_KP_5, 101},
+        KeyCase{"keypad 8, NumLock on", SDL_SCANCODE_KP_8, SDLK_KP_8, 104, true},
+        KeyCase{"keypad 8, NumLock off", SDL_SCANCODE_KP_8, SDLK_UP, 38},
+        KeyCase{"keypad 4, NumLock on", SDL_SCANCODE_KP_4, SDLK_KP_4, 100, true},
+        KeyCase{"keypad 4, NumLock off", SDL_SCANCODE_KP_4, SDLK_LEFT, 37},
+        KeyCase{"keypad 6, NumLock on", SDL_SCANCODE_KP_6, SDLK_KP_6, 102, true},
+        KeyCase{"keypad 6, NumLock off", SDL_SCANCODE_KP_6, SDLK_RIGHT, 39},
+        KeyCase{"keypad 2, NumLock on", SDL_SCANCODE_KP_2, SDLK_KP_2, 98, true},
+        KeyCase{"keypad 2, NumLock off", SDL_SCANCODE_KP_2, SDLK_DOWN, 40},
+        KeyCase{"keypad 7, NumLock off", SDL_SCANCODE_KP_7, SDLK_HOME, 36},
+        KeyCase{"keypad 9, NumLock on", SDL_SCANCODE_KP_9, SDLK_KP_9, 105, true},
+        KeyCase{"keypad 9, NumLock off", SDL_SCANCODE_KP_9, SDLK_PAGEUP, 33},
+        KeyCase{"keypad 1, NumLock off", SDL_SCANCODE_KP_1, SDLK_END, 35},
+        KeyCase{"keypad 3, NumLock off", SDL_SCANCODE_KP_3, SDLK_PAGEDOWN, 34},
+        KeyCase{"keypad point, NumLock on", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, 110, true},
+        KeyCase{"keypad point, NumLock off", SDL_SCANCODE_KP_PERIOD, SDLK_DELETE, 46},
         KeyCase{"keypad plus", SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, 107},
         KeyCase{"A", SDL_SCANCODE_A, SDLK_a, 65}, KeyCase{"Z", SDL_SCANCODE_Z, SDLK_z, 90},
         KeyCase{"0", SDL_SCANCODE_0, SDLK_0, 48}, KeyCase{"9", SDL_SCANCODE_9, SDLK_9, 57},

@@ -7,15 +7,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "posix/file_system.h"
 
 namespace {
 
 using sim::Playlist;
 using sim::StudioOptions;
+
+StudioOptions parsed(const std::vector<std::string>& arguments) {
+  static posix::FileSystem files;
+  return sim::parseStudioOptions(files, arguments);
+}
 
 // A playlist file of this test process (every test runs in a process of its own), removed at
 // its end.
@@ -87,7 +100,7 @@ class GoodOptionsTest : public ::testing::TestWithParam<GoodCase> {};
 TEST_P(GoodOptionsTest, Parses) {
   std::vector<std::string> arguments = {"corvane"};
   arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
-  EXPECT_EQ(sim::parseStudioOptions(arguments), GetParam().expected);
+  EXPECT_EQ(parsed(arguments), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,7 +187,7 @@ TEST_P(BadOptionsTest, ThrowsAClearMessage) {
   std::vector<std::string> arguments = {"corvane"};
   arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
   try {
-    sim::parseStudioOptions(arguments);
+    parsed(arguments);
     FAIL() << "no error";
   } catch (const sim::OptionError& error) {
     EXPECT_THAT(error.what(), ::testing::HasSubstr(GetParam().message));
@@ -236,20 +249,22 @@ INSTANTIATE_TEST_SUITE_P(
                 "option --monitor-output needs a value"},
         BadCase{"PlaylistUnreadable",
                 {"--playlist", "/nonexistent/list.txt"},
-                "cannot read the playlist file \"/nonexistent/list.txt\""},
+                "cannot open /nonexistent/list.txt: No such file or directory"},
         BadCase{"PlaylistEmpty", {"--playlist", EmptyPlaylist}, "the playlist holds no song"},
         BadCase{"PlaylistFolder",
                 {"--playlist", ::testing::TempDir()},
-                "as the playlist file: it is a folder"},
+                "it is a folder, and only a regular file is read or written as the playlist file"},
         BadCase{"PlaylistFifo",
                 {"--playlist", OddPlaylists.fifo()},
-                "as the playlist file: it is not a regular file"},
+                "it is a FIFO (named pipe), and only a regular file is read or written as the "
+                "playlist file"},
         BadCase{"PlaylistDevice",
                 {"--playlist", "/dev/zero"},
-                "cannot use \"/dev/zero\" as the playlist file: it is not a regular file"},
+                "cannot use /dev/zero: it is a device, and only a regular file is read or written "
+                "as the playlist file"},
         BadCase{"PlaylistTooLarge",
                 {"--playlist", OddPlaylists.huge()},
-                "it holds 1048577 bytes, and a playlist at most 1048576"},
+                "as the playlist file: it holds 1048577 bytes, and it may hold at most 1048576"},
         BadCase{"TooManyPlayers", playersAt(2000),
                 "--player-at given 2000 times: with the 2 players started that makes 2002 "
                 "players, and the studio shows at most 32"},
@@ -258,9 +273,60 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 2: expected \"title<TAB>length in seconds\""}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// A link flipped between a playlist and a FIFO while the options are read: each start takes the
+// playlist or refuses the FIFO, and none waits on the FIFO for a writer. A start still going
+// after seconds is waiting there: the flipper then opens the FIFO for writing, which lets it go
+// on, and counts it.
+TEST(StudioOptionsPlaylist, AFlippedLinkNeverLeavesAStartWaitingOnAFifo) {
+  const std::string base = ::testing::TempDir() + std::to_string(::getpid()) + "_flip";
+  const std::string fifo = base + ".fifo";
+  const std::string link = base + ".playlist";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(::symlink(std::string(GoodPlaylist).c_str(), link.c_str()), 0);
+  std::atomic<bool> done{false};
+  std::atomic<int> starts{0};
+  int waited = 0;
+  std::thread flipper([&] {
+    auto seen = std::chrono::steady_clock::now();
+    int seenStarts = 0;
+    for (bool toFifo = false; !done; toFifo = !toFifo) {
+      const std::string next = link + ".next";
+      ::symlink((toFifo ? fifo : std::string(GoodPlaylist)).c_str(), next.c_str());
+      ::rename(next.c_str(), link.c_str());
+      const auto now = std::chrono::steady_clock::now();
+      if (starts != seenStarts) {
+        seenStarts = starts;
+        seen = now;
+      } else if (now - seen > std::chrono::seconds(5)) {
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+        ++waited;
+        seen = now;
+      }
+    }
+  });
+  int taken = 0;
+  for (int start = 0; start < 150; ++start, ++starts) {
+    try {
+      parsed({"corvane", "--playlist", link});
+      ++taken;
+    } catch (const sim::OptionError& error) {
+      EXPECT_THAT(error.what(), ::testing::AnyOf(::testing::HasSubstr("it is a FIFO"),
+                                                 ::testing::HasSubstr("holds no song")));
+    }
+  }
+  done = true;
+  flipper.join();
+  std::remove(link.c_str());
+  std::remove(fifo.c_str());
+  EXPECT_EQ(waited, 0) << "starts waited on the FIFO";
+  EXPECT_GT(taken, 0);
+}
+
 TEST(StudioOptionsArgv, TakesTheProgramsArguments) {
   const char* argv[] = {"corvane", "--players", "1", "--no-card"};
-  const StudioOptions options = sim::parseStudioOptions(4, argv);
+  posix::FileSystem files;
+  const StudioOptions options = sim::parseStudioOptions(files, 4, argv);
   EXPECT_EQ(options.players, 1);
   EXPECT_FALSE(options.cardPresent);
 }
@@ -275,6 +341,39 @@ TEST(StudioOptionsUsage, NamesEveryOption) {
         "--tempo-range LOW-HIGH", "--midi-learn", "--help"}) {
     EXPECT_THAT(usage, ::testing::HasSubstr(option));
   }
+}
+
+// The description of `option` in the usage text: its own line after the option and the lines
+// under it, joined by spaces.
+std::string usageDescription(const std::string& usage, const std::string& option) {
+  constexpr std::size_t DescriptionColumn = 25;
+  std::istringstream lines(usage);
+  std::string line;
+  std::string description;
+  bool inside = false;
+  while (std::getline(lines, line)) {
+    const bool continues = line.rfind(std::string(DescriptionColumn, ' '), 0) == 0;
+    if (inside && !continues) break;
+    if (!inside && line.rfind("  " + option, 0) != 0) continue;
+    if (line.size() <= DescriptionColumn) continue;  // an option too long for its own line
+    if (!description.empty()) description += ' ';
+    description += line.substr(DescriptionColumn);
+    inside = true;
+  }
+  return description;
+}
+
+// Each line under an option continues its own description.
+TEST(StudioOptionsUsage, DescribesEachOutputOnItsOwn) {
+  const std::string usage = sim::studioUsage("corvane");
+  EXPECT_EQ(usageDescription(usage, "--monitor-output SINK"),
+            "the output for the monitor (headphones); \"split\": the monitor on the master "
+            "output's left, the master on its right; none given: no monitor");
+  EXPECT_EQ(usageDescription(usage, "--master-output SINK"),
+            "the sound server's output for the master (default: its default output)");
+  EXPECT_EQ(usageDescription(usage, "--tempo-range LOW-HIGH"),
+            "with --mpris, the tempo detected from a track is halved or doubled into LOW..HIGH "
+            "BPM (default 70-180)");
 }
 
 struct PlaylistCase {

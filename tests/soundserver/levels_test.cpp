@@ -69,6 +69,9 @@ TEST(PathGains, TakeTheLevelToTheMasterAndTheMonitoredVolumeToTheMonitor) {
       {"MasterAtTheBottom", {64, 64}, -92, 20, {0, top}},
       {"MonitorAtTheBottom", {64, 64}, 14, -86, {top, 0}},
       {"SilentLevel", {0, std::nullopt}, 14, 20, {0, 0}},
+      // The word's volume for the fader at 0 (which counts as 1) is silent on the monitor.
+      {"MonitoredFaderAtZero", {0, 1}, 14, 20, {0, 0}},
+      {"MonitoredLowestThatSounds", {0, 2}, 14, 20, {0, 4.0 / 4096}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(soundserver::pathGains(c.mix, c.master, c.monitor), c.gains) << c.name;

@@ -10,6 +10,7 @@
 #include "tempo/tap_tempo.h"
 #include "tempo/tempo.h"
 #include "tempo_console.h"
+#include "ui/application.h"
 
 namespace tempo_test {
 namespace {
@@ -95,45 +96,89 @@ TEST_F(Taps, ALeftClickOnALockLampDoesNothing) {
   EXPECT_FALSE(form.BPM_Edit.visible());
 }
 
-// Taps as a host marks them: a press within the double-click time of the one before is the
-// second press of a double click, whose release is no click; the press after it starts anew.
-struct SystemTapCase {
+// Taps as a finger gives them and a host marks them: each press held `holdMs` before its
+// release, a press within the double-click time of the one before the second press of a double
+// click (whose release is no click), the press after it starting anew. Every tap counts at its
+// press, so the hold changes nothing.
+struct HeldTapCase {
   const char* name;
-  std::vector<int> gapsMs;
+  std::vector<int> gapsMs;  // from press to press
+  int holdMs;
   const char* shown;
 };
 
-const SystemTapCase systemTapCases[] = {
-    {"every400ms", {400, 400, 400, 400}, "150"},
-    {"every480ms", {480, 480, 480, 480}, "125"},
-    {"every500ms", {500, 500, 500, 500}, "120"},
-    {"gaps500Then520ms", {500, 520}, "119"},
+const HeldTapCase heldTapCases[] = {
+    {"every400msHeld0", {400, 400, 400, 400}, 0, "150"},
+    {"every400msHeld40", {400, 400, 400, 400}, 40, "150"},
+    {"every400msHeld80", {400, 400, 400, 400}, 80, "150"},
+    {"every400msHeld120", {400, 400, 400, 400}, 120, "150"},
+    {"every480msHeld0", {480, 480, 480, 480}, 0, "125"},
+    {"every480msHeld40", {480, 480, 480, 480}, 40, "125"},
+    {"every480msHeld80", {480, 480, 480, 480}, 80, "125"},
+    {"every480msHeld120", {480, 480, 480, 480}, 120, "125"},
+    {"every500msHeld0", {500, 500, 500, 500}, 0, "120"},
+    {"every500msHeld40", {500, 500, 500, 500}, 40, "120"},
+    {"every500msHeld80", {500, 500, 500, 500}, 80, "120"},
+    {"every500msHeld120", {500, 500, 500, 500}, 120, "120"},
+    {"gaps500Then520msHeld0", {500, 520}, 0, "119"},
+    {"gaps500Then520msHeld80", {500, 520}, 80, "119"},
 };
 
-class TapsWithinTheDoubleClickTime : public TempoConsole,
-                                     public ::testing::WithParamInterface<SystemTapCase> {};
+class HeldTaps : public TempoConsole, public ::testing::WithParamInterface<HeldTapCase> {};
 
-TEST_P(TapsWithinTheDoubleClickTime, EveryTapCounts) {
+TEST_P(HeldTaps, CountAtThePress) {
+  constexpr int DoubleClickMs = 500;
+  const HeldTapCase& c = GetParam();
   const ui::Point at = TwoDeckConsole::centreOf(deck1().bpm);
   console.moveTo(at.x, at.y);
   console.tick(1000 - static_cast<int>(console.clock().nowMs()));
-  console.click(deck1().bpm);
-  bool secondPress = true;
-  for (const int gap : GetParam().gapsMs) {
-    console.tick(gap);
-    if (secondPress) {
-      console.press(at.x, at.y, MouseButton::Left, ui::Shift::Double);
-      console.release(at.x, at.y);
-    } else {
-      console.click(deck1().bpm);
-    }
-    secondPress = !secondPress;
+  bool secondPress = false;
+  for (std::size_t tap = 0; tap <= c.gapsMs.size(); ++tap) {
+    console.press(at.x, at.y, MouseButton::Left,
+                  secondPress ? ui::Shift::Double : ui::ShiftState{});
+    console.tick(c.holdMs);
+    console.release(at.x, at.y);
+    if (tap == c.gapsMs.size()) break;
+    const int gap = c.gapsMs[tap];
+    console.tick(gap - c.holdMs);
+    secondPress = !secondPress && gap <= DoubleClickMs;
   }
-  EXPECT_EQ(deck1().bpm.caption(), GetParam().shown);
+  EXPECT_EQ(deck1().bpm.caption(), c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Gaps, TapsWithinTheDoubleClickTime, ::testing::ValuesIn(systemTapCases),
+INSTANTIATE_TEST_SUITE_P(Holds, HeldTaps, ::testing::ValuesIn(heldTapCases),
                          test_support::CaseName{});
+
+// A press handled late, after a handler or a repaint that kept the console busy, counts at the
+// time the system gave it: presses at 1000, 1500 and 2000 ms, the second handled 40 ms late.
+TEST_F(Taps, CountAtThePressesOwnTime) {
+  ui::Application& app = console.application();
+  const ui::Point at = TwoDeckConsole::centreOf(deck1().bpm);
+  const struct {
+    int pressMs;
+    int handledMs;
+  } presses[] = {{1000, 1000}, {1500, 1540}, {2000, 2000}};
+  for (const auto& p : presses) {
+    console.tick(p.handledMs - static_cast<int>(console.clock().nowMs()));
+    app.mouseDown(form, MouseButton::Left, ui::Shift::Left, at, p.pressMs);
+    app.mouseUp(form, MouseButton::Left, {}, at);
+  }
+  EXPECT_EQ(deck1().bpm.caption(), "120");
+  EXPECT_EQ(deck1().bpm.tag(), 2000 + 500 * 65536);
+}
+
+// A press on the counter taps whatever follows it: its release elsewhere, or none yet.
+TEST_F(Taps, APressIsATapWhereverItsReleaseGoes) {
+  tapAt(1000);
+  console.tick(500);
+  const ui::Point counter = TwoDeckConsole::centreOf(deck1().bpm);
+  console.press(counter.x, counter.y);
+  EXPECT_EQ(deck1().bpm.caption(), "120");
+  const ui::Point away = TwoDeckConsole::centreOf(form.Save1);
+  console.moveTo(away.x, away.y, ui::Shift::Left);
+  console.release(away.x, away.y);
+  EXPECT_EQ(deck1().bpm.caption(), "120");
+}
 
 using BpmEditor = TempoConsole;
 

@@ -1,6 +1,6 @@
 // A tempo detected from a deck's track: asked for when the deck's new song is not in the song
-// file, shown as a typed entry of it would be (the follow included) unless the BPM was tapped,
-// typed or followed since the song changed; a stored song keeps its BPM, and LOCK stays unlit.
+// file, shown as a recalled BPM is, with the deck's LOCK lit and without the follow, unless the
+// BPM was tapped, typed or followed since the song changed; a stored song keeps its BPM.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,7 +11,6 @@
 #include "deck/palette.h"
 #include "library/song_record.h"
 #include "platform/track_tempo.h"
-#include "tempo/bpm_values.h"
 #include "tempo_console.h"
 
 namespace tempo_test {
@@ -82,18 +81,20 @@ TEST_F(DetectedTempo, SongsNotInTheSongFileAreAnalysedAndShowTheirTempo) {
   EXPECT_EQ(deck1().bpm.caption(), "123,500");
   EXPECT_EQ(deck2().bpm.caption(), "87,999");
   for (const deck::Deck* deck : {&deck1(), &deck2()}) {
-    EXPECT_EQ(deck->lock.tag(), 0);
-    EXPECT_EQ(deck->lock.font().color, palette::Unlit);
+    EXPECT_EQ(deck->lock.tag(), 1);
+    EXPECT_EQ(deck->lock.font().color, palette::Lit);
   }
   EXPECT_EQ(errorReports(), 0U);
 }
 
-TEST_F(DetectedTempo, ShowsAsATypedEntryWould) {
+// As the song file would hold it: single precision, seven significant digits, then three
+// decimals (174.00049 is 174.0005 first).
+TEST_F(DetectedTempo, ShowsAsARecalledBpmWould) {
   const struct {
     double bpm;
     const char* shown;
-  } cases[] = {{123.4567, "123,457"}, {128.0625, "128,062"}, {128.1875, "128,188"},
-               {35, "40,000"},        {1200, "999,000"},     {174.00049, "174,000"}};
+  } cases[] = {{123.4567, "123,457"}, {128.0625, "128,063"}, {128.1875, "128,188"},
+               {35, "35,000"},        {1200, "1200,000"},    {174.00049, "174,001"}};
   for (const auto& c : cases) {
     nextSong(deck1());
     detect(deck1(), c.bpm);
@@ -101,23 +102,14 @@ TEST_F(DetectedTempo, ShowsAsATypedEntryWould) {
   }
 }
 
-TEST_F(DetectedTempo, TheFollowRunsAsForATypedEntry) {
+// Deck 1 locked: its detected tempo leaves deck 2's followed BPM as it was.
+TEST_F(DetectedTempo, TheFollowDoesNotRun) {
   lock(deck1());
   dragKnob(deck2(), {-10});
   const std::string followed = deck2().bpm.caption();
   detect(deck1(), 128);
   EXPECT_EQ(deck1().bpm.caption(), "128,000");
-  EXPECT_NE(deck2().bpm.caption(), followed);
-  EXPECT_EQ(deck2().bpm.caption(),
-            tempo::BpmText(128.0L * deck1().pitchRatio / deck2().pitchRatio, ','));
-}
-
-// Deck 2 locked: the follow that runs after the entry gives deck 1 deck 2's tempo at once.
-TEST_F(DetectedTempo, AFollowingDeckTakesTheLockedDecksTempo) {
-  lock(deck2());
-  detect(deck1(), 128);
-  EXPECT_EQ(deck1().bpm.caption(), "100,000");
-  EXPECT_EQ(deck1().lock.tag(), 0);
+  EXPECT_EQ(deck2().bpm.caption(), followed);
 }
 
 TEST_F(DetectedTempo, ABpmTypedOrTappedSinceTheSongChangedStays) {
@@ -144,11 +136,45 @@ TEST_F(DetectedTempo, AFollowSinceTheSongChangedStays) {
   EXPECT_EQ(deck1().bpm.caption(), followed);
 }
 
+// Deck 2 locked later: its pitch moves leave deck 1's detected tempo alone, as both are locked.
+TEST_F(DetectedTempo, ALaterPitchMoveKeepsIt) {
+  detect(deck1(), 124);
+  lock(deck2());
+  dragKnob(deck2(), {12});
+  dragKnob(deck1(), {-10});
+  EXPECT_EQ(deck1().bpm.caption(), "124,000");
+}
+
 TEST_F(DetectedTempo, ASongChangeDropsTheRequestAndAsksForTheNewSong) {
   trackTempo.calls.clear();
   nextSong(deck2());
   EXPECT_EQ(trackTempo.calls,
             (std::vector<std::string>{"cancel 2", "analyse 2 " + window(deck2())}));
+}
+
+// Deck 2 plays a stored song, its LOCK lit; deck 1 a song never stored, whose track is made at
+// 124 BPM. Deck 1 shows the track's tempo and is locked, as a recall would leave it: the follow
+// from the locked deck 2 does not replace it, then or at a later pitch move.
+class BesideAStoredSong : public DetectedTempo {
+ protected:
+  BesideAStoredSong() : DetectedTempo(" Velvet Engine ") {}
+};
+
+TEST_F(BesideAStoredSong, TheDetectedTempoShowsWithLockLit) {
+  ASSERT_EQ(deck2().bpm.caption(), "126,500");
+  ASSERT_EQ(deck2().lock.tag(), 1);
+  const std::string cueCaption = deck1().cuePoint.caption();
+  const std::int32_t cue = deck1().cuePoint.tag();
+  detect(deck1(), 124);
+  EXPECT_EQ(deck1().bpm.caption(), "124,000");
+  EXPECT_EQ(deck1().lock.tag(), 1);
+  EXPECT_EQ(deck1().lock.font().color, palette::Lit);
+  EXPECT_EQ(deck1().cuePoint.caption(), cueCaption);
+  EXPECT_EQ(deck1().cuePoint.tag(), cue);
+  EXPECT_EQ(deck2().bpm.caption(), "126,500");
+  dragKnob(deck2(), {-10});
+  dragKnob(deck1(), {8});
+  EXPECT_EQ(deck1().bpm.caption(), "124,000");
 }
 
 class StoredSong : public DetectedTempo {

@@ -53,24 +53,29 @@ TEST(Tap, AGapOfASecondEndsTheRunAndKeepsTheRange) {
   EXPECT_EQ(Tap(running, 10000).shown, 119);
 }
 
+// The time within the minute of a tap `agoMs` before `now`.
 struct TapTimeCase {
   const char* name;
   platform::TimeOfDay now;
+  std::int64_t agoMs;
   std::int32_t time;
 };
 
 constexpr TapTimeCase tapTimeCases[] = {
-    {"midnight", {0, 0, 0, 0}, 0},
-    {"ten_past", {10, 0, 10, 0}, 10000},
-    {"a_minute_and_500_ms_later", {10, 1, 10, 500}, 10500},
-    {"end_of_a_minute", {23, 59, 59, 999}, 59999},
-    {"the_hour_plays_no_part", {17, 42, 7, 3}, 7003},
+    {"midnight", {0, 0, 0, 0}, 0, 0},
+    {"ten_past", {10, 0, 10, 0}, 0, 10000},
+    {"a_minute_and_500_ms_later", {10, 1, 10, 500}, 0, 10500},
+    {"end_of_a_minute", {23, 59, 59, 999}, 0, 59999},
+    {"the_hour_plays_no_part", {17, 42, 7, 3}, 0, 7003},
+    {"a_press_handled_35_ms_late", {10, 0, 10, 20}, 35, 9985},
+    {"a_press_in_the_minute_before", {10, 1, 0, 30}, 80, 59950},
+    {"a_press_more_than_a_minute_ago", {10, 1, 0, 30}, 60080, 59950},
 };
 
 class TapTimeTable : public ::testing::TestWithParam<TapTimeCase> {};
 
 TEST_P(TapTimeTable, IsTheTimeWithinTheMinute) {
-  EXPECT_EQ(TapTime(GetParam().now), GetParam().time);
+  EXPECT_EQ(TapTime(GetParam().now, GetParam().agoMs), GetParam().time);
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, TapTimeTable, ::testing::ValuesIn(tapTimeCases), CaseName{});

@@ -1,10 +1,14 @@
 // corvane-songs analyse as a program on the sox-made test set: a line per track with its tempo
-// or why it has none, and with --store the tempo under the key the console gives the song an
-// mpv player names, a stored song kept as it was.
+// or why it has none, the cache keyed by absolute paths, never held up by what is in its place
+// and whole after runs in parallel, and with --store the tempo under the key the console gives the
+// song an mpv player names, a stored song kept as it was.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -88,6 +92,79 @@ TEST_F(SongsAnalyse, StoresUnderTheKeyOfTheSongAPlayerNames) {
   EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 3) << listed.out;
 }
 
+int lines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// "./a.wav", "music/../a.wav" and the absolute path the console has from its player are one track.
+TEST_F(SongsAnalyse, KeysTheCacheByTheAbsolutePath) {
+  std::filesystem::create_directory(folder / "music");
+  std::filesystem::copy_file(testSet("silence.wav"), folder / "music/silence.wav");
+  const std::string relative =
+      std::filesystem::relative(folder / "music/silence.wav", std::filesystem::current_path());
+  for (const std::string& track :
+       {relative, folder / "music/../music/./silence.wav", folder / "music/silence.wav"}) {
+    EXPECT_EQ(run({"analyse", track}).out, track + "  no tempo: no beat\n");
+  }
+  const std::string cached = contents(folder / "cache/corvane/tempos");
+  EXPECT_EQ(lines(cached), 1) << cached;
+  EXPECT_TRUE(cached.ends_with("\t" + folder / "music/silence.wav\n")) << cached;
+}
+
+// A FIFO in the cache's place would hold the open until a writer came.
+TEST_F(SongsAnalyse, PassesOverACacheThatIsNoFileWithOneLine) {
+  std::filesystem::create_directories(folder / "cache/corvane");
+  ASSERT_EQ(::mkfifo((folder / "cache/corvane/tempos").c_str(), 0600), 0);
+  const songs_test::Ran ran = run({"analyse", testSet("silence.wav"), testSet("sine.flac")});
+  EXPECT_EQ(ran.exitCode, 1);
+  EXPECT_EQ(lines(ran.out), 2) << ran.out;
+  EXPECT_EQ(ran.err, "corvane: the tempo cache " + folder / "cache/corvane/tempos" +
+                         " cannot be read: not a regular file\n");
+}
+
+// Each run's read, change and rename of the cache is whole, so no run loses another's entry.
+TEST_F(SongsAnalyse, RunsInParallelKeepEveryEntry) {
+  constexpr int Runs = 24;
+  std::vector<pid_t> runs;
+  for (int i = 0; i < Runs; ++i) {
+    const std::string track = folder / ("silence " + std::to_string(i) + ".wav");
+    std::filesystem::create_symlink(testSet("silence.wav"), track);
+    runs.push_back(songs_test::start({"analyse", track}, -1, -1, false));
+  }
+  for (const pid_t pid : runs) EXPECT_EQ(songs_test::exitCodeOf(pid), 1);
+  EXPECT_EQ(lines(contents(folder / "cache/corvane/tempos")), Runs);
+}
+
+std::string madeTrack(const std::string& name) {
+  return std::string(CORVANE_MADE_TRACKS) + "/" + name;
+}
+
+// A track that changes tempo: its tempo, then a line for each section, in the line format
+// scripts read; --tempo-range folds what the beat leaves open, and its sections with it.
+TEST_F(SongsAnalyse, PrintsTheSectionsOfATempoChangeInTheRangeAsked) {
+  const std::string change = madeTrack("change_126_128.flac");
+  const songs_test::Ran ran = run({"analyse", "--tempo-range", "50-120", change});
+  EXPECT_EQ(ran.exitCode, 0) << ran.err;
+  std::istringstream lines(ran.out);
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_NEAR(tempoOn(line, change), 63, 0.05) << line;
+  double sectionBpm = 0;
+  double startS = 0;
+  for (const int section : {1, 2}) {
+    ASSERT_TRUE(std::getline(lines, line));
+    const std::string start = change + "  section " + std::to_string(section) + " from ";
+    ASSERT_TRUE(line.starts_with(start)) << line;
+    ASSERT_EQ(std::sscanf(line.c_str() + start.size(), "%lf s  BPM %lf", &startS, &sectionBpm), 2)
+        << line;
+    EXPECT_NEAR(sectionBpm, section == 1 ? 63 : 64, 0.05) << line;
+    EXPECT_NEAR(startS, section == 1 ? 0 : 61, 2) << line;
+  }
+  EXPECT_FALSE(std::getline(lines, line));
+  // Told as found in the cache too.
+  EXPECT_EQ(run({"analyse", "--tempo-range", "50-120", change}).out, ran.out);
+}
+
 TEST(SongsAnalyseArguments, TakeTracksAndStore) {
   const songs::Command plain = songs::parseArguments({"analyse", "a.wav", "--store"});
   EXPECT_EQ(plain.action, songs::Action::Analyse);
@@ -98,8 +175,18 @@ TEST(SongsAnalyseArguments, TakeTracksAndStore) {
   EXPECT_TRUE(stored.store);
   EXPECT_EQ(stored.file, "x.CVN");
   EXPECT_EQ(stored.tracks, (std::vector<std::string>{"a.wav", "b c.mp3"}));
+  EXPECT_EQ(stored.tempoRange.lowest, 70);
+  EXPECT_EQ(stored.tempoRange.highest, 180);
+  const songs::Command ranged =
+      songs::parseArguments({"analyse", "--tempo-range", "60-150.5", "--store", "a.wav"});
+  EXPECT_TRUE(ranged.store);
+  EXPECT_EQ(ranged.tempoRange.lowest, 60);
+  EXPECT_EQ(ranged.tempoRange.highest, 150.5);
+  EXPECT_EQ(ranged.tracks, (std::vector<std::string>{"a.wav"}));
   for (const std::vector<std::string>& bad :
-       {std::vector<std::string>{"analyse"}, std::vector<std::string>{"analyse", "--store"}})
+       {std::vector<std::string>{"analyse"}, std::vector<std::string>{"analyse", "--store"},
+        std::vector<std::string>{"analyse", "--tempo-range", "100-150", "a.wav"},
+        std::vector<std::string>{"analyse", "--tempo-range", "a.wav"}})
     EXPECT_THROW(songs::parseArguments(bad), songs::UsageError);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -23,6 +24,8 @@
 namespace songs_test {
 
 constexpr uid_t Nobody = 65534;
+// A second user without privileges, whose files the user nobody may not change.
+constexpr uid_t Daemon = 1;
 // No run of the tool takes this long: it is ended then, so a run that hangs fails the test.
 constexpr unsigned SafetyNetSeconds = 60;
 
@@ -74,12 +77,13 @@ inline const std::string& toolForNobody() {
   return tool.path();
 }
 
-// Starts corvane-songs with these arguments, as the user nobody when `asNobody` and this
-// process is root; its output goes to the descriptors given, or nowhere. With
-// `fileSizeLimit`, as under `ulimit -f`, a file may grow to that many bytes.
-inline pid_t start(const std::vector<std::string>& arguments, int out, int err, bool asNobody,
-                   std::optional<rlim_t> fileSizeLimit = std::nullopt) {
-  const bool dropsRoot = asNobody && ::geteuid() == 0;
+// Starts corvane-songs with these arguments, as the user `user` (with that user's ID as its
+// group) when this process is root and is not that user; its output goes to the descriptors
+// given, or nowhere. With `fileSizeLimit`, as under `ulimit -f`, a file may grow to that many
+// bytes.
+inline pid_t startAs(uid_t user, const std::vector<std::string>& arguments, int out, int err,
+                     std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+  const bool dropsRoot = user != ::geteuid() && ::geteuid() == 0;
   const std::string tool = dropsRoot ? toolForNobody() : std::string(CORVANE_SONGS_TOOL);
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
@@ -91,12 +95,20 @@ inline pid_t start(const std::vector<std::string>& arguments, int out, int err, 
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
   }
   ::alarm(SafetyNetSeconds);
-  if (dropsRoot && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) ::_exit(126);
+  if (dropsRoot && (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)) {
+    ::_exit(126);
+  }
   std::vector<char*> argv{const_cast<char*>(tool.c_str())};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   ::execv(argv[0], argv.data());
   ::_exit(127);
+}
+
+// As startAs, as the user nobody when `asNobody`.
+inline pid_t start(const std::vector<std::string>& arguments, int out, int err, bool asNobody,
+                   std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+  return startAs(asNobody ? Nobody : ::geteuid(), arguments, out, err, fileSizeLimit);
 }
 
 inline int exitCodeOf(pid_t pid) {
@@ -105,12 +117,12 @@ inline int exitCodeOf(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-inline Ran run(const std::vector<std::string>& arguments, bool asNobody = false,
-               std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+inline Ran runAs(uid_t user, const std::vector<std::string>& arguments,
+                 std::optional<rlim_t> fileSizeLimit = std::nullopt) {
   int out[2];
   int err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
-  const pid_t pid = start(arguments, out[1], err[1], asNobody, fileSizeLimit);
+  const pid_t pid = startAs(user, arguments, out[1], err[1], fileSizeLimit);
   ::close(out[1]);
   ::close(err[1]);
   Ran result;
@@ -119,6 +131,11 @@ inline Ran run(const std::vector<std::string>& arguments, bool asNobody = false,
   result.err = drained(err[0]);
   result.exitCode = exitCodeOf(pid);
   return result;
+}
+
+inline Ran run(const std::vector<std::string>& arguments, bool asNobody = false,
+               std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+  return runAs(asNobody ? Nobody : ::geteuid(), arguments, fileSizeLimit);
 }
 
 inline library::RecordBytes recordOf(const std::string& title) {

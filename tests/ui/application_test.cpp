@@ -1,8 +1,13 @@
 // Timers on virtual time, the general error report, form show/close, hints and cursors.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "base/errors.h"
 #include "event_log.h"
+#include "support/case_name.h"
+#include "ui/host.h"
 #include "ui/timer.h"
 
 namespace {
@@ -282,6 +287,58 @@ TEST_F(Hints, TheCursorFollowsTheControlUnderThePointerButNotDuringCapture) {
   EXPECT_EQ(host.cursor(), ui::Cursor::SizeNS);
   app.mouseUp(form, MouseButton::Left, {}, {100, 80});
   EXPECT_EQ(host.cursor(), ui::Cursor::Default);
+}
+
+// ---- the time of an input event ----
+
+struct StampCase {
+  const char* name;
+  std::uint32_t stampNow;
+  std::uint32_t eventStamp;
+  std::int64_t time;  // on a clock that reads 5000
+};
+
+const StampCase stampCases[] = {
+    {"stampedNow", 70000, 70000, 5000},
+    {"stamped35MsAgo", 70000, 69965, 4965},
+    {"acrossTheStampsWrap", 5, 0xFFFFFFF0u, 4979},
+    {"aStampAfterNowCountsAsNow", 70000, 70010, 5000},
+};
+
+class StampedTime : public testing::TestWithParam<StampCase> {};
+
+TEST_P(StampedTime, IsTheClocksNowLessTheEventsAge) {
+  EXPECT_EQ(ui::StampedTimeMs(5000, GetParam().stampNow, GetParam().eventStamp), GetParam().time);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stamps, StampedTime, testing::ValuesIn(stampCases),
+                         test_support::CaseName{});
+
+class InputTime : public ui_test::ToolkitFixture, public testing::Test {
+ protected:
+  InputTime() {
+    pad.setBounds({0, 0, 50, 50});
+    pad.OnMouseDown = [this](ui::Control&, MouseButton, ui::ShiftState, int, int) {
+      seen.push_back(app.inputTimeMs());
+    };
+    pad.OnMouseUp = pad.OnMouseDown;
+    pad.OnMouseMove = [this](ui::Control&, ui::ShiftState, int, int) {
+      seen.push_back(app.inputTimeMs());
+    };
+  }
+  ui::Panel& pad = form.add<ui::Panel>("Pad");
+  std::vector<std::int64_t> seen;
+};
+
+// A press and release the system stamped are handled as of their stamps; an event without one,
+// and every move, as of when it is handled.
+TEST_F(InputTime, IsTheStampTheHostGaveOrTheClocksNow) {
+  app.mouseDown(form, MouseButton::Left, Shift::Left, {5, 5}, 960);
+  app.mouseUp(form, MouseButton::Left, {}, {5, 5}, 990);
+  clock.advance(20);
+  app.mouseMove(form, {}, {6, 6});
+  app.mouseDown(form, MouseButton::Left, Shift::Left, {6, 6});
+  EXPECT_EQ(seen, (std::vector<std::int64_t>{960, 990, 1020, 1020}));
 }
 
 }  // namespace

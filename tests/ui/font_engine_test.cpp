@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "freetype/font_engine.h"
 #include "support/toolkit/headless_fonts.h"
@@ -21,8 +22,7 @@ ui::FontSpec typefaceOf(const std::string& name, int height, bool bold = false,
 TEST(FontEngine, NamedFacesComeFromWinesFontsAndOthersFallBackToDejaVu) {
   EXPECT_EQ(engine().fileFor(typefaceOf("Tahoma", 13)), "/usr/share/wine/fonts/tahoma.ttf");
   EXPECT_EQ(engine().fileFor(typefaceOf("tahoma", 13, true)), "/usr/share/wine/fonts/tahomabd.ttf");
-  EXPECT_EQ(engine().fileFor(typefaceOf("MS Sans Serif", 13)),
-            "/usr/share/wine/fonts/ms_sans_serif.ttf");
+  EXPECT_EQ(engine().fileFor(typefaceOf("MS Sans Serif", 13)), "/usr/share/wine/fonts/sserife.fon");
   EXPECT_NE(engine().fileFor(typefaceOf("No Such Face", 13)).find("DejaVuSans"), std::string::npos);
 }
 
@@ -40,11 +40,28 @@ TEST(FontEngine, WidthsAreTheSumOfTheAdvances) {
   EXPECT_EQ(engine().measure(typefaceOf("Tahoma", 13), "HiH").width, 2 * h + i);
 }
 
-// Wine's bold Tahoma bitmaps are no bolder than the regular ones: bold is drawn twice.
-TEST(FontEngine, BoldFromBitmapsIsOnePixelWiderPerCharacter) {
-  const std::string text = "Monitor";
-  EXPECT_EQ(engine().measure(typefaceOf("Tahoma", 13, true), text).width,
-            engine().measure(typefaceOf("Tahoma", 13), text).width + static_cast<int>(text.size()));
+// A bitmap-only font's sizes are cells; the character height asked for is the cell less the
+// internal leading, and GDI takes the tallest size not above it, else the shortest.
+TEST(FontEngine, ABitmapFontsSizeIsChosenByCharacterHeightAsGdiChoosesIt) {
+  struct Case {
+    int height;
+    int cell;
+  };
+  // MS Sans Serif: 8, 10 and 12 points, cells of 13, 16 and 20 pixels, characters of 11, 13, 16.
+  for (const Case c : {Case{8, 13}, Case{11, 13}, Case{12, 13}, Case{13, 16}, Case{15, 16},
+                       Case{16, 20}, Case{40, 20}}) {
+    EXPECT_EQ(engine().measure(typefaceOf("MS Sans Serif", c.height), "Hg").height, c.cell)
+        << c.height;
+  }
+}
+
+// A face without a bold weight is drawn twice, one pixel wider (the bold faces of their own are
+// held to Windows' ink in the font cell tests).
+TEST(FontEngine, AFaceWithoutABoldOfItsOwnIsEmboldened) {
+  const std::string text = "Cancel";
+  EXPECT_EQ(engine().measure(typefaceOf("MS Sans Serif", 13, true), text).width,
+            engine().measure(typefaceOf("MS Sans Serif", 13), text).width +
+                static_cast<int>(text.size()));
 }
 
 std::set<ui::Color> colorsDrawn(const ui::FontSpec& font, const std::string& text) {

@@ -1,5 +1,6 @@
-// The GDI font engine under Wine: Tahoma's cells as high as on Linux (the shared table), text
-// widths that add up, and drawing in the text colour only inside the clip and the text's cell.
+// The GDI font engine under Wine: Tahoma's cells, MS Sans Serif's cell and widths and Tahoma
+// Bold's ink as on Linux (the shared tables), text widths that add up, and drawing in the text
+// colour only inside the clip and the text's cell.
 #include <string>
 
 #include "cell_height_cases.h"
@@ -38,6 +39,12 @@ void cellHeights(win32::GdiFontEngine& fonts) {
       const ui::FontSpec font{"Tahoma", c.characterHeight, bold, false};
       WT_CHECK_EQ(fonts.measure(font, "Cue Point :").height, c.cellHeight);
     }
+  }
+  const ui::FontSpec sansSerif{"MS Sans Serif", cell_height_cases::msSansSerif.characterHeight,
+                               false, false};
+  for (const auto& c : cell_height_cases::msSansSerifWidths) {
+    WT_CHECK_EQ(fonts.measure(sansSerif, c.text).width, c.width);
+    WT_CHECK_EQ(fonts.measure(sansSerif, c.text).height, cell_height_cases::msSansSerif.cellHeight);
   }
 }
 
@@ -88,6 +95,15 @@ void drawing(win32::GdiFontEngine& fonts) {
   WT_CHECK_EQ(atEdge.extent.left, 0);
 }
 
+void boldInk(win32::GdiFontEngine& fonts) {
+  for (const auto& c : cell_height_cases::tahomaBoldInk) {
+    ui::Bitmap target(80, 30, Background);
+    fonts.draw(target, target.bounds(), 2, 2, {"Tahoma", c.characterHeight, true, false}, Text,
+               c.text);
+    WT_CHECK_EQ(paintedIn(target, target.bounds()).extent.width, c.columns);
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -95,5 +111,6 @@ int main() {
   cellHeights(fonts);
   widths(fonts);
   drawing(fonts);
+  boldInk(fonts);
   return winetest::finish("gdi-test");
 }

@@ -1,7 +1,8 @@
 // A small form in the Windows host, for the Wine runs: every mouse and key event it gets is
 // written to a log file (first argument), so that input sent with xdotool can be checked with
 // its buttons, shift states and positions; it also shows both font faces, a hint and the error
-// report. When it is shown it writes what the system made of its window.
+// report. When it is shown it writes what the system made of its window. F9 keeps it busy for a
+// while, and a press on Late that waited meanwhile says whether it came as of its own time.
 #include <windows.h>
 
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "base/errors.h"
+#include "base/virtual_keys.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -17,6 +19,10 @@
 #include "win32/window_host.h"
 
 namespace {
+
+// F9, and how long it keeps the probe busy, in ms.
+constexpr std::uint16_t BusyKey = base::vk::F1 + 8;
+constexpr int BusyMs = 400;
 
 const char* buttonName(ui::MouseButton button) {
   switch (button) {
@@ -59,6 +65,7 @@ class ProbeForm final : public ui::Form {
     setKeyPreview(true);
     OnKeyDown = [this](ui::Control&, std::uint16_t& key, ui::ShiftState shift) {
       write("key " + std::to_string(key) + " " + shiftText(shift));
+      if (key == BusyKey) Sleep(BusyMs);
     };
     OnClose = [this](ui::Control&) { write("close"); };
 
@@ -79,6 +86,15 @@ class ProbeForm final : public ui::Form {
     entry.setBounds({170, 60, 140, 20});
     entry.OnKeyPress = [this](ui::Control&, char& key) {
       write("char " + std::to_string(static_cast<unsigned char>(key)));
+    };
+
+    ui::Panel& late = add<ui::Panel>("Late");
+    late.setBounds({170, 85, 140, 20});
+    late.setColor(0x60C060);
+    late.setCaption("Late");
+    late.OnMouseDown = [this](ui::Control&, ui::MouseButton, ui::ShiftState, int, int) {
+      const std::int64_t waitedMs = application().clock().nowMs() - application().inputTimeMs();
+      write(waitedMs >= BusyMs / 2 ? "Late: as of the press" : "Late: as of its handling");
     };
 
     addLabel("Tahoma", {10, 110, 300, 20}, "Tahoma 13: 0:00,00 remaining");

@@ -2,11 +2,22 @@
 // and finds the tempo of track files, to be stored under the songs' keys.
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <iomanip>
 #include <iostream>
+#include <locale>
+#include <mutex>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "analysis/analysis_child.h"
 #include "analysis/cached_analysis.h"
 #include "analysis/tempo_fit.h"
 #include "base/errors.h"
@@ -21,20 +32,27 @@
 
 namespace {
 
+// The song file as the tool uses it: waiting patiently for other programs, and saying on the
+// standard error stream which journals it passed over.
+library::SongFile songFileOf(platform::FileSystem& files, const std::string& name) {
+  return library::SongFile(files, name, library::PatientLockWaitMs, [](const std::string& text) {
+    std::cerr << "corvane-songs: " << text << '\n';
+  });
+}
+
 // Every whole record from the start of the file, the file opened for reading only; a partial
 // record at the end is then reported. A missing file is an error here: listing never creates
 // it.
 void listSongs(platform::FileSystem& files, const std::string& name) {
-  library::SongFile(files, name, library::PatientLockWaitMs)
-      .ListSongs([](const library::SongRecord& record) {
-        std::cout << songs::formatSong(record) << '\n';
-      });
+  songFileOf(files, name).ListSongs([](const library::SongRecord& record) {
+    std::cout << songs::formatSong(record) << '\n';
+  });
 }
 
 // As SAVE: the file is made when missing and held open while the record is inserted.
 void addSong(platform::FileSystem& files, const std::string& name,
              const library::SongRecord& record) {
-  library::SongFile songFile(files, name, library::PatientLockWaitMs);
+  library::SongFile songFile = songFileOf(files, name);
   const auto held = songFile.OpenOrCreate();
   songFile.InsertSong(record);
   library::check(files, held->close(), "close", files.fullName(name));
@@ -45,7 +63,7 @@ void addSong(platform::FileSystem& files, const std::string& name,
 std::string storeTempo(platform::FileSystem& files, const std::string& name,
                        const std::string& track, float bpm) {
   const std::string key = music_library::SongKey(music_library::ReadTags(track));
-  library::SongFile songFile(files, name, library::PatientLockWaitMs);
+  library::SongFile songFile = songFileOf(files, name);
   const auto held = songFile.OpenOrCreate();
   library::SongRecord record = songFile.FindSong(key);
   const bool stored = record.titleLength != 0;
@@ -58,23 +76,79 @@ std::string storeTempo(platform::FileSystem& files, const std::string& name,
   return (stored ? "kept: " : "stored: ") + songs::formatSong(record);
 }
 
-// Each track's tempo, found once (the console's tempo cache keeps it) and shown as the console
-// shows a detected tempo; the number of tracks without one.
-int analyseTracks(platform::FileSystem& files, const songs::Command& command) {
+// Seconds with three decimals, '.' before them.
+std::string secondsText(double seconds) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << std::fixed << std::setprecision(3) << seconds;
+  return text.str();
+}
+
+// How many tracks are analysed at once: one a core, leaving one core to the rest of the machine.
+std::size_t analysesAtOnce(std::size_t tracks) {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp<std::size_t>(cores > 1 ? cores - 1 : 1, 1, tracks);
+}
+
+// Each track's tempo found once (the console's tempo cache keeps it), each in a child process,
+// several at once; `take` gets them in the order of the tracks, as they come.
+void analyseInOrder(
+    const std::vector<std::string>& tracks,
+    const std::function<void(const std::string&, const analysis::Analysis&)>& take) {
   const analysis::TempoCache cache(analysis::TempoCache::DefaultFile(), std::cerr);
+  const analysis::ChildOptions child{analysis::AnalysisProgram()};
+  const analysis::Analyser analyser = [&child](const std::string& path,
+                                               const std::stop_token& stop) {
+    return analysis::AnalyseInChild(path, child, stop);
+  };
+  std::vector<std::optional<analysis::Analysis>> found(tracks.size());
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::atomic<std::size_t> next = 0;
+  std::vector<std::jthread> workers;
+  for (std::size_t i = 0; i < analysesAtOnce(tracks.size()); ++i) {
+    workers.emplace_back([&] {
+      for (std::size_t track; (track = next++) < tracks.size();) {
+        analysis::Analysis analysis = analysis::AnalysedOnce(tracks[track], cache, analyser);
+        const std::scoped_lock lock(mutex);
+        found[track] = std::move(analysis);
+        ready.notify_all();
+      }
+    });
+  }
+  for (std::size_t track = 0; track < tracks.size(); ++track) {
+    std::unique_lock lock(mutex);
+    ready.wait(lock, [&] { return found[track].has_value(); });
+    const analysis::Analysis analysis = std::move(*found[track]);
+    lock.unlock();
+    take(tracks[track], analysis);
+  }
+}
+
+// Each track's tempo shown as the console shows a detected tempo; the number of tracks without
+// one.
+int analyseTracks(platform::FileSystem& files, const songs::Command& command) {
   int without = 0;
-  for (const std::string& track : command.tracks) {
-    const analysis::Analysis found = analysis::AnalysedOnce(track, cache);
+  analyseInOrder(command.tracks, [&](const std::string& track, const analysis::Analysis& found) {
     if (!found.bpm) {
       std::cout << track << "  no tempo: " << found.failure << '\n';
       ++without;
-      continue;
+      return;
     }
-    const float bpm = tempo::EnteredBpm(analysis::FoldedTempo(*found.bpm, {}));
+    const analysis::TempoRange range{command.tempoRange.lowest, command.tempoRange.highest};
+    const float bpm = tempo::EnteredBpm(analysis::FoldedTempo(*found.bpm, range));
     std::cout << track << "  BPM " << tempo::BpmText(bpm, '.');
     if (command.store) std::cout << "  " << storeTempo(files, command.file, track, bpm);
     std::cout << '\n';
-  }
+    for (std::size_t i = 0; i < found.sections.size(); ++i) {
+      // Each section at the level the first is shown at.
+      const double sectionBpm = found.sections[i].bpm * bpm / *found.bpm;
+      std::cout << track << "  section " << i + 1 << " from "
+                << secondsText(found.sections[i].startS) << " s  BPM "
+                << tempo::BpmText(tempo::EnteredBpm(sectionBpm), '.') << '\n';
+    }
+    std::cout << std::flush;
+  });
   return without;
 }
 

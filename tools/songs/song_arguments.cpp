@@ -123,6 +123,28 @@ library::SongRecord parseSong(const std::vector<std::string>& operands) {
   return record;
 }
 
+// [--store] [--tempo-range LOW-HIGH] FILE..., the options in either order.
+void parseAnalyse(const std::vector<std::string>& operands, Command& command) {
+  std::size_t next = 0;
+  for (; next < operands.size(); ++next) {
+    if (operands[next] == "--store") {
+      command.store = true;
+    } else if (operands[next] == "--tempo-range" && next + 1 < operands.size()) {
+      const auto range = tempo::ParsedBpmRange(operands[++next]);
+      if (!range) {
+        throw UsageError("--tempo-range takes " + std::string(tempo::BpmRangeRule) + ", not \"" +
+                         operands[next] + "\"");
+      }
+      command.tempoRange = *range;
+    } else {
+      break;
+    }
+  }
+  command.tracks.assign(operands.begin() + static_cast<std::ptrdiff_t>(next), operands.end());
+  if (command.tracks.empty())
+    throw UsageError("analyse takes [--store] [--tempo-range LOW-HIGH] FILE...");
+}
+
 }  // namespace
 
 Command parseArguments(const std::vector<std::string>& arguments) {
@@ -148,9 +170,7 @@ Command parseArguments(const std::vector<std::string>& arguments) {
     command.record = parseSong(operands);
   } else if (name == "analyse") {
     command.action = Action::Analyse;
-    command.store = !operands.empty() && operands.front() == "--store";
-    command.tracks.assign(operands.begin() + (command.store ? 1 : 0), operands.end());
-    if (command.tracks.empty()) throw UsageError("analyse takes [--store] FILE...");
+    parseAnalyse(operands, command);
   } else {
     throw UsageError("unknown command \"" + name + "\": list, add or analyse");
   }
@@ -160,14 +180,17 @@ Command parseArguments(const std::vector<std::string>& arguments) {
 std::string usage() {
   return "usage: corvane-songs [--file PATH] list\n"
          "       corvane-songs [--file PATH] add TITLE BPM CUE_MS [LENGTH_S]\n"
-         "       corvane-songs [--file PATH] analyse [--store] FILE...\n"
+         "       corvane-songs [--file PATH] analyse [--store] [--tempo-range LOW-HIGH] FILE...\n"
          "The song file is Songs.CVN in the current directory unless --file names another.\n"
          "TITLE is the song key exactly as the console shows it, blanks included: at most 40\n"
          "characters in UTF-8, each one Windows-1252 has, no control characters. BPM takes '.'\n"
          "before its decimals; CUE_MS and LENGTH_S are whole numbers. list prints UTF-8.\n"
-         "analyse prints each track file's tempo detected from its beats, or why it has none;\n"
-         "with --store it adds the tempo under the key the console gives the song when an mpv\n"
-         "player plays the file, unless that song is stored already.\n";
+         "analyse prints each track file's tempo detected from its beats, or why it has none,\n"
+         "as \"FILE  BPM 126.000\" or \"FILE  no tempo: WHY\"; a track that changes tempo gets a\n"
+         "line \"FILE  section N from SECONDS s  BPM 128.000\" for each section after it. The\n"
+         "tempo is halved or doubled into --tempo-range (70-180 unless given) where the beat\n"
+         "itself does not say. With --store it adds the tempo under the key the console gives\n"
+         "the song when an mpv player plays the file, unless that song is stored already.\n";
 }
 
 std::string formatSong(const library::SongRecord& record) {

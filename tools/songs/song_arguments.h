@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "library/song_record.h"
+#include "tempo/bpm_values.h"
 
 namespace songs {
 
@@ -20,16 +21,17 @@ enum class Action { List, Add, Analyse, Help };
 struct Command {
   Action action = Action::Help;
   std::string file = library::SongFileName;
-  library::SongRecord record;       // the song to store, for Add
-  std::vector<std::string> tracks;  // the track files to analyse, for Analyse
-  bool store = false;               // Analyse stores each tempo found in the song file
+  library::SongRecord record;           // the song to store, for Add
+  std::vector<std::string> tracks;      // the track files to analyse, for Analyse
+  bool store = false;                   // Analyse stores each tempo found in the song file
+  tempo::BpmRange tempoRange{70, 180};  // Analyse folds each tempo found into it
 };
 
 // The arguments after the program's name: [--file PATH] list | add TITLE BPM CUE_MS [LENGTH_S]
-// | analyse [--store] FILE..., or --help. TITLE comes in UTF-8, the terminal's encoding, and is
-// stored in Windows-1252 as the console stores its texts: at most 40 characters, none a control
-// character or one that Windows-1252 lacks. BPM takes '.' as its decimal separator whatever the
-// locale. Throws UsageError.
+// | analyse [--store] [--tempo-range LOW-HIGH] FILE..., or --help. TITLE comes in UTF-8, the
+// terminal's encoding, and is stored in Windows-1252 as the console stores its texts: at most 40
+// characters, none a control character or one that Windows-1252 lacks. BPM takes '.' as its decimal
+// separator whatever the locale. Throws UsageError.
 Command parseArguments(const std::vector<std::string>& arguments);
 
 std::string usage();

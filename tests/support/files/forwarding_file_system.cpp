@@ -85,6 +85,18 @@ bool ForwardingFileSystem::isHeldElsewhere(platform::SystemError error) {
   return next_.isHeldElsewhere(error);
 }
 
+bool ForwardingFileSystem::isLackOfRoomOrAccess(platform::SystemError error) {
+  return next_.isLackOfRoomOrAccess(error);
+}
+
+std::uint32_t ForwardingFileSystem::user() {
+  return next_.user();
+}
+
+bool ForwardingFileSystem::mayWrite(std::uint32_t user, const platform::FileFacts& file) {
+  return next_.mayWrite(user, file);
+}
+
 platform::SystemError ForwardingFileSystem::openExisting(const std::string& name,
                                                          std::unique_ptr<platform::File>& file) {
   beforeAction();
@@ -95,6 +107,12 @@ platform::SystemError ForwardingFileSystem::openForReading(const std::string& na
                                                            std::unique_ptr<platform::File>& file) {
   beforeAction();
   return wrap(next_.openForReading(mapped(name), file), file);
+}
+
+platform::SystemError ForwardingFileSystem::openForReadingDirectly(
+    const std::string& name, std::unique_ptr<platform::File>& file) {
+  beforeAction();
+  return wrap(next_.openForReadingDirectly(mapped(name), file), file);
 }
 
 platform::SystemError ForwardingFileSystem::openOrCreate(const std::string& name,
@@ -131,6 +149,11 @@ platform::SystemError ForwardingFileSystem::remove(const std::string& name) {
 platform::SystemError ForwardingFileSystem::exists(const std::string& name, bool& found) {
   beforeAction();
   return next_.exists(mapped(name), found);
+}
+
+platform::SystemError ForwardingFileSystem::isLink(const std::string& name, bool& link) {
+  beforeAction();
+  return next_.isLink(mapped(name), link);
 }
 
 platform::SystemError ForwardingFileSystem::namesStartingWith(const std::string& prefix,

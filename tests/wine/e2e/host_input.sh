@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The host's input under Wine: buttons, shift states, double clicks, capture, keys.
+# The host's input under Wine: buttons, shift states, double clicks, capture, keys, and a press
+# that waits while the probe is busy, handled as of the time the system gave it.
 # Run by scripts/wine-e2e.sh inside its Wine environment.
 # shellcheck source=tests/wine/e2e/session.sh
 source "$(dirname "$0")/session.sh"
@@ -34,6 +35,10 @@ scenario_host_input() {
   sleep 0.2
   xdotool key KP_0 Tab
   sleep 0.5
+  xdotool mousemove --window "$probe" 200 95
+  sleep 0.2
+  xdotool key F9 sleep 0.05 click 1
+  sleep 1
   wine taskkill /im host-probe.exe >/dev/null 2>&1 || true
   wait_for_exit "$probe_pid" 10 || fail "the probe did not close"
   local expected=(
@@ -49,6 +54,7 @@ scenario_host_input() {
     'key 17 C' 'down Pad Right CR 20,30' 'up Pad Right C 20,30'
     'down Pad Left L 20,30' 'move Pad L 390,-30' 'up Pad Left - 390,-30'
     'key 96 -' 'key 9 -'
+    'key 120 -' 'Late: as of the press'
     'close'
   )
   check "the probe's events, line by line" lines_equal "$log" "${expected[@]}"

@@ -16,10 +16,6 @@ last_answer() {
 
 file_size_is() { [ "$(stat -c %s "$1")" -eq "$2" ]; }
 
-declare button_face=''
-layout_colour button_face ButtonFace
-ok_shown() { pixel_is "$1" "${about_ok[@]}" "$button_face"; }
-
 # The about box from the Info panel: its lines surface, OK shows and hides it.
 about_box() {
   click_at "$console" "${info_panel[@]}"
@@ -27,7 +23,7 @@ about_box() {
   local info
   info=$(window_named '^Info$')
   check "the about box is 350 x 238" client_size_is "$info" 350x238
-  check "OK shows once the lines have surfaced" wait_until 15 "OK" ok_shown "$info"
+  check "OK shows once the lines have surfaced" wait_until 15 "OK" about_ok_shown "$info"
   screenshot "$info" "$work/about-box.png"
   click_at "$info" "${about_ok[@]}"
   check "OK hides the about box" wait_until 5 "the box to hide" no_window '^Info$'

@@ -149,6 +149,10 @@ start_console() {
 transport_shown() { pixel_is "$console" "${scan_probe[@]}" "$play_colour"; }
 scan_shown() { ! transport_shown; }
 no_window() { ! window_exists "$1"; }
+declare button_face=''
+layout_colour button_face ButtonFace
+# The about box's OK shown: its lines have surfaced.
+about_ok_shown() { pixel_is "$1" "${about_ok[@]}" "$button_face"; }
 client_size_is() { xdotool getwindowgeometry "$1" | grep -q "Geometry: $2\$"; }
 lacks() { ! grep -q -- "$2" "$1"; }
 
