@@ -17,8 +17,8 @@ void MakePrivateFolder(const std::string& folder) {
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ignored);
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    throw base::IoError(errno, "the library's folder " + folder +
-                                   " cannot be made: " + std::strerror(errno));
+    throw base::IoError(
+        errno, "the library's folder " + folder + " cannot be made: " + std::strerror(errno));
   }
   posix::checkOwnFolder(folder, "the music library");
 }

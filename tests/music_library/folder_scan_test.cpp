@@ -115,8 +115,8 @@ TEST(FolderScan, NamesTracksByTheirAbsolutePath) {
   const std::filesystem::path was = std::filesystem::current_path();
   std::filesystem::current_path(folder.path());
   const std::atomic<bool> stop = false;
-  const std::vector<FoundFile> found =
-      ScanFolders({"./sub/../sub/"}, [](const std::string&) {}, stop);
+  const std::vector<FoundFile> found = ScanFolders(
+      {"./sub/../sub/"}, [](const std::string&) {}, stop);
   std::filesystem::current_path(was);
   ASSERT_EQ(found.size(), 1U);
   EXPECT_EQ(found[0].path, (folder.path() / "sub/song.mp3").string());
