@@ -15,7 +15,7 @@ using bench::PlayingConsole;
 // the whole track over and over.
 constexpr int FloodPerSecond = 10000;
 platform::MidiMessage floodMessage(int i) {
-  return {0xB0, 10, static_cast<std::uint8_t>(i % 128)};
+  return {0xB0, 10, static_cast<std::uint8_t>(i % 128), std::nullopt};
 }
 
 // The console with the master fader's hardware past its knob, so that the flood moves it.

@@ -55,11 +55,13 @@ int main(int argc, char* argv[]) {
   jack_activate(client);
 
   bench::PlayingConsole playing;
-  linux_midi::ControllerPorts ports([] {
-    const std::lock_guard lock(wakeLock);
-    wake = true;
-    woken.notify_one();
-  });
+  linux_midi::ControllerPorts ports(
+      [] {
+        const std::lock_guard lock(wakeLock);
+        wake = true;
+        woken.notify_one();
+      },
+      [&playing] { return playing.console().clock().nowMs(); });
   playing.console().console().useMidi(&ports, "");
   for (int tries = 0; tries < 100 && jack_port_connected(output) == 0; ++tries)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -1,12 +1,15 @@
-// Benchmarks of the console on real players over D-Bus: one request's round trip to a player,
-// and a status-poll tick of the whole console on the MPRIS studio. Run by bench/mpris_poll.sh,
-// which gives them a private session bus with two mpv players.
+// Benchmarks of the console on real players over D-Bus: one request's round trip to a player
+// through its link, and a status-poll tick of the whole console on the MPRIS studio. Run by
+// bench/mpris_poll.sh, which gives them a private session bus with two mpv players.
 #include <benchmark/benchmark.h>
 
 #include <sdbus-c++/sdbus-c++.h>
 #include <signal.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -23,7 +26,6 @@ namespace {
 
 constexpr std::uint32_t UserMessage = 1024;
 constexpr std::int32_t TimeQuery = 105;
-constexpr int AnswerWaitMs = 50;
 
 // The whole console on the players of the session bus, both found by its first tick.
 class BusConsole {
@@ -39,8 +41,14 @@ class BusConsole {
                                     .localClock = timeOfDay_,
                                     .locale = locale_}) {
     studio_.followDecks(state().PlayerWindow1, state().PlayerWindow2);
+    studio_.watchBus([this] {
+      const std::lock_guard lock(mutex_);
+      woken_ = true;
+      wake_.notify_one();
+    });
     console_.start();
     pollTick();
+    settle(false);
     if (state().PlayerWindow1 == 0 || state().PlayerWindow2 == 0)
       throw std::runtime_error("the session bus has not two MPRIS players");
   }
@@ -53,6 +61,18 @@ class BusConsole {
     studio_.wake();
     console_.form1().players().poll().Play_Zeit(console_.form1().Play_Anzeige);
   }
+  // Takes the bus in, waiting (not spinning) for it between, until deck 1's player and, unless
+  // `deck1Only`, deck 2's have answered everything asked of them.
+  void settle(bool deck1Only) {
+    player::PlayerLink& link = console_.form1().players().link();
+    while (link.busy(state().PlayerWindow1) || (!deck1Only && link.busy(state().PlayerWindow2))) {
+      std::unique_lock lock(mutex_);
+      wake_.wait_for(lock, std::chrono::milliseconds(10), [this] { return woken_; });
+      woken_ = false;
+      lock.unlock();
+      studio_.wake();
+    }
+  }
   mpris::Studio& studio() { return studio_; }
   deck::DeckState& state() { return console_.state(); }
 
@@ -64,6 +84,10 @@ class BusConsole {
     return options;
   }
 
+  // The bus's watch wakes settle(); they outlive the studio, whose watch calls them.
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool woken_ = false;
   // The poll is measured on its own, without the sound server's mix.
   mpris::Studio studio_{playersMix(), [](const std::string&) {}};
   std::filesystem::path folder_;
@@ -84,16 +108,23 @@ void BM_RequestRoundTrip(benchmark::State& state) {
   platform::WindowSystem& windows = console.studio().windows();
   const platform::WindowHandle deck1 = console.state().PlayerWindow1;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(windows.sendMessage(deck1, UserMessage, 0, TimeQuery, AnswerWaitMs));
+    bool answered = false;
+    windows.sendMessage(deck1, {UserMessage, 0, TimeQuery},
+                        [&answered](const platform::MessageAnswer&) { answered = true; });
+    while (!answered) console.studio().wake();
   }
 }
 BENCHMARK(BM_RequestRoundTrip)->Unit(benchmark::kMicrosecond);
 
-// Play_Zeit with both players found: eight requests and two title reads, the bus's news taken
-// in before it as the host's loop does.
+// Play_Zeit with both players found, the bus's news taken in before it as the host's loop does,
+// and the players' answers taken in as they come: the CPU time is what the console's thread
+// spends on a tick, the real time that and the waits for the players' answers between.
 void BM_PollTick(benchmark::State& state) {
   BusConsole console;
-  for (auto _ : state) console.pollTick();
+  for (auto _ : state) {
+    console.pollTick();
+    console.settle(false);
+  }
 }
 BENCHMARK(BM_PollTick)->Unit(benchmark::kMicrosecond);
 
@@ -120,13 +151,16 @@ class StoppedPlayer {
   pid_t pid_ = 0;
 };
 
-// The same with deck 2's player stopped: its first request waits out the console's bound and
-// the tick asks it nothing more.
+// The same with deck 2's player stopped: its tick's questions wait unanswered, and no tick asks
+// it anything new.
 void BM_PollTickOnePlayerNotAnswering(benchmark::State& state) {
   BusConsole console;
   const StoppedPlayer stopped;
-  for (auto _ : state) console.pollTick();
+  for (auto _ : state) {
+    console.pollTick();
+    console.settle(true);
+  }
 }
-BENCHMARK(BM_PollTickOnePlayerNotAnswering)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PollTickOnePlayerNotAnswering)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

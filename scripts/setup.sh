@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev libxfixes-dev
   fonts-wine fonts-dejavu-core
   xvfb xfonts-base xdotool x11-utils x11-xserver-utils imagemagick zip
-  libsdbus-c++-dev dbus dbus-daemon systemd mpv mpv-mpris playerctl sox
+  libsdbus-c++-dev dbus dbus-daemon systemd mpv mpv-mpris playerctl sox vlc audacious strawberry
   g++-mingw-w64-i686 wine wine32:i386
   libpulse-dev pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber
   libaubio-dev libsndfile1-dev bpm-tools lame libsox-fmt-mp3 libtag1-dev

@@ -287,7 +287,7 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
       frames_(*this, state_.HoverControl),
       card_(outside.driver, state_.DriverHandle, state_.DriverCardId),
       decks_{deckTable(1), deckTable(2)},
-      players_(outside.windows, app.clock(), songs_,
+      players_(outside.windows, app, songs_,
                {.deck1 = decks_.deck1,
                 .deck2 = decks_.deck2,
                 .pauseBlinken = Pause_blinken,

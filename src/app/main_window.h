@@ -227,8 +227,9 @@ class TForm1 final : public ui::Form {
   deck::Deck deckTable(int number);
   // The options dialog's key increment, read at every step.
   int stepIncrement() const;
-  // A press while learning: the control takes the part last moved, and the file keeps it.
-  void learnFrom(ui::Control& pressed, ui::MouseButton button);
+  // A press while learning: the control takes the part last moved, and the file keeps it;
+  // true when the press is taken (learning, on this window).
+  bool learnFrom(ui::Control& pressed, ui::MouseButton button);
   void showLearning();
 
   Outside outside_;

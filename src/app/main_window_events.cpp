@@ -158,8 +158,7 @@ void TForm1::bindSongSave() {
   tempo::BpmLock& lock = tempo_.lock();
   for (ui::Panel* save : {&Save1, &Save2}) {
     bind(*save, Click, [this, &lock](ui::Control& sender) {
-      songSave_.SaveClick(sender);
-      lock.LockSaved(sender);
+      songSave_.SaveClick(sender, [&lock, &sender] { lock.LockSaved(sender); });
     });
     bindFramed(*save);
   }

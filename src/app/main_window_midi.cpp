@@ -27,7 +27,7 @@ void TForm1::useMidi(platform::MidiPorts* ports, const std::string& mappingFile)
 
 void TForm1::startMidi() {
   application().OnPress = [this](ui::Control& pressed, ui::MouseButton button) {
-    learnFrom(pressed, button);
+    return learnFrom(pressed, button);
   };
   const midi::Mapping mapping =
       midiFile_.name().empty() ? midi::ParseMapping(midi::DefaultMappingText()) : midiFile_.load();
@@ -67,11 +67,15 @@ void TForm1::showLearning() {
   setCaption(caption);
 }
 
-void TForm1::learnFrom(ui::Control& pressed, ui::MouseButton button) {
+// While learning, a press on a control of the console's window binds it or does nothing: the
+// press is taken. The other windows (the options, the studio) work on.
+bool TForm1::learnFrom(ui::Control& pressed, ui::MouseButton button) {
+  if (!midi_.learning() || pressed.form() != this) return false;
   const std::optional<midi::Binding> learned = midi_.learnFrom(pressed, button);
-  if (!learned) return;
+  if (!learned) return true;
   showLearning();
   if (!midiFile_.name().empty()) midiFile_.add(*learned);
+  return true;
 }
 
 }  // namespace app

@@ -30,27 +30,31 @@ SongSave::SongSave(const deck::Decks& decks, player::PlayerLink& players, SongFi
                    char decimalSeparator)
     : decks_(decks), players_(players), songs_(songs), separator_(decimalSeparator) {}
 
-SongRecord SongSave::recordOf(const deck::Deck& deck) const {
+void SongSave::save(const deck::Deck& deck, const std::string& title, std::int32_t lengthS) {
   SongRecord record;
-  record.setTitle(deck.songName.caption());
-  // No player answers 0.
-  player::PlayerLink::Run run(players_);
-  record.length = run.lengthQuery(deck.window);
+  record.setTitle(title);
+  record.length = lengthS;  // no player answers 0
   record.bpm = singleBpm(base::parseNumber(deck.bpm.caption(), separator_));
   record.cue = deck.cuePoint.tag();
-  return record;
-}
-
-void SongSave::SaveClick(ui::Control& sender) {
-  const deck::Deck* deck = deck::DeckOf(
-      decks_, sender, [](const deck::Deck& d) -> auto& { return d.saveButton; });
-  if (deck == nullptr) return;
   // The song file is made sure of and held open to the end; the handle is released on every
   // path, an error's included.
   const std::unique_ptr<platform::File> held = songs_.OpenOrCreate();
-  deck->saveRecord = recordOf(*deck);
-  songs_.InsertSong(deck->saveRecord);
+  deck.saveRecord = record;
+  songs_.InsertSong(deck.saveRecord);
   songs_.Close(*held);
+}
+
+void SongSave::SaveClick(ui::Control& sender, std::function<void()> saved) {
+  const deck::Deck* deck = deck::DeckOf(
+      decks_, sender, [](const deck::Deck& d) -> auto& { return d.saveButton; });
+  if (deck == nullptr) return;
+  players_.send(deck->window,
+                player::Sequence::command("SAVE").then(
+                    player::LengthQuery(), [this, deck, title = deck->songName.caption(),
+                                            saved = std::move(saved)](std::int32_t lengthS) {
+                      save(*deck, title, lengthS);
+                      if (saved) saved();
+                    }));
 }
 
 }  // namespace library

@@ -10,6 +10,7 @@
 #include "mixer/levels.h"
 #include "mixer/mixer.h"
 #include "player/transport.h"
+#include "tempo/bpm_counter.h"
 #include "tempo/pitch_mapping.h"
 #include "tempo/tempo.h"
 #include "ui/application.h"
@@ -35,7 +36,7 @@ Controller::Controller(const ConsoleParts& parts, platform::MidiPorts* ports)
       transport_(parts.transport),
       ports_(ports),
       jogRest_(parts.app, "MIDI_Jog_Rest", JogRestMs, false) {
-  jogRest_.OnTimer = [this](ui::Timer& sender) { restJogs(sender); };
+  jogRest_.OnTimer = [this](ui::Timer&) { restJogs(); };
 }
 
 std::vector<Problem> Controller::bind(const std::vector<Binding>& bindings) {
@@ -84,7 +85,7 @@ void Controller::act(const std::vector<platform::MidiMessage>& messages, int inc
     const std::optional<Reading> reading = Read(message);
     if (!reading) continue;
     if (learning_) {
-      if (reading->pressed || reading->kind == Kind::Control) moved_ = message;
+      if (reading->pressed || reading->kind != Kind::Note) moved_ = message;
       continue;
     }
     Bound* bound = boundTo(message);
@@ -119,7 +120,14 @@ void Controller::actOn(Bound& bound, const platform::MidiMessage& message, int i
   switch (bound.binding.meaning) {
     case Meaning::Modifier: modifierHeld_ = reading.pressed; return;
     case Meaning::Click:
-      if (reading.pressed && control->OnClick) control->OnClick(*control);
+      if (!reading.pressed) return;
+      // A tap counts at the note-on, through the counter's own tap, at the moment the ports
+      // took it in: a console that takes it late keeps its place in the beat.
+      if (bound.target.role == Role::Tap) {
+        tempo_.counter().BPM_Count(*bound.target.deck, message.atMs.value_or(app_.clock().nowMs()));
+      } else if (control->OnClick) {
+        control->OnClick(*control);
+      }
       return;
     case Meaning::Right:
       if (reading.pressed) transport_.Set_Cue(*control);
@@ -135,21 +143,23 @@ void Controller::actOn(Bound& bound, const platform::MidiMessage& message, int i
 }
 
 // Where a drag to the hardware's place would put the knob, once the hardware has taken it over.
+// A pitch bend spreads its 14 bits over the same track.
 void Controller::place(Bound& bound, int value) {
   ui::Control& knob = *bound.target.control;
+  const int highest = bound.binding.kind == Kind::Bend ? BendTop : FaderTop;
   switch (bound.target.role) {
     case Role::Volume: {
-      const int top = PlaceFor(value, mixer::TrackBottom, mixer::TrackTop);
+      const int top = PlaceFor(value, mixer::TrackBottom, mixer::TrackTop, highest);
       if (bound.takeover.follows(knob.top(), top)) mixer_.faders().Place(knob, top);
       return;
     }
     case Role::Crossfade: {
-      const int left = PlaceFor(value, mixer::CrossfadeLeftEnd, mixer::CrossfadeRightEnd);
+      const int left = PlaceFor(value, mixer::CrossfadeLeftEnd, mixer::CrossfadeRightEnd, highest);
       if (bound.takeover.follows(knob.left(), left)) mixer_.crossfader().Place(left);
       return;
     }
     case Role::Pitch: {
-      const int top = PlaceFor(value, tempo::TrackBottom, tempo::TrackTop);
+      const int top = PlaceFor(value, tempo::TrackBottom, tempo::TrackTop, highest);
       if (bound.takeover.follows(knob.top(), top)) tempo_.faders().Place(*bound.target.deck, top);
       return;
     }
@@ -180,24 +190,30 @@ void Controller::turn(const Target& target, int steps, int increment) {
     nudges.D1_Faster1(button, ui::MouseButton::Left, ui::Shift::Left, 0, 0, increment);
     jog.bending = &button;
   }
-  jogRest_.setInterval(JogRestMs);
+  awaitRest();
+}
+
+// The rest timer runs out when the wheel that turned longest ago has rested for JogRestMs.
+void Controller::awaitRest() {
+  const std::int64_t now = app_.clock().nowMs();
+  std::optional<std::int64_t> due;
+  for (const Jog& jog : jogs_)
+    if (jog.bending != nullptr) due = std::min(due.value_or(jog.lastTurnMs), jog.lastTurnMs);
+  jogRest_.setEnabled(false);
+  if (!due) return;
+  jogRest_.setInterval(static_cast<int>(std::max<std::int64_t>(*due + JogRestMs - now, 1)));
   jogRest_.setEnabled(true);
 }
 
 // The release of each bend whose wheel has rested: the deck's own rate sent again.
-void Controller::restJogs(ui::Timer& sender) {
+void Controller::restJogs() {
   const std::int64_t now = app_.clock().nowMs();
-  bool turning = false;
   for (Jog& jog : jogs_) {
-    if (jog.bending == nullptr) continue;
-    if (now - jog.lastTurnMs < JogRestMs) {
-      turning = true;
-      continue;
-    }
+    if (jog.bending == nullptr || now - jog.lastTurnMs < JogRestMs) continue;
     ui::Control& button = *std::exchange(jog.bending, nullptr);
     tempo_.nudges().D1_Faster1(button, ui::MouseButton::Left, {}, 0, 0, 1);
   }
-  sender.setEnabled(turning);
+  awaitRest();
 }
 
 std::optional<bool> Controller::lampOf(const Target& target) const {
@@ -211,10 +227,16 @@ std::optional<bool> Controller::lampOf(const Target& target) const {
 
 void Controller::showLamps() {
   if (ports_ == nullptr) return;
+  const int opened = ports_->outputsOpened();
+  if (opened != outputsSeen_) {
+    outputsSeen_ = opened;
+    for (Bound& bound : bound_) bound.lampSent.reset();
+  }
   for (Bound& bound : bound_) {
     const std::optional<bool> lit = lampOf(bound.target);
     if (!lit || bound.lampSent == lit) continue;
-    ports_->send(LampMessage(bound.binding, *lit));
+    // With no output open, nothing is sent: the next output opened gets every lamp.
+    if (!ports_->send(LampMessage(bound.binding, *lit))) return;
     bound.lampSent = lit;
   }
 }
@@ -227,8 +249,7 @@ void Controller::setLearning(bool on) {
 std::string Controller::waitingPart() const {
   if (!moved_) return "";
   const Reading reading = *Read(*moved_);
-  return std::string(reading.kind == Kind::Note ? "note " : "cc ") +
-         std::to_string(reading.channel) + " " + std::to_string(reading.number);
+  return PartName(reading.kind, reading.channel, reading.number);
 }
 
 std::optional<Binding> Controller::learnFrom(const ui::Control& pressed, ui::MouseButton button) {

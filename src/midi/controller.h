@@ -64,7 +64,8 @@ class Controller {
   void act(const std::vector<platform::MidiMessage>& messages, int increment);
 
   // Sends each lamp of a mapped button that changed since it was last sent, every one the
-  // first time: the play indicator, the LOCK lamp and the monitor lamp of each deck.
+  // first time and every one again when an output opened: the play indicator, the LOCK lamp
+  // and the monitor lamp of each deck.
   void showLamps();
 
   // While learning, messages move nothing: the last hardware part moved waits for the next
@@ -74,8 +75,8 @@ class Controller {
   // A press on a console control while learning: the binding it makes of the last part moved,
   // in use at once; none when no part moved or the control takes no binding of that part.
   std::optional<Binding> learnFrom(const ui::Control& pressed, ui::MouseButton button);
-  // The part moved while learning that waits for its control, as the file names it: "cc 5 3";
-  // empty when none waits.
+  // The part moved while learning that waits for its control, as the file names it: "cc 5 3",
+  // "bend 2"; empty when none waits.
   std::string waitingPart() const;
 
  private:
@@ -95,7 +96,8 @@ class Controller {
   void actOn(Bound& bound, const platform::MidiMessage& message, int increment);
   void place(Bound& bound, int value);
   void turn(const Target& target, int steps, int increment);
-  void restJogs(ui::Timer& sender);
+  void restJogs();
+  void awaitRest();
   Jog& jogOf(const deck::Deck& deck);
   std::optional<bool> lampOf(const Target& target) const;
   void rebind(const Binding& binding, const Target& target);
@@ -109,6 +111,7 @@ class Controller {
   player::Transport& transport_;
   platform::MidiPorts* ports_ = nullptr;
   std::vector<Bound> bound_;
+  int outputsSeen_ = 0;  // the ports' count of outputs opened when the lamps were last sent
   std::array<Jog, 2> jogs_{};
   ui::Timer jogRest_;
   bool modifierHeld_ = false;

@@ -47,9 +47,12 @@ std::optional<int> numberIn(const std::string& word, int low, int high) {
   return value;
 }
 
+constexpr std::string_view BendName = "bend";
+
 std::optional<Kind> kindNamed(const std::string& word) {
   if (word == "note") return Kind::Note;
   if (word == "cc") return Kind::Control;
+  if (word == BendName) return Kind::Bend;
   return std::nullopt;
 }
 
@@ -69,7 +72,7 @@ std::string_view MeaningName(Meaning meaning) {
 
 namespace {
 
-// A control change moves a fader unless the line says otherwise; a note clicks.
+// A control change or a pitch bend moves a fader unless the line says otherwise; a note clicks.
 Meaning usualMeaning(Kind kind) {
   return kind == Kind::Note ? Meaning::Click : Meaning::Fader;
 }
@@ -87,11 +90,15 @@ LineReading holding(const Binding& binding) {
   return {binding, {}};
 }
 
-LineReading readLine(const std::vector<std::string>& words) {
+// A pitch bend has no number: its line is a word shorter.
+LineReading readLine(std::vector<std::string> words) {
+  const std::optional<Kind> kind = words.empty() ? std::nullopt : kindNamed(words[0]);
+  if (kind == Kind::Bend && words.size() >= 2) words.insert(words.begin() + 2, "0");
   if (words.size() < 4 || words.size() > 5)
-    return refused("expected: note|cc, channel, number, control and a meaning if any");
-  const std::optional<Kind> kind = kindNamed(words[0]);
-  if (!kind) return refused(quoted(words[0]) + " is neither note nor cc");
+    return refused(
+        "expected: note|cc, channel, number, control and a meaning if any; or bend, channel, "
+        "control");
+  if (!kind) return refused(quoted(words[0]) + " is neither note, cc nor bend");
   const std::optional<int> channel = numberIn(words[1], 1, 16);
   if (!channel) return refused("the channel " + quoted(words[1]) + " is not 1 to 16");
   const std::optional<int> number = numberIn(words[2], 0, 127);
@@ -100,7 +107,7 @@ LineReading readLine(const std::vector<std::string>& words) {
   binding.kind = *kind;
   binding.channel = *channel;
   binding.number = *number;
-  if (words[3] == ModifierName) {
+  if (words[3] == ModifierName && *kind != Kind::Bend) {
     if (words.size() == 5) return refused("the modifier takes no meaning");
     binding.meaning = Meaning::Modifier;
     return holding(binding);
@@ -112,6 +119,8 @@ LineReading readLine(const std::vector<std::string>& words) {
     if (!meaning) return refused(quoted(words[4]) + " is no meaning");
     binding.meaning = *meaning;
   }
+  if (*kind == Kind::Bend && binding.meaning != Meaning::Fader)
+    return refused("a pitch bend is a fader");
   return holding(binding);
 }
 
@@ -122,6 +131,7 @@ void addDeck(std::ostringstream& out, int deck) {
   out << "# Deck " << n << ", channel " << n << "\n"
       << "cc" << ch << "7 Vol" << n << "_Regler\n"
       << "cc" << ch << "9 D" << n << "_Pitch_Regler\n"
+      << "bend" << ch << "D" << n << "_Pitch_Regler\n"
       << "cc" << ch << "16 D" << n << "_Faster_button jog\n"
       << "note" << ch << "11 PlayButton" << n << "\n"
       << "note" << ch << "12 Pause_button" << n << "\n"
@@ -136,7 +146,8 @@ void addDeck(std::ostringstream& out, int deck) {
       << "note" << ch << "21 Ruecklauf" << n << "\n"
       << "note" << ch << "22 Vorlauf" << n << "\n"
       << "note" << ch << "23 Cue" << n << "_rueck\n"
-      << "note" << ch << "24 Cue" << n << "_vor\n";
+      << "note" << ch << "24 Cue" << n << "_vor\n"
+      << "note" << ch << "25 BPM_Counter" << n << "\n";
 }
 
 }  // namespace
@@ -164,9 +175,14 @@ Mapping ParseMapping(std::string_view text) {
   return mapping;
 }
 
+std::string PartName(Kind kind, int channel, int number) {
+  if (kind == Kind::Bend) return std::string(BendName) + " " + std::to_string(channel);
+  return std::string(kind == Kind::Note ? "note " : "cc ") + std::to_string(channel) + " " +
+         std::to_string(number);
+}
+
 std::string BindingLine(const Binding& binding) {
-  std::string line = binding.kind == Kind::Note ? "note " : "cc ";
-  line += std::to_string(binding.channel) + " " + std::to_string(binding.number) + " ";
+  std::string line = PartName(binding.kind, binding.channel, binding.number) + " ";
   if (binding.meaning == Meaning::Modifier) return line.append(ModifierName);
   line += binding.control;
   if (binding.meaning != usualMeaning(binding.kind)) {
@@ -182,7 +198,8 @@ std::string DefaultMappingText() {
          "# the console control's name and, where it is not the usual one, a meaning: fader,\n"
          "# click, right (a right-button press), jog (relative, 64 at rest) or jog-signed\n"
          "# (relative, 1 forward and 127 back). A line `note CH N shift` names the modifier\n"
-         "# that makes the jog wheels step the pitch.\n"
+         "# that makes the jog wheels step the pitch; a line `bend CH control` binds the\n"
+         "# channel's pitch bend (14 bits, centre 8192) to a fader.\n"
          "# The mixer, channel 1\n"
          "cc 1 8 Crossfade_Regler\n"
          "cc 1 10 Master_Volume_Regler\n"

@@ -12,11 +12,12 @@ struct Reading {
   Kind kind = Kind::Control;
   int channel = 1;  // 1 to 16
   int number = 0;
-  int value = 0;         // velocity or controller value
+  int value = 0;         // velocity, controller value, or a pitch bend's 0 to 16383
   bool pressed = false;  // a note-on above velocity 0, a control change above 0
 };
 
-// Note-on, note-off and control change; none for every other message.
+// Note-on, note-off, control change and pitch bend; none for every other message, and none for
+// a message with a data byte of 0x80 or more.
 std::optional<Reading> Read(const platform::MidiMessage& message);
 // A relative value as the turn it stands for: positive forward, 0 at rest.
 int JogSteps(Meaning encoding, int value);

@@ -7,16 +7,10 @@
 #include "mixer/levels.h"
 
 namespace midi {
-namespace {
 
-constexpr int MaxValue = 127;
-
-}  // namespace
-
-int PlaceFor(int value, int at0, int at127) {
-  const int travel =
-      mixer::roundedQuotient(std::abs(at127 - at0) * std::clamp(value, 0, MaxValue), MaxValue);
-  return at127 >= at0 ? at0 + travel : at0 - travel;
+int PlaceFor(int value, int at0, int atTop, int top) {
+  const int travel = mixer::roundedQuotient(std::abs(atTop - at0) * std::clamp(value, 0, top), top);
+  return atTop >= at0 ? at0 + travel : at0 - travel;
 }
 
 bool SoftTakeover::follows(int knob, int wanted) {

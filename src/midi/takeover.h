@@ -6,9 +6,13 @@
 
 namespace midi {
 
-// The knob's place for a value 0 to 127 on a track from `at0` (value 0) to `at127`, either
-// way round: each step of the hardware moves the knob by the track's length / 127, rounded.
-int PlaceFor(int value, int at0, int at127);
+// The highest value of a fader's control change, and of a pitch bend's 14 bits.
+constexpr int FaderTop = 127;
+constexpr int BendTop = 16383;
+
+// The knob's place for a value 0 to `top` on a track from `at0` (value 0) to `atTop`, either
+// way round: each step of the hardware moves the knob by the track's length / top, rounded.
+int PlaceFor(int value, int at0, int atTop, int top = FaderTop);
 
 // One fader's takeover. The knob follows once the hardware asks for its place or crosses it;
 // it stops following when something else (the mouse, a match) moved the knob since.

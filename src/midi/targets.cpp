@@ -30,6 +30,7 @@ Targets::Targets(const deck::Decks& decks, const MixerKnobs& knobs) {
     add(deck->fasterArrow, Role::Nudge, deck->fasterButton);
     add(deck->slowerArrow, Role::Nudge, deck->slowerButton);
     add(deck->cueButton, Role::Cue, deck->cueButton);
+    add(deck->bpm, Role::Tap, deck->bpm);
     for (ui::Panel* button :
          {&deck->playButton, &deck->pauseButton, &deck->cueForward, &deck->cueBack, &deck->forward,
           &deck->rewind, &deck->skipForward, &deck->skipBack, &deck->saveButton, &deck->lockButton,
@@ -54,7 +55,7 @@ bool Fits(Meaning meaning, Role role) {
   switch (meaning) {
     case Meaning::Fader:
       return role == Role::Volume || role == Role::Crossfade || role == Role::Pitch;
-    case Meaning::Click: return role == Role::Button || role == Role::Cue;
+    case Meaning::Click: return role == Role::Button || role == Role::Cue || role == Role::Tap;
     case Meaning::Right: return role == Role::Cue;
     case Meaning::Jog:
     case Meaning::JogSigned: return role == Role::Nudge || role == Role::Pitch;
@@ -68,13 +69,18 @@ std::optional<Meaning> LearnedMeaning(Kind kind, int value, Role role, bool righ
     case Role::Volume:
     case Role::Crossfade:
     case Role::Pitch:
-      if (kind == Kind::Control) return Meaning::Fader;
+      if (kind != Kind::Note) return Meaning::Fader;
       return std::nullopt;
     case Role::Nudge:
       if (kind == Kind::Control) return signedStep(value) ? Meaning::JogSigned : Meaning::Jog;
       return std::nullopt;
-    case Role::Cue: return right ? Meaning::Right : Meaning::Click;
-    case Role::Button: return Meaning::Click;
+    case Role::Cue:
+      if (kind == Kind::Bend) return std::nullopt;
+      return right ? Meaning::Right : Meaning::Click;
+    case Role::Button:
+    case Role::Tap:
+      if (kind == Kind::Bend) return std::nullopt;
+      return Meaning::Click;
   }
   return std::nullopt;
 }

@@ -20,6 +20,7 @@ enum class Role : std::uint8_t {
   Button,     // a panel clicked: the transport, SAVE, LOCK, the matches, the monitor switches
   Cue,        // a deck's Cue button, which also has its right-button meaning
   Nudge,      // a deck's faster or slower button, or the arrow over it: its jog wheel
+  Tap,        // a deck's BPM counter: a press taps its tempo
 };
 
 struct Target {
@@ -52,7 +53,8 @@ class Targets {
 };
 
 // Whether the target can do what the meaning asks: a fader for the faders, a click for the
-// buttons, the right-button press for a Cue button, a jog for a deck's nudges and pitch.
+// buttons and the BPM counters, the right-button press for a Cue button, a jog for a deck's
+// nudges and pitch.
 bool Fits(Meaning meaning, Role role);
 // What a learned part does on the pressed target: `value` is the part's last value, by which
 // a relative jog's encoding is told; `right` is a press with the right button.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "mpris/player_kinds.h"
 #include "sim/trace.h"
 
 namespace mpris {
@@ -149,8 +150,12 @@ void Bus::trackListChanged(sdbus::Message& message) {
 }
 
 void Bus::join(const std::string& name, const std::string& owner) {
-  if (owner.empty() || byOwner(owner) != nullptr) return;
+  if (owner.empty() || byOwner(owner) != nullptr || isMirroringProxy(name)) return;
+  // A player may own names on several connections (VLC does): it is one player.
+  const std::optional<std::uint32_t> process = processOf(owner);
+  if (process && byProcess(*process) != nullptr) return;
   auto player = std::make_unique<BusPlayer>();
+  player->processId = process;
   player->number = static_cast<int>(players_.size()) + 1;
   player->window = FirstWindow + WindowStep * static_cast<platform::WindowHandle>(players_.size());
   player->name = name;
@@ -160,7 +165,6 @@ void Bus::join(const std::string& name, const std::string& owner) {
   trace_.write({{"player", player->number}, {"joined", name}});
   askAll(*player, PlayerInterface);
   askAll(*player, RootInterface);
-  askProcess(*player);
   players_.push_back(std::move(player));
 }
 
@@ -181,19 +185,24 @@ void Bus::askAll(BusPlayer& player, const std::string& interface) {
           [this, &player, interface](const sdbus::Error* error, const Properties& properties) {
             if (error != nullptr) return;
             takeProperties(player.facts, interface, properties);
+            if (interface == PlayerInterface) player.facts.playerRead = true;
             if (interface == RootInterface && player.facts.hasTrackList)
               askAll(player, TrackListInterface);
           });
 }
 
-void Bus::askProcess(BusPlayer& player) {
-  daemon_->callMethodAsync("GetConnectionUnixProcessID")
-      .onInterface(DaemonName)
-      .withArguments(player.owner)
-      .withTimeout(JoinQuestionWait)
-      .uponReplyInvoke([&player](const sdbus::Error* error, std::uint32_t process) {
-        if (error == nullptr) player.processId = process;
-      });
+std::optional<std::uint32_t> Bus::processOf(const std::string& owner) {
+  std::uint32_t process = 0;
+  try {
+    daemon_->callMethod("GetConnectionUnixProcessID")
+        .onInterface(DaemonName)
+        .withArguments(owner)
+        .withTimeout(DaemonWait)
+        .storeResultsTo(process);
+  } catch (const sdbus::Error&) {
+    return std::nullopt;  // gone already, or a bus that does not know
+  }
+  return process;
 }
 
 std::vector<BusPlayer*> Bus::present() const {
@@ -214,6 +223,13 @@ BusPlayer* Bus::find(platform::WindowHandle window) const {
   return nullptr;
 }
 
+BusPlayer* Bus::byProcess(std::uint32_t process) const {
+  for (const auto& player : players_) {
+    if (player->present && player->processId == process) return player.get();
+  }
+  return nullptr;
+}
+
 BusPlayer* Bus::byOwner(const std::string& owner) const {
   for (const auto& player : players_) {
     if (player->present && player->owner == owner) return player.get();
@@ -221,20 +237,22 @@ BusPlayer* Bus::byOwner(const std::string& owner) const {
   return nullptr;
 }
 
-Outcome Bus::fetch(BusPlayer& player, const std::string& property, Deadline deadline) {
+void Bus::fetch(BusPlayer& player, const std::string& property, OutcomeHandler done) {
   sdbus::MethodCall call = player.proxy->createMethodCall(PropertiesInterface, "Get");
   call << std::string(PlayerInterface) << property;
-  sdbus::MethodReply reply;
-  const Outcome outcome = send(player, call, deadline, &reply);
-  if (outcome != Outcome::Answered) return outcome;
-  try {
-    sdbus::Variant value;
-    reply >> value;
-    takeProperties(player.facts, PlayerInterface, {{property, value}});
-  } catch (const sdbus::Error&) {
-    return Outcome::Refused;  // an answer of another shape is no answer
-  }
-  return Outcome::Answered;
+  send(player, call,
+       [&player, property, done = std::move(done)](Outcome outcome, sdbus::MethodReply& reply) {
+         if (outcome == Outcome::Answered) {
+           try {
+             sdbus::Variant value;
+             reply >> value;
+             takeProperties(player.facts, PlayerInterface, {{property, value}});
+           } catch (const sdbus::Error&) {
+             outcome = Outcome::Refused;  // an answer of another shape is no answer
+           }
+         }
+         done(outcome);
+       });
 }
 
 void Bus::assign(BusPlayer& player, const std::string& property, double value) {
@@ -244,24 +262,18 @@ void Bus::assign(BusPlayer& player, const std::string& property, double value) {
   player.proxy->callMethod(call);
 }
 
-Outcome Bus::send(BusPlayer& player, const sdbus::MethodCall& call, Deadline deadline,
-                  sdbus::MethodReply* reply) {
-  const auto left =
-      std::chrono::ceil<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
-  if (left.count() <= 0) {
-    player.answering = false;
-    return Outcome::Unanswered;
-  }
-  try {
-    sdbus::MethodReply answer =
-        player.proxy->callMethod(call, static_cast<std::uint64_t>(left.count()));
-    if (reply != nullptr) *reply = std::move(answer);
-  } catch (const sdbus::Error& error) {
-    player.answering = !isTimeout(error);
-    return player.answering ? Outcome::Refused : Outcome::Unanswered;
-  }
-  player.answering = true;
-  return Outcome::Answered;
+void Bus::send(BusPlayer& player, const sdbus::MethodCall& call,
+               std::function<void(Outcome, sdbus::MethodReply&)> replied) {
+  player.proxy->callMethod(
+      call,
+      [&player, replied = std::move(replied)](sdbus::MethodReply& reply,
+                                              const sdbus::Error* error) {
+        Outcome outcome = Outcome::Answered;
+        if (error != nullptr) outcome = isTimeout(*error) ? Outcome::Unanswered : Outcome::Refused;
+        player.answering = outcome != Outcome::Unanswered;
+        replied(outcome, reply);
+      },
+      std::chrono::duration_cast<std::chrono::microseconds>(CallGiveUp));
 }
 
 }  // namespace mpris

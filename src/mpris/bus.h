@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,8 +23,9 @@ namespace mpris {
 
 using Deadline = std::chrono::steady_clock::time_point;
 
-// A player is one bus connection owning a name org.mpris.MediaPlayer2.*; a connection owning
-// several counts once, under the first of them found.
+// A player is one process owning a name org.mpris.MediaPlayer2.* on the bus; a process owning
+// several, on one connection or more, counts once, under the first of them found. A proxy that
+// mirrors other players is none.
 struct BusPlayer {
   int number = 0;  // 1-based, in the order the studio found the players
   platform::WindowHandle window = 0;
@@ -31,8 +33,9 @@ struct BusPlayer {
   std::string owner;  // the unique name of its connection, ":1.42"
   // The bus numbers connections in the order they connect: the newest is the highest.
   std::uint64_t connectionOrder = 0;
-  bool present = true;    // false for good once it left the bus
-  bool answering = true;  // false from a call it did not answer in time to one it answers
+  bool present = true;  // false for good once it left the bus
+  // False while a call to it has waited longer than a moment, until it answers.
+  bool answering = true;
   // The process of its connection, as the bus tells it (GetConnectionUnixProcessID); the sound
   // server names a stream's process too.
   std::optional<std::uint32_t> processId;
@@ -42,10 +45,16 @@ struct BusPlayer {
   std::unique_ptr<sdbus::IProxy> proxy;  // to its object, by its unique name; none once gone
 };
 
-// How a call ended. Refused: an error reply, which is an answer with nothing in it.
+// How a call ended. Refused: an error reply, which is an answer with nothing in it; Unanswered:
+// no reply within the bus's long bound.
 enum class Outcome { Answered, Refused, Unanswered };
+using OutcomeHandler = std::function<void(Outcome)>;
 
-// Runs on the caller's thread: nothing arrives but in process() and the calls.
+// How long a call waits for its reply before the bus gives up on it.
+constexpr auto CallGiveUp = std::chrono::seconds(5);
+
+// Runs on the caller's thread: nothing arrives but in process(), replies included, so no call
+// ever waits on a player.
 class Bus {
  public:
   // Connects to the session bus of DBUS_SESSION_BUS_ADDRESS and finds the players on it;
@@ -59,6 +68,9 @@ class Bus {
   // the questions asked when they joined.
   void process();
 
+  // The connection's file, readable when something came to be processed.
+  int fd() const { return connection_->getEventLoopPollData().fd; }
+
   // The players on the bus, newest first.
   std::vector<BusPlayer*> present() const;
   // A player on the bus by its window; nullptr for none or one that left.
@@ -66,27 +78,31 @@ class Bus {
   // Every player found since the start, in the order found.
   const std::vector<std::unique_ptr<BusPlayer>>& everyPlayer() const { return players_; }
 
-  // Reads a property of the player's Player interface into its facts.
-  Outcome fetch(BusPlayer& player, const std::string& property, Deadline deadline);
-  // Calls a method of the player's Player interface.
+  // Reads a property of the player's Player interface into its facts; `done` runs in a later
+  // process().
+  void fetch(BusPlayer& player, const std::string& property, OutcomeHandler done);
+  // Calls a method of the player's Player interface; `done` runs in a later process(), or at
+  // once for arguments the bus cannot carry.
   template <typename... Args>
-  Outcome invoke(BusPlayer& player, const std::string& method, Deadline deadline,
-                 const Args&... args) {
+  void invoke(BusPlayer& player, const std::string& method, OutcomeHandler done,
+              const Args&... args) {
     sdbus::MethodCall call = player.proxy->createMethodCall(PlayerInterface, method);
     try {
       ((call << args), ...);
     } catch (const sdbus::Error&) {
-      return Outcome::Refused;  // nothing the bus can carry: no track id the player named
+      done(Outcome::Refused);  // nothing the bus can carry: no track id the player named
+      return;
     }
-    return send(player, call, deadline, nullptr);
+    send(player, call,
+         [done = std::move(done)](Outcome outcome, sdbus::MethodReply&) { done(outcome); });
   }
   // Sets a property of the player's Player interface without waiting for the reply, so that
   // a player that does not answer keeps nobody waiting.
   void assign(BusPlayer& player, const std::string& property, double value);
 
  private:
-  Outcome send(BusPlayer& player, const sdbus::MethodCall& call, Deadline deadline,
-               sdbus::MethodReply* reply);
+  void send(BusPlayer& player, const sdbus::MethodCall& call,
+            std::function<void(Outcome, sdbus::MethodReply&)> replied);
   void addPresentPlayers();
   void nameOwnerChanged(sdbus::Message& message);
   void propertiesChanged(sdbus::Message& message);
@@ -95,8 +111,10 @@ class Bus {
   void leave(const std::string& name, const std::string& owner);
   // Asks the player for every property of an interface, answered in process().
   void askAll(BusPlayer& player, const std::string& interface);
-  void askProcess(BusPlayer& player);
+  // The process of a connection, asked of the bus daemon, which answers at once.
+  std::optional<std::uint32_t> processOf(const std::string& owner);
   BusPlayer* byOwner(const std::string& owner) const;
+  BusPlayer* byProcess(std::uint32_t process) const;
 
   sim::Trace& trace_;
   std::unique_ptr<sdbus::IConnection> connection_;

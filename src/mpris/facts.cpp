@@ -95,6 +95,7 @@ void takeProperties(PlayerFacts& facts, const std::string& interface,
     takePlayer(facts, properties);
   } else if (interface == RootInterface) {
     take(properties, "HasTrackList", facts.hasTrackList);
+    take(properties, "Identity", facts.identity);
     if (!facts.hasTrackList) facts.tracks.clear();
   } else if (interface == TrackListInterface) {
     takeTrackList(facts, properties);

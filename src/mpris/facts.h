@@ -35,6 +35,9 @@ struct PlayerFacts {
   RateRange rates;
   double volume = 1;
   bool hasTrackList = false;
+  std::string identity;  // Identity, the player's own name for itself: "VLC media player"
+  // Once all its Player properties were read: a player without Rate properties has none.
+  bool playerRead = false;
   std::vector<std::string> tracks;  // the track list's ids, in its order
 };
 

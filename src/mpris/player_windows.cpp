@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <iostream>
 #include <string>
 #include <utility>
 
@@ -27,12 +28,6 @@ int copyText(const std::string& text, char* buffer, int size) {
   return static_cast<int>(count);
 }
 
-// What a command answers: nothing, once the player took it.
-std::optional<std::int32_t> commandAnswer(Outcome outcome) {
-  if (outcome == Outcome::Unanswered) return std::nullopt;
-  return 0;
-}
-
 bool isQuery(const PlayerRequest& request) {
   return request.request == Request::Position || request.request == Request::Length ||
          request.request == Request::PlayState;
@@ -40,7 +35,10 @@ bool isQuery(const PlayerRequest& request) {
 
 }  // namespace
 
-PlayerWindows::PlayerWindows(Bus& bus, sim::Trace& trace) : bus_(bus), trace_(trace) {}
+PlayerWindows::PlayerWindows(Bus& bus, sim::Trace& trace)
+    : bus_(bus),
+      trace_(trace),
+      skipPauses_([&bus](BusPlayer& player) { bus.invoke(player, "Pause", [](Outcome) {}); }) {}
 
 platform::WindowHandle PlayerWindows::findWindow(const char* className) {
   if (className == nullptr || !sim::equalsIgnoringCase(className, sim::PlayerClassName)) return 0;
@@ -69,102 +67,188 @@ int PlayerWindows::windowText(platform::WindowHandle window, char* buffer, int s
       buffer, size);
 }
 
-std::optional<std::int32_t> PlayerWindows::sendMessage(platform::WindowHandle window,
-                                                       std::uint32_t message, std::uint32_t wParam,
-                                                       std::int32_t lParam, int timeoutMs) {
-  BusPlayer* player = bus_.find(window);
-  if (player == nullptr) return 0;
-  const auto request = requestOf(message, wParam, lParam);
-  if (!request) return 0;
-  const auto start = SteadyClock::now();
-  const auto result = answer(*player, *request, start + std::chrono::milliseconds(timeoutMs));
-  const auto waited =
-      std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start);
-  trace(*player, message, wParam, lParam, *request, result, waited.count());
-  return result;
+void PlayerWindows::sendMessage(platform::WindowHandle window,
+                                const platform::WindowMessage& message,
+                                platform::AnswerHandler answered) {
+  std::deque<Sent>& sent = sent_[window];
+  sent.push_back({message, std::move(answered), nextId_++});
+  if (sent.size() == 1) startFirst(window);
 }
 
-std::optional<std::int32_t> PlayerWindows::answer(BusPlayer& player, const PlayerRequest& request,
-                                                  Deadline deadline) {
+void PlayerWindows::startFirst(platform::WindowHandle window) {
+  Sent& first = sent_[window].front();
+  BusPlayer* player = bus_.find(window);
+  const auto request = requestOf(first.message.message, first.message.wParam, first.message.lParam);
+  if (player == nullptr || !request) {
+    finishFirst(window, first.id,
+                {player == nullptr ? platform::Delivery::Gone : platform::Delivery::Answered, 0});
+    return;
+  }
+  first.started = true;
+  first.startedAt = SteadyClock::now();
+  answer(*player, *request,
+         [this, window, player, id = first.id, message = first.message, request = *request,
+          startedAt = first.startedAt](std::optional<std::int32_t> result) {
+           const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+               SteadyClock::now() - startedAt);
+           trace(*player, message, request, result, waited.count());
+           finishFirst(window, id,
+                       result ? platform::MessageAnswer{platform::Delivery::Answered, *result}
+                              : platform::MessageAnswer{platform::Delivery::GaveUp, 0});
+         });
+}
+
+void PlayerWindows::finishFirst(platform::WindowHandle window, std::uint64_t id,
+                                platform::MessageAnswer answer) {
+  std::deque<Sent>& sent = sent_[window];
+  if (sent.empty() || sent.front().id != id) return;
+  answers_.push_back({std::move(sent.front().answered), answer});
+  sent.pop_front();
+  if (!sent.empty()) startFirst(window);
+}
+
+// The bus drops the calls to a player that left unanswered: its messages answer as a gone
+// window's.
+void PlayerWindows::handOver() {
+  for (auto& [window, sent] : sent_) {
+    while (!sent.empty() && bus_.find(window) == nullptr) {
+      answers_.push_back({std::move(sent.front().answered), {platform::Delivery::Gone, 0}});
+      sent.pop_front();
+    }
+  }
+  while (!answers_.empty()) {
+    const std::vector<Answer> come = std::move(answers_);
+    answers_.clear();
+    for (const Answer& answer : come) {
+      if (answer.answered) answer.answered(answer.answer);
+    }
+  }
+}
+
+bool PlayerWindows::answering(const BusPlayer& player) const {
+  const auto sent = sent_.find(player.window);
+  if (sent == sent_.end() || sent->second.empty() || !sent->second.front().started) return true;
+  return SteadyClock::now() - sent->second.front().startedAt < AnsweringWithin;
+}
+
+void PlayerWindows::commandDropped(platform::WindowHandle window, const std::string& line) {
+  const auto& players = bus_.everyPlayer();
+  const auto player = std::find_if(players.begin(), players.end(),
+                                   [window](const auto& p) { return p->window == window; });
+  const int number = player != players.end() ? (*player)->number : 0;
+  dropped_.push_back("player " + std::to_string(number) + ": " + line);
+  trace_.write({{"player", number}, {"dropped", line}});
+  std::cerr << "corvane: " << dropped_.back() << std::endl;
+}
+
+void PlayerWindows::answer(BusPlayer& player, const PlayerRequest& request, Done done) {
+  const auto commandDone = [done](Outcome outcome) {
+    done(outcome == Outcome::Unanswered ? std::nullopt : std::optional<std::int32_t>(0));
+  };
   switch (request.request) {
     case Request::Position:
-      return query(player, "Position", deadline,
-                   [](const PlayerFacts& facts) { return positionAnswer(facts.positionUs); });
+      query(player, "Position", done,
+            [](const PlayerFacts& facts) { return positionAnswer(facts.positionUs); });
+      return;
     case Request::Length:
-      return query(player, "Metadata", deadline,
-                   [](const PlayerFacts& facts) { return lengthAnswer(facts.lengthUs); });
+      query(player, "Metadata", done,
+            [](const PlayerFacts& facts) { return lengthAnswer(facts.lengthUs); });
+      return;
     case Request::PlayState:
-      return query(player, "PlaybackStatus", deadline,
-                   [](const PlayerFacts& facts) { return playStateAnswer(facts.playbackStatus); });
-    case Request::Jump: return commandAnswer(setPosition(player, request.targetMs, deadline));
-    case Request::Play: {
+      query(player, "PlaybackStatus", done,
+            [](const PlayerFacts& facts) { return playStateAnswer(facts.playbackStatus); });
+      return;
+    case Request::Jump: setPosition(player, request.targetMs, commandDone); return;
+    case Request::Play:
       player.playsAsWinamp = false;
-      const Outcome restart = setPosition(player, 0, deadline);
-      if (restart == Outcome::Unanswered) return std::nullopt;
-      return commandAnswer(bus_.invoke(player, "Play", deadline));
-    }
-    case Request::PauseToggle: return commandAnswer(togglePause(player, deadline));
-    case Request::Previous: return commandAnswer(changeSong(player, "Previous", deadline));
-    case Request::Next: return commandAnswer(changeSong(player, "Next", deadline));
-    case Request::Forward: return commandAnswer(bus_.invoke(player, "Seek", deadline, StepUs));
-    case Request::Back: return commandAnswer(bus_.invoke(player, "Seek", deadline, -StepUs));
+      skipPauses_.commanded(player);
+      setPosition(player, 0, [this, &player, commandDone](Outcome restart) {
+        if (restart == Outcome::Unanswered) {
+          commandDone(restart);
+          return;
+        }
+        bus_.invoke(player, "Play", commandDone);
+      });
+      return;
+    case Request::PauseToggle: togglePause(player, commandDone); return;
+    case Request::Previous: changeSong(player, "Previous", commandDone); return;
+    case Request::Next: changeSong(player, "Next", commandDone); return;
+    case Request::Forward: bus_.invoke(player, "Seek", commandDone, StepUs); return;
+    case Request::Back: bus_.invoke(player, "Seek", commandDone, -StepUs); return;
   }
-  return 0;
+  done(0);
 }
 
-template <typename Answer>
-std::optional<std::int32_t> PlayerWindows::query(BusPlayer& player, const char* property,
-                                                 Deadline deadline, Answer answerOf) {
-  switch (bus_.fetch(player, property, deadline)) {
-    case Outcome::Unanswered: return std::nullopt;
-    case Outcome::Refused: return 0;
-    case Outcome::Answered: break;
-  }
-  return answerOf(player.facts);
+template <typename AnswerOf>
+void PlayerWindows::query(BusPlayer& player, const char* property, Done done, AnswerOf answerOf) {
+  bus_.fetch(player, property, [&player, done, answerOf](Outcome outcome) {
+    switch (outcome) {
+      case Outcome::Unanswered: done(std::nullopt); return;
+      case Outcome::Refused: done(0); return;
+      case Outcome::Answered: done(answerOf(player.facts)); return;
+    }
+  });
 }
 
 // A Winamp plays the song it changes to, also out of a pause, while an MPRIS player keeps its
 // pause. The player is not started here, where the new song would be heard before the pause
 // toggle that a skip sends next: it counts as playing for that toggle instead, which so leaves
 // it paused, as a skipped Winamp is.
-Outcome PlayerWindows::changeSong(BusPlayer& player, const char* method, Deadline deadline) {
+void PlayerWindows::changeSong(BusPlayer& player, const char* method, OutcomeHandler done) {
+  skipPauses_.commanded(player);
   const bool paused = player.playsAsWinamp || player.facts.playbackStatus == "Paused";
-  const Outcome outcome = bus_.invoke(player, method, deadline);
-  player.playsAsWinamp = paused && outcome == Outcome::Answered;
-  return outcome;
+  bus_.invoke(player, method, [&player, paused, done](Outcome outcome) {
+    player.playsAsWinamp = paused && outcome == Outcome::Answered;
+    done(outcome);
+  });
 }
 
-Outcome PlayerWindows::togglePause(BusPlayer& player, Deadline deadline) {
-  if (std::exchange(player.playsAsWinamp, false)) return bus_.invoke(player, "Pause", deadline);
-  return bus_.invoke(player, "PlayPause", deadline);
+// A player may ignore a pause that comes right after the song change and play the new song:
+// the pause is watched for a while.
+void PlayerWindows::togglePause(BusPlayer& player, OutcomeHandler done) {
+  if (std::exchange(player.playsAsWinamp, false)) {
+    skipPauses_.skipped(player, SteadyClock::now());
+    bus_.invoke(player, "Pause", std::move(done));
+  } else {
+    skipPauses_.commanded(player);
+    bus_.invoke(player, "PlayPause", std::move(done));
+  }
 }
 
 // MPRIS has a player ignore a SetPosition on a track that is no longer its current one, and a
 // command just before (a skip) may have changed it: the track id is asked for first. A player
 // that names no track has no position to go to.
-Outcome PlayerWindows::setPosition(BusPlayer& player, std::int64_t targetMs, Deadline deadline) {
-  if (bus_.fetch(player, "Metadata", deadline) == Outcome::Unanswered) return Outcome::Unanswered;
-  return bus_.invoke(player, "SetPosition", deadline, sdbus::ObjectPath(player.facts.trackId),
-                     targetMs * UsPerMs);
+void PlayerWindows::setPosition(BusPlayer& player, std::int64_t targetMs, OutcomeHandler done) {
+  bus_.fetch(player, "Metadata", [this, &player, targetMs, done](Outcome outcome) {
+    if (outcome == Outcome::Unanswered) {
+      done(outcome);
+      return;
+    }
+    bus_.invoke(player, "SetPosition", done, sdbus::ObjectPath(player.facts.trackId),
+                targetMs * UsPerMs);
+  });
 }
 
-void PlayerWindows::trace(const BusPlayer& player, std::uint32_t message, std::uint32_t wParam,
-                          std::int32_t lParam, const PlayerRequest& request,
-                          std::optional<std::int32_t> answer, long long waitedMs) {
+void PlayerWindows::trace(const BusPlayer& player, const platform::WindowMessage& message,
+                          const PlayerRequest& request, std::optional<std::int32_t> answer,
+                          long long waitedMs) {
   if (!answer) {
     trace_.write({{"player", player.number},
-                  {"message", message},
-                  {"wparam", wParam},
-                  {"lparam", lParam},
+                  {"message", message.message},
+                  {"wparam", message.wParam},
+                  {"lparam", message.lParam},
                   {"unanswered", sim::TraceFlag{true}},
                   {"waitedMs", waitedMs}});
   } else if (request.request == Request::Jump) {
     trace_.write({{"player", player.number}, {"jump", request.targetMs}});
   } else if (!isQuery(request)) {
-    trace_.write({{"player", player.number}, {"command", wParam}, {"lparam", lParam}});
-  } else if (trace_.queriesTraced()) {
     trace_.write(
-        {{"player", player.number}, {"query", lParam}, {"wparam", wParam}, {"answer", *answer}});
+        {{"player", player.number}, {"command", message.wParam}, {"lparam", message.lParam}});
+  } else if (trace_.queriesTraced()) {
+    trace_.write({{"player", player.number},
+                  {"query", message.lParam},
+                  {"wparam", message.wParam},
+                  {"answer", *answer}});
   }
 }
 

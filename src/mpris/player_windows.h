@@ -2,11 +2,18 @@
 // player on the bus, newest on top, answering the window messages through MPRIS calls.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "mpris/bus.h"
 #include "mpris/requests.h"
+#include "mpris/skip_pause.h"
 #include "platform/window_system.h"
 
 namespace sim {
@@ -15,11 +22,15 @@ class Trace;
 
 namespace mpris {
 
-// A message waits at most its bound for all its calls together. Commands and jumps are traced
-// as the simulated players trace them, queries when the trace asks for them, and a request
-// that went unanswered always, with the time it waited.
+// Each player's link: its messages go out one after the other as asynchronous calls, whose
+// replies the bus takes in process(); the answers are handed to the console in handOver().
+// Commands and jumps are traced as the simulated players trace them, queries when the trace
+// asks for them, a message the bus gave up on always, and a command the console dropped.
 class PlayerWindows final : public platform::WindowSystem {
  public:
+  // A player whose call has waited this long is shown as not answering.
+  static constexpr auto AnsweringWithin = std::chrono::milliseconds(100);
+
   PlayerWindows(Bus& bus, sim::Trace& trace);
 
   platform::WindowHandle findWindow(const char* className) override;
@@ -27,28 +38,57 @@ class PlayerWindows final : public platform::WindowSystem {
   int className(platform::WindowHandle window, char* buffer, int size) override;
   // "N. <artist> – <title> - Winamp" from what the player last told, never asked for.
   int windowText(platform::WindowHandle window, char* buffer, int size) override;
-  std::optional<std::int32_t> sendMessage(platform::WindowHandle window, std::uint32_t message,
-                                          std::uint32_t wParam, std::int32_t lParam,
-                                          int timeoutMs) override;
+  void sendMessage(platform::WindowHandle window, const platform::WindowMessage& message,
+                   platform::AnswerHandler answered) override;
+  // One line on the standard error stream, "corvane: player 2: Play was dropped: ...", traced.
+  void commandDropped(platform::WindowHandle window, const std::string& line) override;
+
+  // Hands the answers that came over to the console; a player that left the bus answers what
+  // it was sent as a window that is gone. The host's loop calls it after the bus's process().
+  void handOver();
+  // Whether the player's call under way, if any, has waited less than AnsweringWithin.
+  bool answering(const BusPlayer& player) const;
+  // The lines of the commands dropped so far, the latest last.
+  const std::vector<std::string>& droppedLines() const { return dropped_; }
+  // Pauses again a player that plays the song a skip left it paused at.
+  void holdSkipPauses() { skipPauses_.look(bus_.everyPlayer(), SkipPauses::Clock::now()); }
 
  private:
-  std::optional<std::int32_t> answer(BusPlayer& player, const PlayerRequest& request,
-                                     Deadline deadline);
+  using Done = std::function<void(std::optional<std::int32_t>)>;
+  struct Sent {
+    platform::WindowMessage message;
+    platform::AnswerHandler answered;
+    std::uint64_t id = 0;  // tells its reply from a later message's
+    std::chrono::steady_clock::time_point startedAt{};
+    bool started = false;
+  };
+  struct Answer {
+    platform::AnswerHandler answered;
+    platform::MessageAnswer answer;
+  };
+
+  void startFirst(platform::WindowHandle window);
+  void finishFirst(platform::WindowHandle window, std::uint64_t id, platform::MessageAnswer answer);
+  // The message's calls; `done` gets the answer, none when the bus gave up.
+  void answer(BusPlayer& player, const PlayerRequest& request, Done done);
   // A property read; the answer comes from the facts the read brought.
-  template <typename Answer>
-  std::optional<std::int32_t> query(BusPlayer& player, const char* property, Deadline deadline,
-                                    Answer answerOf);
+  template <typename AnswerOf>
+  void query(BusPlayer& player, const char* property, Done done, AnswerOf answerOf);
   // Previous or Next, and the pause toggle, as a Winamp takes them.
-  Outcome changeSong(BusPlayer& player, const char* method, Deadline deadline);
-  Outcome togglePause(BusPlayer& player, Deadline deadline);
+  void changeSong(BusPlayer& player, const char* method, OutcomeHandler done);
+  void togglePause(BusPlayer& player, OutcomeHandler done);
   // A jump, or the current song to its start: SetPosition on the current track.
-  Outcome setPosition(BusPlayer& player, std::int64_t targetMs, Deadline deadline);
-  void trace(const BusPlayer& player, std::uint32_t message, std::uint32_t wParam,
-             std::int32_t lParam, const PlayerRequest& request, std::optional<std::int32_t> answer,
-             long long waitedMs);
+  void setPosition(BusPlayer& player, std::int64_t targetMs, OutcomeHandler done);
+  void trace(const BusPlayer& player, const platform::WindowMessage& message,
+             const PlayerRequest& request, std::optional<std::int32_t> answer, long long waitedMs);
 
   Bus& bus_;
   sim::Trace& trace_;
+  std::map<platform::WindowHandle, std::deque<Sent>> sent_;
+  std::vector<Answer> answers_;  // come, not yet handed over
+  std::vector<std::string> dropped_;
+  std::uint64_t nextId_ = 1;
+  SkipPauses skipPauses_;
 };
 
 }  // namespace mpris

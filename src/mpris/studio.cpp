@@ -19,9 +19,9 @@ sim::Trace& opened(sim::Trace& trace, const sim::StudioOptions& options) {
   return trace;
 }
 
-std::string stateText(const BusPlayer& player) {
+std::string stateText(const BusPlayer& player, bool answering) {
   if (!player.present) return "closed";
-  if (!player.answering) return "not answering";
+  if (!player.answering || !answering) return "not answering";
   const std::string& status = player.facts.playbackStatus;
   if (status == "Playing") return "playing";
   if (status == "Paused") return "paused";
@@ -78,11 +78,20 @@ Studio::Studio(const sim::StudioOptions& options,
       windows_(bus_, trace_),
       playersMix_(options.mix == sim::StudioOptions::Mix::Players),
       server_(serverFor(options, say)),
-      card_(bus_, trace_, server_.get()) {}
+      card_(bus_, trace_, server_.get()),
+      speedNotices_(say) {}
 
 void Studio::wake() {
   bus_.process();
+  windows_.handOver();
+  windows_.holdSkipPauses();
   card_.sync();
+  speedNotices_.look(bus_.everyPlayer(), deckWindows());
+  if (watch_) watch_->rearm();
+}
+
+void Studio::watchBus(std::function<void()> wakeHost) {
+  watch_ = std::make_unique<BusWatch>(bus_.fd(), std::move(wakeHost));
 }
 
 std::string Studio::trackUrl(platform::WindowHandle window) const {
@@ -90,16 +99,24 @@ std::string Studio::trackUrl(platform::WindowHandle window) const {
   return player != nullptr ? player->facts.url : "";
 }
 
-bool Studio::loadTrack(platform::WindowHandle window, const std::string& url) {
+void Studio::loadTrack(platform::WindowHandle window, const std::string& url,
+                       const std::function<void(bool loaded)>& done) {
   BusPlayer* player = bus_.find(window);
-  if (player == nullptr || !player->answering) return false;
-  const Deadline deadline = std::chrono::steady_clock::now() + LoadWait;
+  if (player == nullptr || !player->answering) return done(false);
   // A player keeps its pause into the file it opens, and starts that file at its beginning.
   player->playsAsWinamp = false;
-  if (bus_.invoke(*player, "Pause", deadline) != Outcome::Answered) return false;
-  if (bus_.invoke(*player, "OpenUri", deadline, url) != Outcome::Answered) return false;
-  trace_.write({{"player", player->number}, {"open", url}});
-  return bus_.invoke(*player, "Pause", deadline) == Outcome::Answered;
+  bus_.invoke(*player, "Pause", [this, player, url, done](Outcome paused) {
+    if (paused != Outcome::Answered || !player->present) return done(false);
+    bus_.invoke(
+        *player, "OpenUri",
+        [this, player, url, done](Outcome opened) {
+          if (opened != Outcome::Answered || !player->present) return done(false);
+          trace_.write({{"player", player->number}, {"open", url}});
+          bus_.invoke(*player, "Pause",
+                      [done](Outcome again) { done(again == Outcome::Answered); });
+        },
+        url);
+  });
 }
 
 void Studio::traceTempo(platform::WindowHandle window, double bpm) {
@@ -129,9 +146,12 @@ std::vector<ShownPlayer> shownPlayers(const std::vector<std::unique_ptr<BusPlaye
   return shown;
 }
 
+std::array<platform::WindowHandle, 2> Studio::deckWindows() const {
+  return {decks_[0] != nullptr ? *decks_[0] : 0, decks_[1] != nullptr ? *decks_[1] : 0};
+}
+
 studio::PlayerLine Studio::player(int n) const {
-  const platform::WindowHandle deck1 = decks_[0] != nullptr ? *decks_[0] : 0;
-  const platform::WindowHandle deck2 = decks_[1] != nullptr ? *decks_[1] : 0;
+  const auto [deck1, deck2] = deckWindows();
   const std::vector<ShownPlayer> shown = shownPlayers(bus_.everyPlayer(), deck1, deck2);
   if (n < 1 || n > static_cast<int>(shown.size())) return {};
   const ShownPlayer& row = shown[static_cast<std::size_t>(n - 1)];
@@ -140,12 +160,17 @@ studio::PlayerLine Studio::player(int n) const {
   return {
       row.name,
       windowTitle(trackNumber(facts.tracks, facts.trackId), songTitle(facts.artist, facts.title)),
-      stateText(player), rateAndVolumeText(facts.rate, facts.volume)};
+      stateText(player, windows_.answering(player)), rateAndVolumeText(facts.rate, facts.volume)};
 }
 
 }  // namespace mpris
 
 namespace mpris {
+
+std::string Studio::droppedLine() const {
+  const std::vector<std::string>& lines = windows_.droppedLines();
+  return lines.empty() ? "" : lines.back();
+}
 
 // The sound server's state, its outputs, and a line per deck.
 int Studio::routingRows() const {

@@ -4,12 +4,15 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "mpris/bus.h"
+#include "mpris/bus_watch.h"
 #include "mpris/player_card.h"
+#include "mpris/player_kinds.h"
 #include "mpris/player_windows.h"
 #include "sim/studio_options.h"
 #include "sim/trace.h"
@@ -33,14 +36,12 @@ struct ShownPlayer {
 std::vector<ShownPlayer> shownPlayers(const std::vector<std::unique_ptr<BusPlayer>>& everyPlayer,
                                       platform::WindowHandle deck1, platform::WindowHandle deck2);
 
-// How long a track's load waits for the player's answers, all its calls together.
-constexpr std::chrono::milliseconds LoadWait{50};
-
 class Studio final : public studio::StudioView {
  public:
   // Takes the trace options and the mix; throws sim::OptionError when the trace file cannot be
   // written or an output named is not on the sound server, and sdbus::Error when there is no
-  // session bus. Without a sound server the players' Volume mixes, and `say` is told so.
+  // session bus. Without a sound server the players' Volume mixes, and `say` is told so; it is
+  // told once of each deck's player that keeps its speed too.
   Studio(const sim::StudioOptions& options, const std::function<void(const std::string&)>& say);
   Studio(const Studio&) = delete;
   Studio& operator=(const Studio&) = delete;
@@ -55,28 +56,39 @@ class Studio final : public studio::StudioView {
   // The track the player in `window` plays, as its xesam:url; empty for none.
   std::string trackUrl(platform::WindowHandle window) const;
   // Puts a track on the player in `window`, paused: Pause, OpenUri (mpv's MPRIS script
-  // replaces the player's playlist with the one file), Pause again, all within LoadWait; false
-  // when the player is gone, hung or refused a call. Traced: {"player":2,"open":"file:///..."}.
-  bool loadTrack(platform::WindowHandle window, const std::string& url);
+  // replaces the player's playlist with the one file), Pause again, each call sent once the one
+  // before it was answered; `done` gets false when the player is gone, hung or refused a call.
+  // Traced: {"player":2,"open":"file:///..."}.
+  void loadTrack(platform::WindowHandle window, const std::string& url,
+                 const std::function<void(bool loaded)>& done);
   // Traces the tempo detected from that track as the console takes it:
   // {"player":2,"tempo":"128.000"}.
   void traceTempo(platform::WindowHandle window, double bpm);
   // The master's level before the console first moves it: its knob's start place.
   void setStartMaster(int steps) { card_.setStartMaster(steps); }
   void setStartMonitor(int steps) { card_.setStartMonitor(steps); }
-  // Takes in what arrived on the bus, then brings the decks' players to the card's values;
-  // the host's loop calls it each time it wakes.
+  // Takes in what arrived on the bus, hands the players' answers to the console, then brings
+  // the decks' players to the card's values; the host's loop calls it each time it wakes.
   void wake();
+  // Has the host's loop woken (`wakeHost`, from another thread) whenever something arrives on
+  // the bus, from now until the studio ends.
+  void watchBus(std::function<void()> wakeHost);
 
   std::string caption() const override { return "MPRIS players"; }
   // The players as shownPlayers() orders them, each "playing", "paused", "stopped", "not
   // answering" or "closed", with its Rate and Volume as it last told them.
   studio::PlayerLine player(int n) const override;
   const sim::Card& card() const override { return card_.card(); }
+  bool showsDeckNotes() const override { return true; }
+  // Each deck's player that keeps its speed, said.
+  std::array<std::string, 2> deckNotes() const override { return speedNotices_.deckLines(); }
   int routingRows() const override;
   std::vector<std::string> routingLines() const override;
+  std::string droppedLine() const override;
 
  private:
+  // The decks' players' windows, 0 for none.
+  std::array<platform::WindowHandle, 2> deckWindows() const;
   std::string deckRoutingLine(int deck, const soundserver::DeckRouting& routing,
                               soundserver::MonitorOutput monitor) const;
 
@@ -87,6 +99,8 @@ class Studio final : public studio::StudioView {
   std::unique_ptr<soundserver::Server> server_;
   PlayerCard card_;
   std::array<const platform::WindowHandle*, 2> decks_{};
+  std::unique_ptr<BusWatch> watch_;
+  FixedSpeedNotices speedNotices_;
 };
 
 }  // namespace mpris

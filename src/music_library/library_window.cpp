@@ -167,10 +167,11 @@ void LibraryWindow::loadOnto(int deck) {
     return;
   }
   const Track& track = table_.track(static_cast<std::size_t>(list_.selected()));
-  const std::string refusal = decks_.load(deck, track);
-  status_.setCaption(refusal.empty() ? base::windows1252FromUtf8(track.tags.title) +
-                                           " is on deck " + std::to_string(deck)
-                                     : refusal);
+  const std::string onDeck =
+      base::windows1252FromUtf8(track.tags.title) + " is on deck " + std::to_string(deck);
+  decks_.load(deck, track, [this, onDeck](const std::string& refusal) {
+    status_.setCaption(refusal.empty() ? onDeck : refusal);
+  });
 }
 
 template <typename Change>

@@ -1,14 +1,38 @@
-// The window system the players live in: window search, z-order, class names, titles, messages.
+// The window system the players live in: window search, z-order, class names, titles, and each
+// player's link that carries messages to it away from the console's thread.
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <functional>
+#include <string>
 
 namespace platform {
 
 // A top-level window of another program; 0 means none.
 using WindowHandle = std::uintptr_t;
 
+// A window message to a player: the message and its two parameters.
+struct WindowMessage {
+  std::uint32_t message = 0;
+  std::uint32_t wParam = 0;
+  std::int32_t lParam = 0;
+
+  bool operator==(const WindowMessage&) const = default;
+};
+
+// What became of a message: the owner answered; the window was gone (it answers 0); or the link
+// gave up on an owner that took far too long, not knowing whether the message was taken.
+enum class Delivery : std::uint8_t { Answered, Gone, GaveUp };
+
+struct MessageAnswer {
+  Delivery delivery = Delivery::Answered;
+  std::int32_t value = 0;
+};
+
+using AnswerHandler = std::function<void(const MessageAnswer&)>;
+
+// Everything but sendMessage answers at once from what the system keeps, never asking another
+// program.
 class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
@@ -23,11 +47,14 @@ class WindowSystem {
   // Copies the window title the same way, as the system keeps it: the window's owner is not
   // asked, so a hung player still shows its title and the read never waits.
   virtual int windowText(WindowHandle window, char* buffer, int size) = 0;
-  // Sends a message and waits at most `timeoutMs` for the answer. An empty result means the
-  // window's owner did not answer in time (or hangs); a window that is gone answers 0.
-  virtual std::optional<std::int32_t> sendMessage(WindowHandle window, std::uint32_t message,
-                                                  std::uint32_t wParam, std::int32_t lParam,
-                                                  int timeoutMs) = 0;
+  // Hands the message to the window's link, which sends it after every message handed over for
+  // that window before it, away from the caller's thread. `answered` runs later on the caller's
+  // thread, where the host's loop takes the links' answers in; never within this call.
+  virtual void sendMessage(WindowHandle window, const WindowMessage& message,
+                           AnswerHandler answered) = 0;
+  // The console dropped a command to the window's player unsent: `line` says which and why.
+  // Shown to the user (the standard error stream, the studio window) with the player's name.
+  virtual void commandDropped(WindowHandle window, const std::string& line) = 0;
 };
 
 }  // namespace platform

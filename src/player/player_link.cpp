@@ -1,10 +1,11 @@
-// The player link: requests with bounded waits, the player search, the deck swap.
+// The player link: the players' queues, the player search, the deck swap.
 #include "player/player_link.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
+#include "ui/application.h"
 #include "ui/host.h"
 
 namespace player {
@@ -13,7 +14,7 @@ namespace {
 // The query selectors (lParam of WM_USER).
 constexpr std::int32_t QueryTime = 105;  // wParam 0: position in ms, 1: length in seconds
 constexpr std::int32_t QueryState = 104;
-constexpr std::int32_t JumpTo = 106;  // wParam: target in ms
+constexpr std::int32_t JumpSelector = 106;  // wParam: target in ms
 
 // The menu commands (wParam of WM_COMMAND).
 constexpr std::uint32_t CommandPrevious = 40044;
@@ -33,106 +34,164 @@ bool isPlayerClass(const char* className) {
   return std::strcmp(upper, PlayerClassUpper) == 0;
 }
 
+platform::WindowMessage menuCommand(std::uint32_t id, std::int32_t lParam = 0) {
+  return {CommandMessage, id, lParam};
+}
+
 }  // namespace
 
-PlayerLink::PlayerLink(platform::WindowSystem& windows, ui::Clock& clock)
-    : windows_(windows), clock_(clock) {}
-
-PlayerLink::Run::Run(PlayerLink& link) : link_(link) {
-  ++link_.openRuns_;
+platform::WindowMessage LengthQuery() {
+  return {UserMessage, 1, QueryTime};
+}
+platform::WindowMessage PositionQuery() {
+  return {UserMessage, 0, QueryTime};
+}
+platform::WindowMessage PlayStateQuery() {
+  return {UserMessage, 0, QueryState};
+}
+platform::WindowMessage JumpTo(std::int32_t targetMs) {
+  return {UserMessage, static_cast<std::uint32_t>(targetMs), JumpSelector};
+}
+platform::WindowMessage PlaySong() {
+  return menuCommand(CommandPlay, PlayLParam);
+}
+platform::WindowMessage PauseToggle() {
+  return menuCommand(CommandPause);
+}
+platform::WindowMessage PreviousSong() {
+  return menuCommand(CommandPrevious);
+}
+platform::WindowMessage NextSong() {
+  return menuCommand(CommandNext);
+}
+platform::WindowMessage Forward5s() {
+  return menuCommand(CommandForward);
+}
+platform::WindowMessage Back5s() {
+  return menuCommand(CommandBack);
 }
 
-PlayerLink::Run::~Run() {
-  if (--link_.openRuns_ == 0) link_.hung_.clear();
+Sequence Sequence::command(std::string name) {
+  return Sequence(std::move(name), true);
 }
 
-std::int32_t PlayerLink::Run::request(platform::WindowHandle window, std::uint32_t message,
-                                      std::uint32_t wParam, std::int32_t lParam) {
-  const std::int64_t askedMs = link_.clock_.nowMs();
-  if (!link_.asks(window, askedMs)) return 0;
-  const auto answer = link_.windows_.sendMessage(window, message, wParam, lParam, AnswerWaitMs);
-  if (!answer) {
-    link_.markHung(window, askedMs);
-    return 0;
+Sequence Sequence::query() {
+  return Sequence({}, false);
+}
+
+Sequence& Sequence::then(platform::WindowMessage message, Answered answered) {
+  return thenMade([message] { return message; }, std::move(answered));
+}
+
+Sequence& Sequence::thenMade(MessageMaker message, Answered answered) {
+  steps_.push_back({std::move(message), std::move(answered)});
+  return *this;
+}
+
+Sequence& Sequence::finally(std::function<void()> ended) {
+  ended_ = std::move(ended);
+  return *this;
+}
+
+PlayerLink::PlayerLink(platform::WindowSystem& windows, ui::Application& app)
+    : windows_(windows), app_(app), self_(std::make_shared<PlayerLink*>(this)) {}
+
+PlayerLink::~PlayerLink() {
+  *self_ = nullptr;
+}
+
+void PlayerLink::send(platform::WindowHandle window, Sequence sequence) {
+  if (window == 0) {
+    runUnsent(sequence);
+    return;
   }
-  link_.answered(window);
-  return *answer;
+  queues_[window].waiting.push_back({std::move(sequence), app_.clock().nowMs(), 0});
+  pump(window);
 }
 
-void PlayerLink::Run::command(platform::WindowHandle window, std::uint32_t id,
-                              std::int32_t lParam) {
-  request(window, CommandMessage, id, lParam);
+bool PlayerLink::busy(platform::WindowHandle window) const {
+  const auto queue = queues_.find(window);
+  return queue != queues_.end() && (queue->second.sending || !queue->second.waiting.empty());
 }
 
-std::int32_t PlayerLink::Run::lengthQuery(platform::WindowHandle window) {
-  return request(window, UserMessage, 1, QueryTime);
+// No player: every answer reads 0 at once, as a missing player's do.
+void PlayerLink::runUnsent(Sequence& sequence) {
+  for (const Sequence::Step& step : sequence.steps_) {
+    if (step.answered) step.answered(0);
+  }
+  if (sequence.ended_) sequence.ended_();
 }
 
-std::int32_t PlayerLink::Run::positionQuery(platform::WindowHandle window) {
-  return request(window, UserMessage, 0, QueryTime);
+void PlayerLink::pump(platform::WindowHandle window) {
+  Queue& queue = queues_[window];
+  while (!queue.sending && !queue.waiting.empty()) {
+    Waiting& front = queue.waiting.front();
+    if ((front.step == 0 && !mayStart(window, front)) ||
+        front.step == front.sequence.steps_.size()) {
+      finish(window, queue);
+      continue;
+    }
+    queue.sending = true;
+    std::weak_ptr<PlayerLink*> link = self_;
+    windows_.sendMessage(window, front.sequence.steps_[front.step].message(),
+                         [link, window](const platform::MessageAnswer& answer) {
+                           const auto alive = link.lock();
+                           if (alive && *alive != nullptr) (*alive)->answered(window, answer);
+                         });
+  }
 }
 
-std::int32_t PlayerLink::Run::playStateQuery(platform::WindowHandle window) {
-  return request(window, UserMessage, 0, QueryState);
+bool PlayerLink::mayStart(platform::WindowHandle window, const Waiting& front) {
+  const Sequence& sequence = front.sequence;
+  const bool late = app_.clock().nowMs() - front.queuedMs > CommandLifeMs;
+  if (late && sequence.command_) {
+    windows_.commandDropped(window, sequence.name_ + " was dropped: it waited more than " +
+                                        std::to_string(CommandLifeMs / 1000) + " s for its player");
+  } else if (!late && sequence.command_ && gone(window)) {
+    windows_.commandDropped(window, sequence.name_ + " was dropped: its player is gone");
+    return false;
+  }
+  return !late;
 }
 
-void PlayerLink::Run::jump(platform::WindowHandle window, std::int32_t targetMs) {
-  request(window, UserMessage, static_cast<std::uint32_t>(targetMs), JumpTo);
+// A link that gave up on its player does not know what the player took: the rest of the
+// sequence is not sent after it.
+void PlayerLink::answered(platform::WindowHandle window, const platform::MessageAnswer& answer) {
+  const auto found = queues_.find(window);
+  if (found == queues_.end() || found->second.waiting.empty()) return;
+  Queue& queue = found->second;
+  queue.sending = false;
+  Waiting& front = queue.waiting.front();
+  if (answer.delivery == platform::Delivery::GaveUp) {
+    if (front.sequence.command_ && front.step + 1 < front.sequence.steps_.size()) {
+      windows_.commandDropped(window,
+                              front.sequence.name_ + " was cut short: its player did not answer");
+    }
+    front.step = front.sequence.steps_.size();
+  } else {
+    const std::int32_t value = answer.delivery == platform::Delivery::Answered ? answer.value : 0;
+    const Sequence::Answered handler = front.sequence.steps_[front.step++].answered;
+    if (handler) app_.guarded([&handler, value] { handler(value); });
+  }
+  pump(window);
 }
 
-void PlayerLink::Run::play(platform::WindowHandle window) {
-  command(window, CommandPlay, PlayLParam);
+void PlayerLink::finish(platform::WindowHandle, Queue& queue) {
+  const std::function<void()> ended = std::move(queue.waiting.front().sequence.ended_);
+  queue.waiting.pop_front();
+  if (ended) app_.guarded(ended);
 }
 
-void PlayerLink::Run::pauseToggle(platform::WindowHandle window) {
-  command(window, CommandPause);
+bool PlayerLink::gone(platform::WindowHandle window) {
+  char className[ClassBufferSize] = {};
+  return windows_.className(window, className, ClassBufferSize) == 0;
 }
 
-void PlayerLink::Run::previousSong(platform::WindowHandle window) {
-  command(window, CommandPrevious);
-}
-
-void PlayerLink::Run::nextSong(platform::WindowHandle window) {
-  command(window, CommandNext);
-}
-
-void PlayerLink::Run::forward5s(platform::WindowHandle window) {
-  command(window, CommandForward);
-}
-
-void PlayerLink::Run::back5s(platform::WindowHandle window) {
-  command(window, CommandBack);
-}
-
-// The title is read from the system, not asked of the player, so it never waits and is read as
-// it stands even for a player that did not answer earlier in this run: an empty title would put
-// out the deck's LOCK, and the song's return would recall it over the user's edits.
-std::string PlayerLink::Run::titleRead(platform::WindowHandle window) {
+std::string ReadTitle(platform::WindowSystem& windows, platform::WindowHandle window) {
   if (window == 0) return {};
   char buffer[TitleBufferSize] = {};
-  link_.windows_.windowText(window, buffer, TitleBufferSize);
+  windows.windowText(window, buffer, TitleBufferSize);
   return std::string(buffer, std::find(buffer, buffer + TitleBufferSize - 1, '\0'));
-}
-
-bool PlayerLink::asks(platform::WindowHandle window, std::int64_t nowMs) {
-  if (window == 0 || std::find(hung_.begin(), hung_.end(), window) != hung_.end()) return false;
-  const auto stalled = std::find_if(stalled_.begin(), stalled_.end(),
-                                    [window](const Stalled& s) { return s.window == window; });
-  if (stalled == stalled_.end()) return true;
-  if (nowMs - stalled->askedMs < HungProbeMs) return false;
-  stalled->askedMs = nowMs;
-  return true;
-}
-
-void PlayerLink::answered(platform::WindowHandle window) {
-  std::erase_if(stalled_, [window](const Stalled& s) { return s.window == window; });
-}
-
-void PlayerLink::markHung(platform::WindowHandle window, std::int64_t askedMs) {
-  hung_.push_back(window);
-  const bool known = std::any_of(stalled_.begin(), stalled_.end(),
-                                 [window](const Stalled& s) { return s.window == window; });
-  if (!known) stalled_.push_back({window, askedMs});
 }
 
 platform::WindowHandle PlayerLink::nextPlayerBelow(platform::WindowHandle window) {

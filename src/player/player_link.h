@@ -1,14 +1,20 @@
-// The player link: the window messages that command the two players and read their state.
+// The player link: each player's queue of requests, sent through its own link so that the
+// console's thread never waits on a player, and the player search.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/window_system.h"
 
 namespace ui {
-class Clock;
+class Application;
 }  // namespace ui
 
 namespace player {
@@ -17,10 +23,9 @@ namespace player {
 constexpr std::uint32_t UserMessage = 1024;
 constexpr std::uint32_t CommandMessage = 273;
 
-// How long a request waits for a player's answer before it reads as 0.
-constexpr int AnswerWaitMs = 50;
-// How often a player that did not answer is asked again, with one request, until it answers.
-constexpr int HungProbeMs = 1000;
+// A command that waited longer than this for its player is dropped instead of sent: a deck
+// starting on air long after the press is worse than none.
+constexpr int CommandLifeMs = 2000;
 
 // The title buffer: at most 39 characters and the NUL.
 constexpr int TitleBufferSize = 40;
@@ -34,78 +39,111 @@ constexpr const char* PlayerClassUpper = "WINAMP V1.X";
 constexpr std::int32_t StatePlaying = 1;
 constexpr std::int32_t StatePaused = 3;
 
-// The link to the player windows. Requests exist only on a Run, the scope of one handler run:
-// a player that does not answer within AnswerWaitMs reads as 0 and is not asked again until the
-// outermost Run of that handler ends; its title, which the system keeps, still reads as it
-// stands. A handle that is 0 answers 0 and an empty title unasked.
-// A player that did not answer stays marked hung across handler runs, as Windows marks a window
-// that stopped taking its messages: its requests read as 0 unasked, except one request at most
-// every HungProbeMs, which waits its bound; the first answer ends the mark. So a stopped player
-// costs the console one bound a second, not one every tick, on every link.
+// The requests, as window messages.
+platform::WindowMessage LengthQuery();     // song length in seconds; 0 = no length
+platform::WindowMessage PositionQuery();   // position in ms as answered: -1 while stopped
+platform::WindowMessage PlayStateQuery();  // StatePlaying, StatePaused or anything else
+platform::WindowMessage JumpTo(std::int32_t targetMs);
+platform::WindowMessage PlaySong();  // the current song from its start
+platform::WindowMessage PauseToggle();
+platform::WindowMessage PreviousSong();
+platform::WindowMessage NextSong();
+platform::WindowMessage Forward5s();
+platform::WindowMessage Back5s();
+
+// The window title up to its NUL, at most 39 characters, as the system keeps it; empty for 0.
+std::string ReadTitle(platform::WindowSystem& windows, platform::WindowHandle window);
+
+// Requests that run one after the other in one player's queue, each sent once the one before
+// it was answered, so that a handler that needs an answer to go on is one sequence and what the
+// DJ asks later of that player waits behind it. A new kind of command is a new sequence.
+class Sequence {
+ public:
+  // What an answer is handed to: the player's answer, 0 from a player that is gone.
+  using Answered = std::function<void(std::int32_t answer)>;
+  using MessageMaker = std::function<platform::WindowMessage()>;
+
+  // A command of the DJ's; `name` ("Play", "Set_Cue") names it in the line that says it was
+  // dropped.
+  static Sequence command(std::string name);
+  // A question of the console's own (the status poll, a bar's hint): when it waited too long it
+  // is dropped without a word, and a player that is gone answers it 0.
+  static Sequence query();
+
+  Sequence& then(platform::WindowMessage message, Answered answered = {});
+  // A request made when its turn comes, from what the answers before it told.
+  Sequence& thenMade(MessageMaker message, Answered answered = {});
+  // Runs once the sequence has ended in any way: done, dropped or given up on.
+  Sequence& finally(std::function<void()> ended);
+
+ private:
+  friend class PlayerLink;
+  struct Step {
+    MessageMaker message;
+    Answered answered;
+  };
+
+  // Room for the poll's four requests, made once.
+  static constexpr std::size_t UsualSteps = 4;
+
+  Sequence(std::string name, bool isCommand) : name_(std::move(name)), command_(isCommand) {
+    steps_.reserve(UsualSteps);
+  }
+
+  std::string name_;
+  bool command_ = false;
+  std::vector<Step> steps_;
+  std::function<void()> ended_;
+};
+
+// Each player has one queue, whichever deck or decks it serves: a deck swap does not move what
+// waits, and one player on both decks has one queue. A sequence for a handle of 0 (no player)
+// runs at once, every answer 0, sending nothing. The answers' handlers run on the console's
+// thread through the application's guard, so that a failure in one goes to the general error
+// report.
 class PlayerLink {
  public:
-  // `clock` is monotonic, in ms: the probes' spacing.
-  PlayerLink(platform::WindowSystem& windows, ui::Clock& clock);
+  PlayerLink(platform::WindowSystem& windows, ui::Application& app);
+  ~PlayerLink();
   PlayerLink(const PlayerLink&) = delete;
   PlayerLink& operator=(const PlayerLink&) = delete;
 
-  class Run {
-   public:
-    explicit Run(PlayerLink& link);
-    ~Run();
-    Run(const Run&) = delete;
-    Run& operator=(const Run&) = delete;
-
-    // Song length in seconds; 0 = no length.
-    std::int32_t lengthQuery(platform::WindowHandle window);
-    // Position in ms as answered: -1 while stopped.
-    std::int32_t positionQuery(platform::WindowHandle window);
-    // StatePlaying, StatePaused or anything else.
-    std::int32_t playStateQuery(platform::WindowHandle window);
-    void jump(platform::WindowHandle window, std::int32_t targetMs);
-    void play(platform::WindowHandle window);
-    void pauseToggle(platform::WindowHandle window);
-    void previousSong(platform::WindowHandle window);
-    void nextSong(platform::WindowHandle window);
-    void forward5s(platform::WindowHandle window);
-    void back5s(platform::WindowHandle window);
-    // The window title up to its NUL, at most 39 characters.
-    std::string titleRead(platform::WindowHandle window);
-
-   private:
-    std::int32_t request(platform::WindowHandle window, std::uint32_t message, std::uint32_t wParam,
-                         std::int32_t lParam);
-    void command(platform::WindowHandle window, std::uint32_t id, std::int32_t lParam = 0);
-
-    PlayerLink& link_;
-  };
+  // Puts the sequence at the end of the window's player's queue.
+  void send(platform::WindowHandle window, Sequence sequence);
+  // Whether the window's player has requests waiting or under way.
+  bool busy(platform::WindowHandle window) const;
 
   // Deck 1 gets the player highest in the z-order, deck 2 the next one below. `first` is
   // stored even when 0; `second` keeps its value when no second player is found.
   bool FindPlayers(platform::WindowHandle& first, platform::WindowHandle& second);
+  // ReadTitle on the link's window system.
+  std::string titleRead(platform::WindowHandle window) { return ReadTitle(windows_, window); }
 
  private:
-  // Whether a request to the window is sent at `nowMs`; a hung player's takes the probe's turn.
-  bool asks(platform::WindowHandle window, std::int64_t nowMs);
-  void answered(platform::WindowHandle window);
-  // The window did not answer the request sent at `askedMs`.
-  void markHung(platform::WindowHandle window, std::int64_t askedMs);
-  platform::WindowHandle nextPlayerBelow(platform::WindowHandle window);
-
-  // A player that did not answer, and when it was last asked (ms on the clock, at the request's
-  // start).
-  struct Stalled {
-    platform::WindowHandle window = 0;
-    std::int64_t askedMs = 0;
+  struct Waiting {
+    Sequence sequence;
+    std::int64_t queuedMs = 0;
+    std::size_t step = 0;
+  };
+  struct Queue {
+    std::deque<Waiting> waiting;
+    bool sending = false;
   };
 
+  void runUnsent(Sequence& sequence);
+  void pump(platform::WindowHandle window);
+  // Whether the front of the queue may start: not too old, its player not gone.
+  bool mayStart(platform::WindowHandle window, const Waiting& front);
+  void answered(platform::WindowHandle window, const platform::MessageAnswer& answer);
+  void finish(platform::WindowHandle window, Queue& queue);
+  bool gone(platform::WindowHandle window);
+  platform::WindowHandle nextPlayerBelow(platform::WindowHandle window);
+
   platform::WindowSystem& windows_;
-  ui::Clock& clock_;
-  int openRuns_ = 0;
-  // The players that did not answer during the current handler run.
-  std::vector<platform::WindowHandle> hung_;
-  // The players that did not answer when last asked, over handler runs.
-  std::vector<Stalled> stalled_;
+  ui::Application& app_;
+  std::map<platform::WindowHandle, Queue> queues_;
+  // Answers that arrive after the link is gone find it so and are passed over.
+  std::shared_ptr<PlayerLink*> self_;
 };
 
 // The deck swap (a right press on Options_Panel): exchanges the two deck windows, nothing else.

@@ -12,9 +12,9 @@ namespace player {
 // Built by the main window once its controls exist; the handlers are bound to its events.
 class PlayerRemote {
  public:
-  PlayerRemote(platform::WindowSystem& windows, ui::Clock& clock, library::SongFile& songs,
+  PlayerRemote(platform::WindowSystem& windows, ui::Application& app, library::SongFile& songs,
                const PlayerControls& controls, ui::PushButton& scan)
-      : link_(windows, clock),
+      : link_(windows, app),
         search_(link_, controls.deck1.window, controls.deck2.window, scan),
         poll_(link_, search_, songs, controls),
         transport_(link_, controls) {}

@@ -1,6 +1,9 @@
 // The status poll: times, position bars, song recall and play states of both decks.
 #include "player/status_poll.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "base/numbers.h"
 #include "deck/palette.h"
 #include "library/song_file.h"
@@ -31,21 +34,48 @@ StatusPoll::StatusPoll(PlayerLink& link, PlayerSearch& search, library::SongFile
     : link_(link), search_(search), songs_(songs), controls_(controls) {}
 
 void StatusPoll::Play_Zeit(ui::Timer&) {
-  PlayerLink::Run run(link_);
   if (search_.searching()) search_.detect();
-  showTimes(run, controls_.deck1);
-  showTimes(run, controls_.deck2);
-  followSong(run, controls_.deck1);
-  followSong(run, controls_.deck2);
-  showPlayStates(run);
+  for (const deck::Deck* deck : {&controls_.deck1, &controls_.deck2}) {
+    if (deck->window == 0) showTimes(*deck, 0, 0);
+  }
+  ask(controls_.deck1.window);
+  ask(controls_.deck2.window);
+  followSong(controls_.deck1);
+  followSong(controls_.deck2);
+  updateBlinking();
+}
+
+void StatusPoll::ask(platform::WindowHandle window) {
+  if (window == 0 || std::find(asked_.begin(), asked_.end(), window) != asked_.end()) return;
+  asked_.push_back(window);
+  const auto answers = std::make_shared<Answers>();
+  link_.send(window,
+             Sequence::query()
+                 .then(LengthQuery(), [answers](std::int32_t a) { answers->lengthS = a; })
+                 .then(PositionQuery(), [answers](std::int32_t a) { answers->positionMs = a; })
+                 .then(PlayStateQuery(), [answers](std::int32_t a) { answers->playing = a; })
+                 .then(PlayStateQuery(),
+                       [this, window, answers](std::int32_t a) {
+                         answers->paused = a;
+                         show(window, *answers);
+                       })
+                 .finally([this, window] { std::erase(asked_, window); }));
+}
+
+// The answers are the player's: they go to whichever decks it serves when they come.
+void StatusPoll::show(platform::WindowHandle window, const Answers& answers) {
+  for (const deck::Deck* deck : {&controls_.deck1, &controls_.deck2}) {
+    if (deck->window == window) showTimes(*deck, answers.lengthS, answers.positionMs);
+  }
+  for (const deck::Deck* deck : {&controls_.deck1, &controls_.deck2}) {
+    if (deck->window == window) showPlayState(*deck, answers);
+  }
   updateBlinking();
 }
 
 // The bar uses the position as answered (-1 while stopped gives an empty bar); a length of 0
 // leaves the bar as it was, and the remaining time is shown even then.
-void StatusPoll::showTimes(PlayerLink::Run& run, const deck::Deck& deck) {
-  const std::int32_t length = run.lengthQuery(deck.window);
-  std::int32_t position = run.positionQuery(deck.window);
+void StatusPoll::showTimes(const deck::Deck& deck, std::int32_t length, std::int32_t position) {
   if (length != 0) {
     const long double share = static_cast<long double>(position) / length * 0.001L;
     deck.barFill.setWidth(base::roundHalfEven(share * deck.bar.width()));
@@ -59,8 +89,8 @@ void StatusPoll::showTimes(PlayerLink::Run& run, const deck::Deck& deck) {
 // The song-name caption is the poll's record of the deck's song: a recall runs only when the
 // key changes, so edits of BPM and cue point stay while the song stays.
 // A tempo detected for the song before no longer concerns the deck.
-void StatusPoll::followSong(PlayerLink::Run& run, const deck::Deck& deck) {
-  const std::string key = library::TitleKey(run.titleRead(deck.window));
+void StatusPoll::followSong(const deck::Deck& deck) {
+  const std::string key = library::TitleKey(link_.titleRead(deck.window));
   if (key == deck.songName.caption()) return;
   deck.songName.setCaption(key);
   deck.tempoAwaited = false;
@@ -88,16 +118,13 @@ void StatusPoll::recall(const deck::Deck& deck, const std::string& key) {
   deck.cuePoint.setTag(record.cue);
 }
 
-// Four queries, each its own request: playing first for both decks, then paused.
-void StatusPoll::showPlayStates(PlayerLink::Run& run) {
-  for (const deck::Deck* deck : {&controls_.deck1, &controls_.deck2}) {
-    if (run.playStateQuery(deck->window) != StatePlaying) continue;
-    deck->playLamp.setFontColor(palette::Lit);
-    deck->pauseButton.setTag(0);
+// Playing lights the indicator and clears the paused flag; paused sets the flag.
+void StatusPoll::showPlayState(const deck::Deck& deck, const Answers& answers) {
+  if (answers.playing == StatePlaying) {
+    deck.playLamp.setFontColor(palette::Lit);
+    deck.pauseButton.setTag(0);
   }
-  for (const deck::Deck* deck : {&controls_.deck1, &controls_.deck2}) {
-    if (run.playStateQuery(deck->window) == StatePaused) deck->pauseButton.setTag(1);
-  }
+  if (answers.paused == StatePaused) deck.pauseButton.setTag(1);
 }
 
 void StatusPoll::updateBlinking() {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "base/numbers.h"
 #include "deck/palette.h"
@@ -45,12 +46,11 @@ void Transport::setCuePoint(const deck::Deck& deck, std::int32_t ms) {
   deck.cuePoint.setCaption(FormatTime(ms, true, controls_.decimalSeparator));
 }
 
-// The time under pixel `x` of the deck's bar: x / bar width × length × 1000 ms. A length no
-// song has (or a captured pointer far off the bar) gives a time past 32 bits: it is held at the
-// 32-bit ends, since the players' answers are used as they come and never reported as errors.
-std::int32_t Transport::timeAt(PlayerLink::Run& run, const deck::Deck& deck, int x) const {
-  const std::int32_t length = run.lengthQuery(deck.window);
-  const long double ms = static_cast<long double>(x) / controls_.deck1.bar.width() * length * 1000;
+// The time under pixel `x` of a bar: x / bar width × length × 1000 ms. A length no song has (or
+// a captured pointer far off the bar) gives a time past 32 bits: it is held at the 32-bit ends,
+// since the players' answers are used as they come and never reported as errors.
+std::int32_t Transport::timeAt(int x, std::int32_t lengthS) const {
+  const long double ms = static_cast<long double>(x) / controls_.deck1.bar.width() * lengthS * 1000;
   return base::roundHalfEven(std::clamp<long double>(ms, std::numeric_limits<std::int32_t>::min(),
                                                      std::numeric_limits<std::int32_t>::max()));
 }
@@ -59,30 +59,31 @@ void Transport::Play(ui::Control& sender) {
   const deck::Deck* deck = deck::DeckOf(
       decks_, sender, [](const deck::Deck& d) -> auto& { return d.playButton; });
   if (deck == nullptr) return;
-  PlayerLink::Run run(link_);
   light(deck->playLamp);
   deck->pauseButton.setTag(0);
   if (controls_.deck1.pauseButton.tag() == 0 && controls_.deck2.pauseButton.tag() == 0) {
     controls_.pauseBlinken.setEnabled(false);
   }
-  run.play(deck->window);
+  link_.send(deck->window, Sequence::command("Play").then(PlaySong()));
 }
 
-void Transport::pauseDeck(PlayerLink::Run& run, const deck::Deck& deck) {
-  run.pauseToggle(deck.window);
+void Transport::pauseDeck(const deck::Deck& deck) {
   deck.pauseButton.setTag(deck.pauseButton.tag() > 0 ? 0 : 1);
   controls_.pauseBlinken.setEnabled(anyPaused());
   if (deck.pauseButton.tag() == 0) light(deck.playLamp);
 }
 
+void Transport::pause(const deck::Deck& deck) {
+  link_.send(deck.window, Sequence::command("Pause").then(PauseToggle()));
+  pauseDeck(deck);
+}
+
 void Transport::Pause(ui::Control&) {
-  PlayerLink::Run run(link_);
-  pauseDeck(run, controls_.deck1);
+  pause(controls_.deck1);
 }
 
 void Transport::Pause_button2Click(ui::Control&) {
-  PlayerLink::Run run(link_);
-  pauseDeck(run, controls_.deck2);
+  pause(controls_.deck2);
 }
 
 void Transport::Blinken(ui::Timer&) {
@@ -93,21 +94,25 @@ void Transport::Blinken(ui::Timer&) {
   }
 }
 
+// The cue point is the position the player gives when its turn comes, after what was asked of
+// it before.
 void Transport::Set_Cue(ui::Control& sender) {
   const deck::Deck* deck = deck::DeckOf(
       decks_, sender, [](const deck::Deck& d) -> auto& { return d.cueButton; });
   if (deck == nullptr) return;
-  PlayerLink::Run run(link_);
-  const std::int32_t position = run.positionQuery(deck->window);
-  setCuePoint(*deck, position == -1 ? 0 : position);
+  link_.send(deck->window,
+             Sequence::command("Set_Cue").then(PositionQuery(), [this, deck](std::int32_t at) {
+               setCuePoint(*deck, at == -1 ? 0 : at);
+             }));
 }
 
+// The jump goes to the cue point as it stands when its turn comes: after a Set_Cue before it.
 void Transport::Cue_buttonClick(ui::Control& sender) {
   const deck::Deck* deck = deck::DeckOf(
       decks_, sender, [](const deck::Deck& d) -> auto& { return d.cueButton; });
   if (deck == nullptr) return;
-  PlayerLink::Run run(link_);
-  run.jump(deck->window, deck->cuePoint.tag());
+  link_.send(deck->window,
+             Sequence::command("Cue").thenMade([deck] { return JumpTo(deck->cuePoint.tag()); }));
 }
 
 // Only the controls change; the player hears of the cue point at the next jump to it.
@@ -124,17 +129,18 @@ void Transport::Cue_verstellen(ui::Control& sender) {
 }
 
 void Transport::Spulen_Click(ui::Control& sender) {
-  PlayerLink::Run run(link_);
   if (const deck::Deck* deck = deck::DeckOf(
           decks_, sender, [](const deck::Deck& d) -> auto& { return d.rewind; })) {
-    run.back5s(deck->window);
+    link_.send(deck->window, Sequence::command("Back 5 s").then(Back5s()));
   } else if (const deck::Deck* ahead = deck::DeckOf(
                  decks_, sender, [](const deck::Deck& d) -> auto& { return d.forward; })) {
-    run.forward5s(ahead->window);
+    link_.send(ahead->window, Sequence::command("Forward 5 s").then(Forward5s()));
   }
 }
 
 // Leaves a playing deck paused at the start of the new song, cue point 0, its lamp blinking.
+// The song change, the pause toggle and the jump are one sequence: a player takes them
+// together.
 void Transport::Skip(ui::Control& sender) {
   const deck::Deck* back = deck::DeckOf(
       decks_, sender, [](const deck::Deck& d) -> auto& { return d.skipBack; });
@@ -144,30 +150,34 @@ void Transport::Skip(ui::Control& sender) {
           : deck::DeckOf(
                 decks_, sender, [](const deck::Deck& d) -> auto& { return d.skipForward; });
   if (deck == nullptr) return;
-  PlayerLink::Run run(link_);
   setCuePoint(*deck, 0);
-  if (back != nullptr) {
-    run.previousSong(deck->window);
-  } else {
-    run.nextSong(deck->window);
-  }
   deck->pauseButton.setTag(0);
-  pauseDeck(run, *deck);
-  run.jump(deck->window, 0);
+  pauseDeck(*deck);
+  link_.send(deck->window, Sequence::command("Skip")
+                               .then(back != nullptr ? PreviousSong() : NextSong())
+                               .then(PauseToggle())
+                               .then(JumpTo(0)));
 }
 
+// The hint is a question of the console's own: one that waited too long is passed over.
 void Transport::Zeitmerken(ui::Control& sender, ui::ShiftState, int x, int) {
   const deck::Deck* deck = barDeckOf(sender);
   if (deck == nullptr) return;
-  PlayerLink::Run run(link_);
-  sender.setHint(FormatTime(timeAt(run, *deck, x), false, controls_.decimalSeparator));
+  link_.send(deck->window,
+             Sequence::query().then(LengthQuery(), [this, &sender, x](std::int32_t length) {
+               sender.setHint(FormatTime(timeAt(x, length), false, controls_.decimalSeparator));
+             }));
 }
 
 void Transport::Goto_Zeit(ui::Control& sender, ui::MouseButton, ui::ShiftState shift, int x, int) {
   const deck::Deck* deck = barDeckOf(sender);
   if (deck == nullptr || !exactlyLeft(shift)) return;
-  PlayerLink::Run run(link_);
-  run.jump(deck->window, timeAt(run, *deck, x));
+  const auto target = std::make_shared<std::int32_t>(0);
+  link_.send(deck->window,
+             Sequence::command("Seek")
+                 .then(LengthQuery(),
+                       [this, x, target](std::int32_t length) { *target = timeAt(x, length); })
+                 .thenMade([target] { return JumpTo(*target); }));
 }
 
 }  // namespace player

@@ -10,8 +10,10 @@
 
 namespace player {
 
-// The handlers only command the players and change controls; the next poll tick shows what
-// the players really do. Shared handlers find the deck by comparing the sender with its controls.
+// The handlers change controls at once and put their requests in the deck's player's queue;
+// a handler that needs an answer (Set_Cue, Goto_Zeit, Zeitmerken) goes on when it comes. The
+// poll ticks show what the players really do. Shared handlers find the deck by comparing the
+// sender with its controls.
 class Transport {
  public:
   Transport(PlayerLink& link, const PlayerControls& controls);
@@ -43,8 +45,10 @@ class Transport {
 
  private:
   const deck::Deck* barDeckOf(const ui::Control& sender) const;
-  void pauseDeck(PlayerLink::Run& run, const deck::Deck& deck);
-  std::int32_t timeAt(PlayerLink::Run& run, const deck::Deck& deck, int x) const;
+  // The paused flag, the blinking and the indicator as a pause toggle leaves them.
+  void pauseDeck(const deck::Deck& deck);
+  void pause(const deck::Deck& deck);
+  std::int32_t timeAt(int x, std::int32_t lengthS) const;
   bool anyPaused() const;
 
   PlayerLink& link_;

@@ -100,6 +100,9 @@ void Host::run(ui::Application& app, const std::function<void()>& onWake) {
     if (woken) handle(event);
     while (!done() && SDL_PollEvent(&event)) handle(event);
     if (!done()) app.runDueTimers();
+    // Once more for what the handlers and timers just sent: a simulated player's answers are
+    // there at once, and are not left for the next wake.
+    if (!done()) onWake();
   }
   tooltip_.hide();
   onWake_ = nullptr;

@@ -40,7 +40,8 @@ class Host final : public ui::Host {
   Host& operator=(const Host&) = delete;
 
   // Runs the event loop until the main form closes. `onWake` runs each time the loop wakes,
-  // before the events and timers it woke for (the studio runs its clock on there).
+  // before the events and timers it woke for (the studio runs its clock on there), and again
+  // after them, for the players' answers to what they sent.
   void run(ui::Application& app, const std::function<void()>& onWake);
 
   // A key the program takes before any form: `shortcut` answers true for a key (a Windows

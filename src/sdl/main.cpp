@@ -60,9 +60,9 @@ std::string midiMappingFile() {
   return folder + "/midi.txt";
 }
 
-// The controllers' messages wake the host's loop with an event of their own, posted only when
-// none is waiting already.
-std::function<void()> midiWake() {
+// The controllers' messages and the session bus's replies wake the host's loop with an event of
+// their own.
+std::function<void()> hostWake() {
   const Uint32 type = SDL_RegisterEvents(1);
   return [type] {
     SDL_Event event{};
@@ -128,7 +128,7 @@ struct Desk {
   posix::LocalClock localClock;
   posix::Locale locale;
   posix::Shell shell;
-  linux_midi::ControllerPorts midi{midiWake()};
+  linux_midi::ControllerPorts midi{hostWake(), [this] { return clock.nowMs(); }};
 
   app::Outside outside(platform::WindowSystem& windows, platform::DriverSystem& driver,
                        platform::TrackTempo* trackTempo = nullptr) {
@@ -185,25 +185,29 @@ void run(Desk& desk, app::Console& console, studio::StudioWindow& studioWindow,
 // A simulated player takes a track as a playlist of that one song, named as an mpv player names
 // it, stopped at its start; traced as {"player":2,"load":"Artist – Title"} (UTF-8).
 sdl::ConsoleDecks::PutOn simulatedPutOn(sim::Studio& simulated) {
-  return [&simulated](platform::WindowHandle window, const music_library::Track& track) {
+  return [&simulated](platform::WindowHandle window, const music_library::Track& track,
+                      const std::function<void(bool)>& done) {
     for (int n = 1; n <= simulated.playerCount(); ++n) {
       if (simulated.playerWindow(n) != window) continue;
       const int seconds = std::clamp((track.tags.lengthMs + 500) / 1000, 1, sim::MaxSongSeconds);
       const std::string song = mpris::songTitle(track.tags.artist, track.tags.title);
       simulated.player(n).loadPlaylist({sim::Song{base::windows1252FromUtf8(song), seconds}});
       simulated.trace().write({{"player", n}, {"load", song}});
-      return true;
+      return done(true);
     }
-    return false;
+    done(false);
   };
 }
 
-void runSimulated(const sim::StudioOptions& options) {
+void runSimulated(const sim::StudioOptions& options, const std::string& programName) {
   sim::Studio simulated(options);
+  simulated.setDroppedLineSink([programName](const std::string& line) {
+    std::cerr << programName << ": " << line << std::endl;
+  });
   Desk desk(options.scale);
   app::Console console(desk.app, desk.outside(simulated.windows(), simulated.driver()));
   const int playerRows = options.players + static_cast<int>(options.playersAtMs.size());
-  const studio::SimulatedStudioView view(simulated);
+  studio::SimulatedStudioView view(simulated);
   studio::StudioWindow studioWindow(desk.app, view, playerRows, options.cardPresent);
   // The studio runs on real time: players play on while the console waits for events.
   long long studioMs = desk.clock.nowMs();
@@ -249,6 +253,7 @@ void runOnBusPlayers(const sim::StudioOptions& options, const std::string& progr
         return analysis::AnalyseInChild(path, {program, true}, stop);
       });
   TracedTempo trackTempo(tempoFinder, bus);
+  bus.watchBus(hostWake());
   app::Console console(desk.app, desk.outside(bus.windows(), bus.driver(), &trackTempo));
   bus.followDecks(console.state().PlayerWindow1, console.state().PlayerWindow2);
   bus.setStartMaster(
@@ -256,8 +261,9 @@ void runOnBusPlayers(const sim::StudioOptions& options, const std::string& progr
   bus.setStartMonitor(
       mixer::monitorLevel(mixer::TrackBottom - console.form1().Monitor_Volume_Regler.top()));
   studio::StudioWindow studioWindow(desk.app, bus, BusPlayerRows, true);
-  const auto putOn = [&bus](platform::WindowHandle window, const music_library::Track& track) {
-    return bus.loadTrack(window, music_library::FileUrl(track.path));
+  const auto putOn = [&bus](platform::WindowHandle window, const music_library::Track& track,
+                            const std::function<void(bool)>& done) {
+    bus.loadTrack(window, music_library::FileUrl(track.path), done);
   };
   run(desk, console, studioWindow, options, putOn, [&] { bus.wake(); });
 }
@@ -275,7 +281,7 @@ int main(int argc, char* argv[]) {
     if (options.mpris) {
       runOnBusPlayers(options, argv[0]);
     } else {
-      runSimulated(options);
+      runSimulated(options, argv[0]);
     }
     return 0;
   } catch (const sim::OptionError& error) {

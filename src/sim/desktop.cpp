@@ -62,12 +62,6 @@ const Desktop::Window* Desktop::find(platform::WindowHandle handle) const {
   return it != windows_.end() && present(*it) ? &*it : nullptr;
 }
 
-bool Desktop::hung(const Window& window, int timeoutMs) {
-  if (window.player == nullptr || !window.player->hung()) return false;
-  waitedMs_ += std::max(timeoutMs, 0);
-  return true;
-}
-
 platform::WindowHandle Desktop::findWindow(const char* className) {
   for (const Window& window : windows_) {
     if (present(window) && className != nullptr && equalsIgnoringCase(window.className, className))
@@ -97,13 +91,65 @@ int Desktop::windowText(platform::WindowHandle window, char* buffer, int size) {
   return copyText(found->player != nullptr ? found->player->title() : found->title, buffer, size);
 }
 
-std::optional<std::int32_t> Desktop::sendMessage(platform::WindowHandle window,
-                                                 std::uint32_t message, std::uint32_t wParam,
-                                                 std::int32_t lParam, int timeoutMs) {
+void Desktop::sendMessage(platform::WindowHandle window, const platform::WindowMessage& message,
+                          platform::AnswerHandler answered) {
+  sent_[window].push_back({message, std::move(answered), nowMs_});
+}
+
+void Desktop::deliver(long long nowMs) {
+  nowMs_ = nowMs;
+  for (bool answered = true; answered;) {
+    answered = false;
+    std::vector<platform::WindowHandle> windows;
+    for (const auto& [window, messages] : sent_) {
+      if (!messages.empty()) windows.push_back(window);
+    }
+    for (const platform::WindowHandle window : windows) {
+      while (answerFirst(window, nowMs)) answered = true;
+    }
+  }
+}
+
+bool Desktop::answerFirst(platform::WindowHandle window, long long nowMs) {
+  std::deque<Sent>& messages = sent_[window];
+  if (messages.empty()) return false;
+  Sent& first = messages.front();
   const Window* found = find(window);
-  if (found == nullptr || found->player == nullptr) return 0;
-  if (hung(*found, timeoutMs)) return std::nullopt;
-  return found->player->receive(message, wParam, lParam);
+  platform::MessageAnswer answer{platform::Delivery::Gone, 0};
+  if (found != nullptr && found->player != nullptr) {
+    Player& player = *found->player;
+    if (player.hung()) return false;
+    if (first.answerAtMs < 0) {
+      first.answerAtMs = std::max(first.sentAtMs, answeredAtMs_[window]) + player.answerDelayMs();
+    }
+    if (first.answerAtMs > nowMs) return false;
+    answer = {platform::Delivery::Answered,
+              player.receive(first.message.message, first.message.wParam, first.message.lParam)};
+  } else if (found != nullptr) {
+    answer = {platform::Delivery::Answered,
+              0};  // a window of another program knows no players' messages
+  }
+  const platform::AnswerHandler handler = std::move(first.answered);
+  messages.pop_front();
+  answeredAtMs_[window] = nowMs;
+  if (handler) handler(answer);
+  return true;
+}
+
+int Desktop::unanswered() const {
+  int count = 0;
+  for (const auto& [window, messages] : sent_) count += static_cast<int>(messages.size());
+  return count;
+}
+
+void Desktop::commandDropped(platform::WindowHandle window, const std::string& line) {
+  // A closed player's window is gone, but it still names its player.
+  const auto it = std::find_if(windows_.begin(), windows_.end(),
+                               [window](const Window& w) { return w.handle == window; });
+  const int number = it != windows_.end() && it->player != nullptr ? it->player->number() : 0;
+  const std::string named = number != 0 ? "player " + std::to_string(number) + ": " + line : line;
+  droppedLines_.push_back(named);
+  if (sink_) sink_(number, line);
 }
 
 }  // namespace sim

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <deque>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,17 +25,28 @@ class Desktop final : public platform::WindowSystem {
 
   // The windows there are, top first.
   std::vector<platform::WindowHandle> zOrder() const;
-  // How long callers have waited in total for hung players, in ms: the bound of each call
-  // that found its player hung. Nobody is really kept waiting.
-  long long waitedMs() const { return waitedMs_; }
+
+  // The players' links, run on studio time: answers every message its player can answer at
+  // `nowMs`, each player's in the order sent, and hands the answers over. A hung player's wait
+  // until its hang is over; a slow player answers each its delay after it came to it. Answers
+  // that send more are answered in the same run when they can be.
+  void deliver(long long nowMs);
+  // Messages not answered yet, to every window.
+  int unanswered() const;
+  // Where the dropped commands go: the player's number (0 for a window of no player) and the
+  // line; the lines are kept too, named after their players ("player 1: Play was dropped: ...").
+  void setDroppedLineSink(std::function<void(int player, const std::string& line)> sink) {
+    sink_ = std::move(sink);
+  }
+  const std::vector<std::string>& droppedLines() const { return droppedLines_; }
 
   platform::WindowHandle findWindow(const char* className) override;
   platform::WindowHandle nextWindow(platform::WindowHandle window) override;
   int className(platform::WindowHandle window, char* buffer, int size) override;
   int windowText(platform::WindowHandle window, char* buffer, int size) override;
-  std::optional<std::int32_t> sendMessage(platform::WindowHandle window, std::uint32_t message,
-                                          std::uint32_t wParam, std::int32_t lParam,
-                                          int timeoutMs) override;
+  void sendMessage(platform::WindowHandle window, const platform::WindowMessage& message,
+                   platform::AnswerHandler answered) override;
+  void commandDropped(platform::WindowHandle window, const std::string& line) override;
 
  private:
   struct Window {
@@ -47,11 +60,24 @@ class Desktop final : public platform::WindowSystem {
   // The window if it is still there; a closed player's window is gone.
   const Window* find(platform::WindowHandle handle) const;
   bool present(const Window& window) const;
-  bool hung(const Window& window, int timeoutMs);
+  // Answers the first message waiting for the window when it can; whether it did.
+  bool answerFirst(platform::WindowHandle window, long long nowMs);
+
+  struct Sent {
+    platform::WindowMessage message;
+    platform::AnswerHandler answered;
+    long long sentAtMs = 0;
+    long long answerAtMs = -1;  // set when the player comes to it
+  };
 
   std::vector<Window> windows_;  // top first
   platform::WindowHandle nextHandle_ = 0x10010;
-  long long waitedMs_ = 0;
+  std::map<platform::WindowHandle, std::deque<Sent>> sent_;
+  // When each player last answered; a slow one comes to a message from then or its sending.
+  std::map<platform::WindowHandle, long long> answeredAtMs_;
+  long long nowMs_ = 0;  // of the last deliver()
+  std::function<void(int, const std::string&)> sink_;
+  std::vector<std::string> droppedLines_;
 };
 
 }  // namespace sim

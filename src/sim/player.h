@@ -59,6 +59,9 @@ class Player {
   // Stops answering for `durationMs` of studio time; it keeps playing meanwhile.
   void hang(long double durationMs) { hangLeftMs_ = durationMs; }
   bool hung() const { return hangLeftMs_ > 0; }
+  // A slow player takes `delayMs` of studio time over each message it answers.
+  void setAnswerDelay(long long delayMs) { answerDelayMs_ = delayMs; }
+  long long answerDelayMs() const { return answerDelayMs_; }
   // Takes another playlist, as a user loading one does: stopped on its first song. Throws as
   // the constructor does for a playlist it cannot play, keeping the one it has.
   void loadPlaylist(Playlist playlist);
@@ -94,6 +97,7 @@ class Player {
   int songIndex_ = 0;
   long double positionMs_ = 0;
   long double hangLeftMs_ = 0;
+  long long answerDelayMs_ = 0;
   bool closed_ = false;
 };
 

@@ -11,6 +11,7 @@ Studio::Studio(const StudioOptions& options)
     : card_(trace_, CardSettings{1, options.cardVersion}),
       drivers_(card_, options.cardPresent),
       playlist_(options.playlist),
+      slowPlayers_(options.slowPlayers),
       scheduledMs_(options.playersAtMs) {
   if (!options.traceFile.empty() && !trace_.writeTo(options.traceFile)) {
     throw OptionError("cannot write the trace file \"" + options.traceFile + "\"");
@@ -22,10 +23,15 @@ Studio::Studio(const StudioOptions& options)
   for (int n = options.players; n >= 1; --n) {
     const auto index = static_cast<std::size_t>(n - 1);
     players_[index] = std::make_unique<Player>(n, playlist_.value_or(builtInPlaylist(n)), trace_);
+    slowDown(*players_[index]);
     playerWindows_[index] = desktop_.addPlayerWindow(*players_[index]);
   }
   std::sort(scheduledMs_.begin(), scheduledMs_.end(), std::greater<>());
   addDuePlayers();
+  desktop_.setDroppedLineSink([this](int player, const std::string& line) {
+    trace_.write({{"player", player}, {"dropped", line}});
+    if (droppedSink_) droppedSink_(desktop_.droppedLines().back());
+  });
 }
 
 Player& Studio::addPlayer() {
@@ -35,8 +41,15 @@ Player& Studio::addPlayer() {
 
 Player& Studio::addPlayer(Playlist playlist) {
   players_.push_back(std::make_unique<Player>(playerCount() + 1, std::move(playlist), trace_));
+  slowDown(*players_.back());
   playerWindows_.push_back(desktop_.addPlayerWindow(*players_.back()));
   return *players_.back();
+}
+
+void Studio::slowDown(Player& player) const {
+  for (const StudioOptions::SlowPlayer& slow : slowPlayers_) {
+    if (slow.number == player.number()) player.setAnswerDelay(slow.delayMs);
+  }
 }
 
 platform::WindowHandle Studio::addWindow(const std::string& className, const std::string& title) {
@@ -67,6 +80,7 @@ void Studio::advance(long long ms) {
     addDuePlayers();
   }
   run(end - nowMs_);
+  desktop_.deliver(nowMs_);
 }
 
 void Studio::run(long long ms) {

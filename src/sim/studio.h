@@ -2,6 +2,7 @@
 // one clock that runs them all.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,12 +52,21 @@ class Studio {
   platform::WindowHandle playerWindow(int n) const;
 
   // Runs the studio clock on: players play at the rate the card was last sent for their
-  // channel (player k on channel k - 1), hangs run out, scheduled players appear on time.
+  // channel (player k on channel k - 1), hangs run out, scheduled players appear on time; then
+  // the players answer what they can of the messages sent to them (also for `ms` 0).
   void advance(long long ms);
+  // Where the lines of the commands the console dropped go besides the trace
+  // ({"player":1,"dropped":"Play was dropped: ..."}): the standard error stream, which gets
+  // "player 1: Play was dropped: ...".
+  void setDroppedLineSink(std::function<void(const std::string&)> sink) {
+    droppedSink_ = std::move(sink);
+  }
   long long nowMs() const { return nowMs_; }
 
  private:
   std::size_t indexOf(int n) const;
+  // The option's delay, for a player the options name slow.
+  void slowDown(Player& player) const;
   void run(long long ms);
   void addDuePlayers();
 
@@ -65,10 +75,12 @@ class Studio {
   DriverServices drivers_;
   Desktop desktop_;
   std::optional<Playlist> playlist_;
+  std::vector<StudioOptions::SlowPlayer> slowPlayers_;
   std::vector<std::unique_ptr<Player>> players_;
   std::vector<platform::WindowHandle> playerWindows_;
   std::vector<long long> scheduledMs_;  // latest first
   long long nowMs_ = 0;
+  std::function<void(const std::string&)> droppedSink_;
 };
 
 }  // namespace sim

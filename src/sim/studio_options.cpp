@@ -58,6 +58,21 @@ long long parseTime(const std::string& text) {
   return ms;
 }
 
+// "N:MS", player N answering each message MS ms late.
+StudioOptions::SlowPlayer parseSlowPlayer(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  StudioOptions::SlowPlayer slow;
+  if (colon == std::string::npos ||
+      !parseWhole(std::string_view(text).substr(0, colon), slow.number) || slow.number < 1 ||
+      !parseWhole(std::string_view(text).substr(colon + 1), slow.delayMs) || slow.delayMs < 0) {
+    throw OptionError(
+        "--slow-player takes a player's number and a delay in milliseconds, "
+        "as in 1:400, not \"" +
+        text + "\"");
+  }
+  return slow;
+}
+
 std::uint32_t parseVersion(const std::string& text) {
   std::uint32_t version = 0;
   const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
@@ -134,12 +149,13 @@ void checkPlayerCount(const StudioOptions& options) {
 // Real players have their own songs, and their card is no simulation.
 void refuseSimulatedStudio(const StudioOptions& options) {
   const StudioOptions simulated;
-  if (options.players != simulated.players || !options.playersAtMs.empty() || options.playlist ||
+  if (options.players != simulated.players || !options.playersAtMs.empty() ||
+      !options.slowPlayers.empty() || options.playlist ||
       options.cardPresent != simulated.cardPresent ||
       options.cardVersion != simulated.cardVersion) {
     throw OptionError(
-        "--mpris drives the players on the session bus: --players, --player-at, --playlist, "
-        "--no-card and --card-version are for the simulated studio");
+        "--mpris drives the players on the session bus: --players, --player-at, "
+        "--slow-player, --playlist, --no-card and --card-version are for the simulated studio");
   }
 }
 
@@ -155,6 +171,8 @@ StudioOptions parseStudioOptions(platform::FileSystem& files,
       options.players = parsePlayers(reader.valueOf(option));
     } else if (option == "--player-at") {
       options.playersAtMs.push_back(parseTime(reader.valueOf(option)));
+    } else if (option == "--slow-player") {
+      options.slowPlayers.push_back(parseSlowPlayer(reader.valueOf(option)));
     } else if (option == "--playlist") {
       options.playlist = readPlaylist(files, reader.valueOf(option));
     } else if (option == "--no-card") {
@@ -223,6 +241,9 @@ std::string studioUsage(const std::string& programName) {
          "  --players N            players started with the console: 0, 1 or 2 (default 2)\n"
          "  --player-at MS         one more player appears MS milliseconds after start, above\n"
          "                         the others (repeatable)\n"
+         "  --slow-player N:MS     player N (in start order) takes MS milliseconds over each\n"
+         "                         message it answers (repeatable); a click on a player's row\n"
+         "                         in the studio window stalls it for a second\n"
          "  --playlist FILE        every player's playlist: lines \"title<TAB>length in seconds\"\n"
          "                         (built-in playlists otherwise)\n"
          "  --no-card              the sound card's driver cannot be opened\n"

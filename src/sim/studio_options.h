@@ -27,7 +27,14 @@ constexpr std::uintmax_t MaxPlaylistBytes = 1 << 20;
 struct StudioOptions {
   int players = 2;                     // started with the console: 0, 1 or 2
   std::vector<long long> playersAtMs;  // one more player appears at each time after start
-  std::optional<Playlist> playlist;    // every player's; built-in playlists when empty
+  // A slow player: player N (in start order) takes this many ms over each message it answers.
+  struct SlowPlayer {
+    int number = 0;
+    long long delayMs = 0;
+    bool operator==(const SlowPlayer&) const = default;
+  };
+  std::vector<SlowPlayer> slowPlayers;
+  std::optional<Playlist> playlist;  // every player's; built-in playlists when empty
   bool cardPresent = true;
   std::uint32_t cardVersion = 0x010A0000;
   std::string traceFile;  // empty: the trace stays in memory only

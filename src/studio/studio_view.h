@@ -2,6 +2,7 @@
 // its players, one line each, and the card's values as the console sent them.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,19 @@ class StudioView {
   virtual PlayerLine player(int n) const = 0;
   // The channel words, rates, master and monitor volume the console sent.
   virtual const sim::Card& card() const = 0;
+  // What a deck's player cannot do of what the console's controls ask (it keeps its speed): a
+  // line per deck, empty when there is nothing to say; shown only by a studio of real players.
+  virtual bool showsDeckNotes() const { return false; }
+  virtual std::array<std::string, 2> deckNotes() const { return {}; }
   // How a studio whose mix is not the card's own routes the decks: routingRows() lines, the
   // same number all the time; none for the simulated studio.
   virtual int routingRows() const { return 0; }
   virtual std::vector<std::string> routingLines() const { return {}; }
+  // The last command the console dropped unsent, with its player ("player 1: Play was dropped:
+  // ..."); empty while none was.
+  virtual std::string droppedLine() const = 0;
+  // A click on row n: a simulated player stops answering for a while; a real one is left alone.
+  virtual void stall(int /*n*/) {}
 };
 
 }  // namespace studio

@@ -42,12 +42,13 @@ std::string minutesSeconds(long long seconds) {
 std::string playerStateText(const sim::Player& player) {
   if (player.closed()) return "closed";
   if (player.hung()) return "not answering";
+  const std::string slow = player.answerDelayMs() > 0 ? ", slow" : "";
   switch (player.state()) {
-    case sim::PlayState::Playing: return "playing";
-    case sim::PlayState::Paused: return "paused";
+    case sim::PlayState::Playing: return "playing" + slow;
+    case sim::PlayState::Paused: return "paused" + slow;
     case sim::PlayState::Stopped: break;
   }
-  return "stopped";
+  return "stopped" + slow;
 }
 
 std::string playerTimeText(const sim::Player& player) {
@@ -115,7 +116,16 @@ const sim::Card& SimulatedStudioView::card() const {
   return studio_.card();
 }
 
-StudioWindow::StudioWindow(ui::Application& app, const studio::StudioView& view, int playerRows,
+std::string SimulatedStudioView::droppedLine() const {
+  const std::vector<std::string>& lines = studio_.desktop().droppedLines();
+  return lines.empty() ? "" : lines.back();
+}
+
+void SimulatedStudioView::stall(int n) {
+  if (n >= 1 && n <= studio_.playerCount()) studio_.player(n).hang(StallMs);
+}
+
+StudioWindow::StudioWindow(ui::Application& app, studio::StudioView& view, int playerRows,
                            bool cardPresent)
     : ui::Form(app, "Studio"),
       view_(view),
@@ -129,8 +139,10 @@ StudioWindow::StudioWindow(ui::Application& app, const studio::StudioView& view,
   noPlayers_->setCaption("no players");
   for (int n = 1; n <= playerRows; ++n) addPlayerRow(n);
   const int rows = std::max(1, playerRows);
-  const int cardEnd = addCardBlock(PlayerRowsTop + rows * RowHeight + CardBlockGap);
-  setClientSize(ClientWidth, addRoutingBlock(cardEnd));
+  const int droppedTop = PlayerRowsTop + rows * RowHeight;
+  dropped_ = &addLabel("Dropped", {Margin, droppedTop, ClientWidth - 2 * Margin, RowHeight});
+  const int cardEnd = addCardBlock(droppedTop + RowHeight + CardBlockGap);
+  setClientSize(ClientWidth, addRoutingBlock(addDeckNotesBlock(cardEnd)));
   refreshTimer_.OnTimer = [this](ui::Timer&) { refresh(); };
   refresh();
 }
@@ -146,6 +158,8 @@ void StudioWindow::refresh() {
     players_[i].state->setCaption(line.state);
     players_[i].time->setCaption(line.detail);
   }
+  const std::string dropped = view_.droppedLine();
+  dropped_->setCaption(dropped.empty() ? "No command dropped" : "Dropped: " + dropped);
   const sim::Card& card = view_.card();
   for (std::size_t channel = 0; channel < channels_.size(); ++channel) {
     const int c = static_cast<int>(channel);
@@ -157,6 +171,9 @@ void StudioWindow::refresh() {
   driver_->setCaption("Driver: " + driverText(card, cardPresent_));
   master_->setCaption("Master volume: " + mixerVolumeText(card.masterVolume()));
   monitor_->setCaption("Monitor volume: " + mixerVolumeText(card.monitorVolume()));
+  const std::array<std::string, 2> notes = view_.deckNotes();
+  for (std::size_t deck = 0; deck < deckNotes_.size(); ++deck)
+    deckNotes_[deck]->setCaption(notes[deck]);
   const std::vector<std::string> lines = view_.routingLines();
   for (std::size_t i = 0; i < routing_.size(); ++i) {
     routing_[i]->setCaption(i < lines.size() ? lines[i] : "");
@@ -179,6 +196,10 @@ const ui::Label& StudioWindow::routingLine(int n) const {
   return *routing_.at(static_cast<std::size_t>(n - 1));
 }
 
+const ui::Label& StudioWindow::deckNote(int n) const {
+  return *deckNotes_.at(static_cast<std::size_t>(n - 1));
+}
+
 ui::Label& StudioWindow::addLabel(const std::string& name, const ui::Rect& bounds, bool bold,
                                   ui::Alignment alignment) {
   ui::Label& label = add<ui::Label>(name);
@@ -199,6 +220,11 @@ void StudioWindow::addPlayerRow(int n) {
   row.state = &addLabel("PlayerState" + id, {StateX, top, StateWidth, RowHeight});
   row.time =
       &addLabel("PlayerTime" + id, {TimeX, top, TimeWidth, RowHeight}, false, ui::Alignment::Right);
+  // A click on the row stalls its player, so that the console is seen to wait for nobody.
+  for (ui::Label* cell : {row.name, row.title, row.state, row.time}) {
+    cell->setHint("Click: the player stops answering for a moment");
+    cell->OnClick = [this, n](ui::Control&) { view_.stall(n); };
+  }
   players_.push_back(row);
 }
 
@@ -235,6 +261,20 @@ int StudioWindow::addCardBlock(int top) {
   master_ = &addLabel("MasterVolume", {ChannelX, volumesTop, VolumeX - ChannelX, RowHeight});
   monitor_ = &addLabel("MonitorVolume", {VolumeX, volumesTop, 220, RowHeight});
   return volumesTop + RowHeight + Margin;
+}
+
+int StudioWindow::addDeckNotesBlock(int top) {
+  if (!view_.showsDeckNotes()) return top;
+  addLabel("DeckNotesHeading", {Margin, top, 200, RowHeight}, true).setCaption("Decks");
+  for (int deck = 1; deck <= 2; ++deck) {
+    const int rowTop = top + deck * RowHeight;
+    const std::string id = std::to_string(deck);
+    addLabel("DeckNoteName" + id, {NameX, rowTop, NameWidth, RowHeight}, true)
+        .setCaption("Deck " + id);
+    deckNotes_.push_back(
+        &addLabel("DeckNote" + id, {TitleX, rowTop, ClientWidth - Margin - TitleX, RowHeight}));
+  }
+  return top + 3 * RowHeight + Margin;
 }
 
 int StudioWindow::addRoutingBlock(int top) {

@@ -23,7 +23,8 @@ class Label;
 
 namespace studio {
 
-// "playing", "paused", "stopped"; "not answering" while hung, "closed" once closed.
+// "playing", "paused", "stopped"; "not answering" while hung, "closed" once closed; a slow
+// player's state says so: "playing, slow".
 std::string playerStateText(const sim::Player& player);
 // "m:ss.t / m:ss": the position in tenths and the song's length; "-:--.- / m:ss" when stopped.
 std::string playerTimeText(const sim::Player& player);
@@ -49,14 +50,19 @@ ui::Point placeBeside(const ui::Rect& console, ui::Point size, const ui::Rect& s
 // player appears, and shows its player's time.
 class SimulatedStudioView final : public studio::StudioView {
  public:
-  explicit SimulatedStudioView(const sim::Studio& studio) : studio_(studio) {}
+  // How long a click on a player's row stops it answering.
+  static constexpr long double StallMs = 1000;
+
+  explicit SimulatedStudioView(sim::Studio& studio) : studio_(studio) {}
 
   std::string caption() const override { return "Simulated studio"; }
   studio::PlayerLine player(int n) const override;
   const sim::Card& card() const override;
+  std::string droppedLine() const override;
+  void stall(int n) override;
 
  private:
-  const sim::Studio& studio_;
+  sim::Studio& studio_;
 };
 
 class StudioWindow final : public ui::Form {
@@ -64,8 +70,7 @@ class StudioWindow final : public ui::Form {
   // The console's main form must exist first: the first form is the application's main form.
   // `playerRows` rows are laid out at once (the players started and those still to appear),
   // so the window keeps its size.
-  StudioWindow(ui::Application& app, const studio::StudioView& view, int playerRows,
-               bool cardPresent);
+  StudioWindow(ui::Application& app, studio::StudioView& view, int playerRows, bool cardPresent);
   ~StudioWindow() override;
 
   // Reads the studio again and writes every label; the timer does this every 100 ms.
@@ -75,6 +80,10 @@ class StudioWindow final : public ui::Form {
   const ui::Label& playerTime(int n) const;
   // Line n (1-based) of the studio's routing.
   const ui::Label& routingLine(int n) const;
+  // The last command the console dropped, below the players.
+  const ui::Label& droppedLine() const { return *dropped_; }
+  // Deck n's note (1 or 2), when the studio shows them.
+  const ui::Label& deckNote(int n) const;
 
  private:
   struct PlayerRow {
@@ -95,17 +104,21 @@ class StudioWindow final : public ui::Form {
   void addPlayerRow(int n);
   // The card's block below the player rows; returns the height it ends at.
   int addCardBlock(int top);
-  // The studio's routing below the card's block, when it has one; the same.
+  // The decks' notes below the card's block, when the studio has them; the same.
+  int addDeckNotesBlock(int top);
+  // The studio's routing below them, when it has one; the same.
   int addRoutingBlock(int top);
 
-  const studio::StudioView& view_;
+  studio::StudioView& view_;
   bool cardPresent_ = true;
   std::vector<PlayerRow> players_;
   std::vector<ChannelRow> channels_;
   ui::Label* noPlayers_ = nullptr;
+  ui::Label* dropped_ = nullptr;
   ui::Label* driver_ = nullptr;
   ui::Label* master_ = nullptr;
   ui::Label* monitor_ = nullptr;
+  std::vector<ui::Label*> deckNotes_;
   std::vector<ui::Label*> routing_;
   ui::Timer refreshTimer_;
 };

@@ -83,8 +83,9 @@ class Application {
   std::int64_t inputTimeMs() const { return inputTimeMs_; }
 
   // Told of every press before the pressed control's own handlers: the control the press
-  // went to and its button. MIDI learn watches which control the user touches.
-  std::function<void(Control& pressed, MouseButton button)> OnPress;
+  // went to and its button. MIDI learn watches which control the user touches. True takes the
+  // press: the control sees neither it nor the moves and releases until every button is up.
+  std::function<bool(Control& pressed, MouseButton button)> OnPress;
 
   int hintPauseMs = 500;
   int hintHideMs = 2500;

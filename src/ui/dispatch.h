@@ -17,6 +17,8 @@ struct Application::Dispatch {
   // The control a left release may click: the one the last left press hit, unless that press
   // was the second of a double click.
   Control* clickCandidate = nullptr;
+  // A press OnPress took: the buttons held since go to no control.
+  bool pressTaken = false;
 
   // The control under the pointer and since when the pointer rests on it.
   Form* hoverForm = nullptr;
@@ -39,6 +41,7 @@ struct Application::Dispatch {
       captureForm = nullptr;
       captured = nullptr;
       clickCandidate = nullptr;
+      pressTaken = false;
     }
     if (hoverForm == form) {
       hoverForm = nullptr;

@@ -134,7 +134,11 @@ void Application::dispatchMouseDown(Form& form, MouseButton button, ShiftState s
   const bool isDouble = shift.has(Shift::Double);
   if (left) d.clickCandidate = isDouble ? nullptr : &target;
 
-  if (OnPress) OnPress(target, button);
+  if (d.pressTaken || (OnPress && OnPress(target, button))) {
+    d.pressTaken = true;
+    d.clickCandidate = nullptr;
+    return;
+  }
   const Point p = localPoint(target, at);
   if (target.takesFocusOnPress(button)) form.setFocus(&target);
   if (left) target.showPushed(true);
@@ -153,9 +157,15 @@ void Application::dispatchMouseUp(Form& form, MouseButton button, ShiftState shi
   const bool click =
       button == MouseButton::Left && d.clickCandidate == &target && inside(target, p);
   if (button == MouseButton::Left) d.clickCandidate = nullptr;
+  const bool taken = d.pressTaken;
   if (!anyButtonHeld(shift)) {
     d.captured = nullptr;
     d.captureForm = nullptr;
+    d.pressTaken = false;
+  }
+  if (taken) {
+    if (!d.captured) trackHover(form, at);
+    return;
   }
   if (button == MouseButton::Left) target.showPushed(false);
   if (click && target.OnClick) target.OnClick(target);
@@ -169,6 +179,7 @@ void Application::dispatchMouseMove(Form& form, ShiftState shift, Point at) {
   if (!capturing) trackHover(form, at);
   Control& target = capturing ? *d.captured : form.controlAt(at);
   const Point p = localPoint(target, at);
+  if (d.pressTaken) return;
   if (capturing) target.showPushed(shift.has(Shift::Left) && inside(target, p));
   if (target.OnMouseMove) target.OnMouseMove(target, shift, p.x, p.y);
 }

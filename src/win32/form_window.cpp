@@ -299,6 +299,7 @@ void FormWindow::stopModalTicks() {
 }
 
 void FormWindow::runTimers() {
+  host_.wake();
   app().runDueTimers();
   host_.refreshAll();
 }

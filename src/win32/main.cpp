@@ -24,10 +24,13 @@ void runConsole(win32::WindowHost& host) {
   ui::Application app(host, clock, fonts);
   win32::SystemLinks links;
   app::Console console(app, links.outside());
-  win32::MidiPorts midi(GetCurrentThreadId(), MidiWake);
+  win32::MidiPorts midi(GetCurrentThreadId(), MidiWake, [&clock] { return clock.nowMs(); });
   console.useMidi(&midi, win32::MidiMappingBesideProgram());
   console.start();
-  host.run(app, [&console] { console.midiArrived(); });
+  host.run(app, [&console, &links] {
+    links.windows.handOver();
+    console.midiArrived();
+  });
 }
 
 }  // namespace

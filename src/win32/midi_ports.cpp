@@ -5,6 +5,7 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace win32 {
 namespace {
@@ -64,8 +65,8 @@ struct MidiPorts::Output {
   ~Output() { midiOutClose(handle); }
 };
 
-MidiPorts::MidiPorts(std::uint32_t uiThread, unsigned int wakeMessage)
-    : uiThread_(uiThread), wakeMessage_(wakeMessage) {
+MidiPorts::MidiPorts(std::uint32_t uiThread, unsigned int wakeMessage, platform::InputClock now)
+    : uiThread_(uiThread), wakeMessage_(wakeMessage), now_(std::move(now)) {
   rescan();
 }
 
@@ -81,8 +82,8 @@ void MidiPorts::received(std::uint32_t packed) {
     const std::lock_guard lock(queueLock_);
     first = queue_.empty();
     queue_.push_back({static_cast<std::uint8_t>(packed & 0xFF),
-                      static_cast<std::uint8_t>((packed >> 8) & 0x7F),
-                      static_cast<std::uint8_t>((packed >> 16) & 0x7F)});
+                      static_cast<std::uint8_t>((packed >> 8) & 0xFF),
+                      static_cast<std::uint8_t>((packed >> 16) & 0xFF), now_()});
   }
   if (first) PostThreadMessageA(uiThread_, wakeMessage_, 0, 0);
 }
@@ -136,13 +137,17 @@ void MidiPorts::rescan() {
     output->name = name;
     output->handle = handle;
     outputs_.push_back(std::move(output));
+    ++outputsOpened_;
   }
 }
 
-void MidiPorts::send(const platform::MidiMessage& message) {
+bool MidiPorts::send(const platform::MidiMessage& message) {
   const DWORD packed = message.status | (static_cast<DWORD>(message.data1) << 8) |
                        (static_cast<DWORD>(message.data2) << 16);
-  for (const auto& output : outputs_) midiOutShortMsg(output->handle, packed);
+  bool taken = false;
+  for (const auto& output : outputs_)
+    taken = midiOutShortMsg(output->handle, packed) == MMSYSERR_NOERROR || taken;
+  return taken;
 }
 
 std::string MidiMappingBesideProgram() {

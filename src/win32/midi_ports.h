@@ -17,8 +17,8 @@ class MidiPorts final : public platform::MidiPorts {
  public:
   // winmm calls back on a thread of its own; each message that finds none waiting posts
   // `wakeMessage` to the thread `uiThread` (the interface thread), whose loop then hands the
-  // messages to the console.
-  MidiPorts(std::uint32_t uiThread, unsigned int wakeMessage);
+  // messages to the console. Each message is stamped with `now` as it arrives.
+  MidiPorts(std::uint32_t uiThread, unsigned int wakeMessage, platform::InputClock now);
   ~MidiPorts() override;
   MidiPorts(const MidiPorts&) = delete;
   MidiPorts& operator=(const MidiPorts&) = delete;
@@ -26,7 +26,8 @@ class MidiPorts final : public platform::MidiPorts {
   // Also looks for devices plugged in or gone, once a RescanMs at the most: the console calls
   // this at every wake of its loop, at least each status-poll tick.
   void takeReceived(std::vector<platform::MidiMessage>& into) override;
-  void send(const platform::MidiMessage& message) override;
+  bool send(const platform::MidiMessage& message) override;
+  int outputsOpened() const override { return outputsOpened_; }
 
   static constexpr std::uint32_t RescanMs = 1000;
 
@@ -41,11 +42,13 @@ class MidiPorts final : public platform::MidiPorts {
 
   std::uint32_t uiThread_ = 0;
   unsigned int wakeMessage_ = 0;
+  platform::InputClock now_;
   std::mutex queueLock_;
   std::vector<platform::MidiMessage> queue_;
   std::vector<std::unique_ptr<Input>> inputs_;
   std::vector<std::unique_ptr<Output>> outputs_;
   std::uint32_t lastScanMs_ = 0;
+  int outputsOpened_ = 0;
 };
 
 // The mapping file's name: beside the program, whatever the working folder.

@@ -27,6 +27,7 @@ WindowHost::~WindowHost() {
 }
 
 void WindowHost::run(ui::Application& app, const std::function<void()>& onWake) {
+  onWake_ = onWake;
   MSG message{};
   while (!quit_) {
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -38,7 +39,7 @@ void WindowHost::run(ui::Application& app, const std::function<void()>& onWake) 
       DispatchMessageA(&message);
     }
     if (quit_) break;
-    if (onWake) onWake();
+    wake();
     app.runDueTimers();
     refreshAll();
     const DWORD wait = waitMilliseconds(app.nextDeadline(), app.clock().nowMs());
@@ -46,6 +47,11 @@ void WindowHost::run(ui::Application& app, const std::function<void()>& onWake) 
   }
   destroyWindows();
   finished_ = true;
+  onWake_ = nullptr;
+}
+
+void WindowHost::wake() {
+  if (onWake_) onWake_();
 }
 
 void WindowHost::destroyWindows() {

@@ -30,6 +30,9 @@ class WindowHost final : public ui::Host {
   void run(ui::Application& app, const std::function<void()>& onWake = {});
   // Repaints what every form has invalid and hands the changed rectangles to the system.
   void refreshAll();
+  // Runs what run() was given to run at each wake; the modal loops' ticks (a message box, a
+  // window moved) run it too, since the thread messages that wake the loop are lost in them.
+  void wake();
 
   void formShown(ui::Form& form) override;
   void formHidden(ui::Form& form) override;
@@ -57,6 +60,7 @@ class WindowHost final : public ui::Host {
   FormWindow* hintWindow_ = nullptr;
   bool quit_ = false;
   bool finished_ = false;
+  std::function<void()> onWake_;
 };
 
 }  // namespace win32

@@ -3,8 +3,9 @@
 # mpv-mpris script on a private session bus, playing tones made with sox. The players are found
 # (the newest as deck 1) and follow the card at once; Play, Pause, Skip and a position-bar click
 # reach deck 1's player; the crossfader at deck 1's end silences deck 2's player, a swap moves
-# the volumes with the decks, the master scales them; a player that stops answering costs the
-# console one bounded wait per tick while it runs on; a player that quits is noticed. All is read
+# the volumes with the decks, the master scales them; a player that stops answering is asked
+# nothing new while the console runs on, gets a command given meanwhile once it answers, and a
+# command that waited over 2 s is dropped with its line; a player that quits is noticed. All is read
 # back from the players with busctl.
 # Usage: console_mpris.sh PROGRAM ARTIFACTS_DIR
 source "$(dirname "$0")/xvfb_session.sh"
@@ -135,47 +136,46 @@ e2e_wait_for "$trace" '{"card":"channel","channel":0,"param":4,"value":81920}'
 mpris_wait_for "$newer" Rate "d 1.25"
 e2e_screenshot console_mpris_mixed
 
-# The older player (deck 2) stops answering. The tick that finds it so waits for it once, as
-# long as the console's bound, and asks it nothing more; then it is left alone but for one
-# request a second, while deck 1 is asked every tick.
+# The older player (deck 2) stops answering. Its tick's questions wait unanswered and no tick
+# asks it anything new, while deck 1 is asked every tick and its Play reaches its player at
+# once; a Play on deck 2 waits in its player's queue and reaches it once it answers again.
 kill -STOP "$older_pid"
-wait_for_match '^\{"player":1,"message":[0-9]+,.*"unanswered":true'
-first_wait=$(grep -nE '^\{"player":1,.*"unanswered":true' "$trace" | head -n 1 | cut -d: -f1)
+sleep 0.3
+stopped=$(wc -l <"$trace")
 tick_start='{"player":2,"query":105,"wparam":1,'  # deck 1's length query opens each tick
-for _ in $(seq 100); do
-  (($(lines_after "$first_wait" | grep -cF "$tick_start") >= 26)) && break
-  sleep 0.1
-done
-# The 25 whole ticks after the first wait, 2.5 s: two of them ask it once, unanswered.
-asked="$(lines_after "$first_wait" | grep -E '^\{"player":(1|2,"query":105,"wparam":1),' |
-  TICK_START="$tick_start" awk '
-    index($0, ENVIRON["TICK_START"]) == 1 { ticks++; asked = 0; next }
-    ticks >= 1 && ticks <= 25 {
-      if (++asked > 1) print "tick " ticks ": " asked " requests"
-      if ($0 !~ /"unanswered":true/) print "answered: " $0
-      requests++
-    }
-    END {
-      if (ticks < 26) print "only " ticks " ticks"
-      if (requests != 2) print requests " requests in 25 ticks"
-    }')"
-[[ -z "$asked" ]] || e2e_fail "the player that stopped answering: $asked"
-echo "waits for the player that stopped answering (ms):" \
-  "$(lines_after "$first_wait" | grep -E '^\{"player":1,.*"unanswered"' | head -n 3 |
-    sed 's/.*"waitedMs":\([0-9]*\).*/\1/' | tr '\n' ' ')" >&2
-# The console runs on: deck 1's Play reaches its player.
 e2e_on click PlayButton1
 mpris_wait_for "$newer" PlaybackStatus 's "Playing"'
-e2e_screenshot console_mpris_not_answering
-# Continued, the player answers its next probe, within a second, and is asked every tick again.
-resumed=$(wc -l <"$trace")
-kill -CONT "$older_pid"
+e2e_on click PlayButton2
 for _ in $(seq 100); do
-  lines_after "$resumed" | grep -qE '^\{"player":1,"query":105,"wparam":1,"answer":20\}' && break
+  (($(lines_after "$stopped" | grep -cF "$tick_start") >= 10)) && break
   sleep 0.1
 done
-lines_after "$resumed" | grep -qE '^\{"player":1,"query":105,"wparam":1,"answer":20\}' ||
-  e2e_fail "the continued player is not asked again"
+e2e_screenshot console_mpris_not_answering
+! lines_after "$stopped" | grep -q '^{"player":1,' ||
+  e2e_fail "the stopped player answered: $(lines_after "$stopped" | grep '^{"player":1,' | head -n 3)"
+kill -CONT "$older_pid"
+e2e_wait_for "$trace" '{"player":1,"command":40045,"lparam":1000}'
+mpris_wait_for "$older" PlaybackStatus 's "Playing"'
+# Each player is asked in the status poll's order: length, position, playing, paused.
+for player in 1 2; do
+  order="$(lines_after "$stopped" | grep -oE "^\{\"player\":$player,\"query\":10[45],\"wparam\":[01]" |
+    sed 's/.*"query":\(10[45]\),"wparam":\([01]\)/\1\/\2/' | tr '\n' ' ')"
+  [[ "$order" =~ ^(105/0\ 104/0\ 104/0\ |104/0\ 104/0\ |104/0\ )?(105/1\ 105/0\ 104/0\ 104/0\ )+(105/1\ (105/0\ (104/0\ )?)?)?$ ]] ||
+    e2e_fail "player $player was asked in the order $order"
+done
+
+# A command that waited more than 2 s for its player is dropped with its line, not sent late.
+kill -STOP "$older_pid"
+sleep 0.3
+paused=$(wc -l <"$trace")
+e2e_on click Pause_button2
+sleep 2.3
+kill -CONT "$older_pid"
+e2e_wait_for "$trace" '{"player":1,"dropped":"Pause was dropped: it waited more than 2 s for its player"}'
+grep -qF "player 1: Pause was dropped: it waited more than 2 s for its player" "$E2E_WORK/stderr.txt" ||
+  e2e_fail "the dropped Pause has no line on the standard error stream"
+mpris_wait_for "$older" PlaybackStatus 's "Playing"'
+! lines_after "$paused" | grep -q '^{"player":1,"command":40046' || e2e_fail "the late Pause was sent"
 
 # The newer player (deck 1) quits: it leaves the bus, its window is gone and asked nothing more;
 # the console runs on with deck 2.

@@ -3,12 +3,15 @@
 // Commands, one a line: "wait" (until something is connected to its output; prints
 // "connected"), "B0 07 40" (one message, hexadecimal bytes), "sweep B0 07 FROM TO MS" (the
 // values FROM to TO, MS apart), "flood B0 0A COUNT MS" (COUNT values i % 128 spread over MS),
-// "sleep MS", "quit". Lamps print as "lamp 90 0B 7F".
+// "sleep MS", "lamps" (its input for the lamps appears now, when started with --lamps-later:
+// a device whose output the console finds only at a later look), "quit". Lamps print as
+// "lamp 90 0B 7F". Usage: midi-sender NAME [--lamps-later]
 #include <jack/jack.h>
 #include <jack/midiport.h>
-#include <jack/ringbuffer.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -16,50 +19,55 @@
 #include <string>
 #include <thread>
 
+#include "linux_midi/message_queue.h"
+
 namespace {
 
 constexpr std::size_t MessageSize = 3;
-constexpr std::size_t QueueBytes = 1 << 20;
+constexpr std::size_t QueueMessages = std::size_t{1} << 18;
 
 jack_port_t* output = nullptr;
-jack_port_t* input = nullptr;
-jack_ringbuffer_t* pending = nullptr;  // messages to play, three bytes each
-jack_ringbuffer_t* lamps = nullptr;    // messages received, three bytes each
+jack_client_t* client = nullptr;
+std::atomic<jack_port_t*> input{nullptr};
+// The console's own queue between threads, which a thread sanitizer follows.
+linux_midi::MessageQueue pending(QueueMessages);  // messages to play
+linux_midi::MessageQueue lamps(QueueMessages);    // messages received
 
-// Every message waiting goes out at the start of this cycle; every lamp received is kept.
+// The messages waiting go out at the start of this cycle, as many as the port's buffer takes:
+// after a stall of this thread on a loaded machine the rest wait for the next cycles, where
+// they would be lost if taken from the queue first. Every lamp received is kept.
 int process(jack_nframes_t frames, void*) {
   void* out = jack_port_get_buffer(output, frames);
   jack_midi_clear_buffer(out);
-  unsigned char bytes[MessageSize];
-  while (jack_ringbuffer_read_space(pending) >= MessageSize) {
-    jack_ringbuffer_read(pending, reinterpret_cast<char*>(bytes), MessageSize);
-    jack_midi_event_write(out, 0, bytes, MessageSize);
+  for (const platform::MidiMessage* message = pending.front(); message != nullptr;
+       message = pending.front()) {
+    const unsigned char bytes[MessageSize] = {message->status, message->data1, message->data2};
+    if (jack_midi_event_write(out, 0, bytes, MessageSize) != 0) break;
+    pending.pop();
   }
-  void* in = jack_port_get_buffer(input, frames);
+  jack_port_t* lampsIn = input.load();
+  if (lampsIn == nullptr) return 0;
+  void* in = jack_port_get_buffer(lampsIn, frames);
   const jack_nframes_t count = jack_midi_get_event_count(in);
   for (jack_nframes_t i = 0; i < count; ++i) {
     jack_midi_event_t event;
-    if (jack_midi_event_get(&event, in, i) == 0 && event.size == MessageSize &&
-        jack_ringbuffer_write_space(lamps) >= MessageSize)
-      jack_ringbuffer_write(lamps, reinterpret_cast<const char*>(event.buffer), MessageSize);
+    if (jack_midi_event_get(&event, in, i) == 0 && event.size == MessageSize)
+      lamps.push({event.buffer[0], event.buffer[1], event.buffer[2], std::nullopt});
   }
   return 0;
 }
 
 void play(int status, int number, int value) {
-  const unsigned char bytes[MessageSize] = {static_cast<unsigned char>(status),
-                                            static_cast<unsigned char>(number),
-                                            static_cast<unsigned char>(value)};
-  while (jack_ringbuffer_write_space(pending) < MessageSize)
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  jack_ringbuffer_write(pending, reinterpret_cast<const char*>(bytes), MessageSize);
+  const platform::MidiMessage message{static_cast<std::uint8_t>(status),
+                                      static_cast<std::uint8_t>(number),
+                                      static_cast<std::uint8_t>(value), std::nullopt};
+  while (!pending.push(message)) std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 
 void printLamps() {
-  unsigned char bytes[MessageSize];
-  while (jack_ringbuffer_read_space(lamps) >= MessageSize) {
-    jack_ringbuffer_read(lamps, reinterpret_cast<char*>(bytes), MessageSize);
-    std::printf("lamp %02X %02X %02X\n", bytes[0], bytes[1], bytes[2]);
+  for (const platform::MidiMessage* lamp = lamps.front(); lamp != nullptr; lamp = lamps.front()) {
+    std::printf("lamp %02X %02X %02X\n", lamp->status, lamp->data1, lamp->data2);
+    lamps.pop();
   }
   std::fflush(stdout);
 }
@@ -81,7 +89,10 @@ bool run(const std::string& line) {
   std::string command;
   words >> command;
   if (command == "quit") return false;
-  if (command == "wait") {
+  if (command == "lamps") {
+    if (input.load() == nullptr)
+      input = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+  } else if (command == "wait") {
     for (int tries = 0; tries < 400 && jack_port_connected(output) == 0; ++tries)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::puts(jack_port_connected(output) > 0 ? "connected" : "not connected");
@@ -112,17 +123,17 @@ bool run(const std::string& line) {
 
 int main(int argc, char* argv[]) {
   const char* name = argc > 1 ? argv[1] : "midi-sender";
-  jack_client_t* client = jack_client_open(name, JackNoStartServer, nullptr);
+  const bool lampsLater = argc > 2 && std::string(argv[2]) == "--lamps-later";
+  client = jack_client_open(name, JackNoStartServer, nullptr);
   if (client == nullptr) {
     std::cerr << "midi-sender: no JACK server\n";
     return 1;
   }
-  pending = jack_ringbuffer_create(QueueBytes);
-  lamps = jack_ringbuffer_create(QueueBytes);
   output = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-  input = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+  if (!lampsLater)
+    input = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
   jack_set_process_callback(client, process, nullptr);
-  if (output == nullptr || input == nullptr || jack_activate(client) != 0) {
+  if (output == nullptr || (!lampsLater && input.load() == nullptr) || jack_activate(client) != 0) {
     std::cerr << "midi-sender: cannot register its ports\n";
     return 1;
   }
@@ -132,8 +143,7 @@ int main(int argc, char* argv[]) {
     std::fflush(stdout);
   }
   // What is still queued goes out before the client leaves.
-  while (jack_ringbuffer_read_space(pending) > 0)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  while (pending.front() != nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   printLamps();
   jack_client_close(client);

@@ -47,11 +47,13 @@ mpris_begin() {
   mpris_start_bus
 }
 
-# A private session bus; DBUS_SESSION_BUS_ADDRESS names it from here on.
+# A private session bus; DBUS_SESSION_BUS_ADDRESS names it from here on. MPRIS_BUS_CONFIG, when
+# set, is its configuration file instead of the session bus's.
 mpris_start_bus() {
   [[ -f "$MPRIS_SCRIPT" ]] || e2e_fail "no mpv-mpris script at $MPRIS_SCRIPT"
-  local address="$E2E_WORK/bus-address.txt"
-  dbus-daemon --session --nofork --print-address=3 3>"$address" 2>"$E2E_WORK/bus.txt" &
+  local address="$E2E_WORK/bus-address.txt" config=(--session)
+  [[ -z "${MPRIS_BUS_CONFIG:-}" ]] || config=(--config-file="$MPRIS_BUS_CONFIG")
+  dbus-daemon "${config[@]}" --nofork --print-address=3 3>"$address" 2>"$E2E_WORK/bus.txt" &
   MPRIS_BUS_PID=$!
   for _ in $(seq 100); do
     [[ -s "$address" ]] && break
@@ -80,16 +82,90 @@ mpris_start_player() {
   mpv --no-config --load-scripts=no --script="$MPRIS_SCRIPT" --idle=yes --ao="$MPRIS_AO" --vo=null \
     --pause --loop-playlist=inf "$@" >"$E2E_WORK/mpv-$label.txt" 2>&1 &
   MPRIS_PID=$!
+  mpris_wait_for_player "$label" "$E2E_WORK/mpv-$label.txt"
+}
+
+# mpris_wait_for_player LABEL LOG: the player started last, MPRIS_PID, kept to be ended with the
+# run; returns once its (first) MPRIS name is on the bus, in MPRIS_NAME. Up to 20 s: VLC and
+# Audacious take seconds to start on a busy machine.
+mpris_wait_for_player() {
   MPRIS_PLAYER_PIDS+=("$MPRIS_PID")
   MPRIS_NAME=""
-  for _ in $(seq 100); do
-    MPRIS_NAME="$(mpris_busctl list --no-legend 2>/dev/null |
-      awk -v pid="$MPRIS_PID" '$1 ~ /^org\.mpris\.MediaPlayer2\./ && $2 == pid { print $1; exit }')"
+  for _ in $(seq 200); do
+    MPRIS_NAME="$(mpris_names "$MPRIS_PID" | head -n 1)"
     [[ -n "$MPRIS_NAME" ]] && return 0
-    kill -0 "$MPRIS_PID" 2>/dev/null || e2e_fail "player $label ended: $(cat "$E2E_WORK/mpv-$label.txt")"
+    kill -0 "$MPRIS_PID" 2>/dev/null || e2e_fail "player $1 ended: $(tail -n 20 "$2")"
     sleep 0.1
   done
-  e2e_fail "player $label never came on the bus"
+  e2e_fail "player $1 never came on the bus"
+}
+
+# mpris_names PID: every MPRIS name the process owns on the bus, one a line.
+mpris_names() {
+  mpris_busctl list --no-legend 2>/dev/null |
+    awk -v pid="$1" '$1 ~ /^org\.mpris\.MediaPlayer2\./ && $2 == pid { print $1 }'
+}
+
+# A bus that users other than the run's may join (VLC refuses to run as root), with
+# MPRIS_SERVICES as the folder of its activatable services; call before mpris_begin.
+mpris_shared_bus_config() {
+  MPRIS_SERVICES="$E2E_WORK/services"
+  MPRIS_BUS_CONFIG="$E2E_WORK/bus.conf"
+  mkdir -p "$MPRIS_SERVICES"
+  cat >"$MPRIS_BUS_CONFIG" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>$MPRIS_SERVICES</servicedir>
+  <policy context="default">
+    <allow user="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+}
+
+# mpris_start_vlc LABEL FILE...: VLC without its window, paused at the first file's start,
+# looping, the pitch following the speed, on the sound server (MPRIS_AO=pulse) or silent; run
+# as nobody when the run is root's, its files copied where it may read them. Its D-Bus control
+# is loaded as the desktop's VLC loads it, which gives it two MPRIS names.
+mpris_start_vlc() {
+  local label="$1" home="$E2E_WORK/vlc-$1" file files=() as=() aout=(--aout=dummy)
+  shift
+  mkdir -p "$home"
+  for file in "$@"; do
+    cp "$file" "$home/"
+    files+=("$home/$(basename "$file")")
+  done
+  if ((EUID == 0)); then
+    chmod o+x "$E2E_WORK"
+    chown -R nobody: "$home"
+    as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  fi
+  [[ "$MPRIS_AO" != pulse ]] || aout=(--aout=pulse)
+  HOME="$home" XDG_RUNTIME_DIR="$home" "${as[@]}" vlc -I dummy --extraintf=dbus "${aout[@]}" \
+    --no-video --start-paused --loop --no-audio-time-stretch "${files[@]}" \
+    >"$E2E_WORK/vlc-$label.txt" 2>&1 &
+  MPRIS_PID=$!
+  mpris_wait_for_player "$label" "$E2E_WORK/vlc-$label.txt"
+}
+
+# mpris_start_audacious LABEL FILE...: Audacious without its window (one per bus: its name has
+# no instance part), paused at its first file's start, with a configuration of its own.
+mpris_start_audacious() {
+  local label="$1"
+  shift
+  HOME="$E2E_WORK/audacious-$label" audacious -H "$@" >"$E2E_WORK/audacious-$label.txt" 2>&1 &
+  MPRIS_PID=$!
+  mpris_wait_for_player "$label" "$E2E_WORK/audacious-$label.txt"
+  mpris_wait_for "$MPRIS_NAME" PlaybackStatus 's "Playing"'
+  mpris_call "$MPRIS_NAME" Pause
+  mpris_wait_for "$MPRIS_NAME" PlaybackStatus 's "Paused"'
 }
 
 # mpris_get NAME PROPERTY: the property as busctl prints it, "d 0.796875" or "s \"Paused\"".
@@ -139,4 +215,15 @@ mpris_wait_for_title() {
 # mpris_position_ms NAME: the player's Position in whole ms.
 mpris_position_ms() {
   mpris_get "$1" Position | awk '{ print int($2 / 1000) }'
+}
+
+# mpris_start_strawberry LABEL FILE...: Strawberry without a screen, stopped at its first file,
+# with a configuration of its own.
+mpris_start_strawberry() {
+  local label="$1"
+  shift
+  HOME="$E2E_WORK/strawberry-$label" QT_QPA_PLATFORM=offscreen strawberry --load "$@" \
+    >"$E2E_WORK/strawberry-$label.txt" 2>&1 &
+  MPRIS_PID=$!
+  mpris_wait_for_player "$label" "$E2E_WORK/strawberry-$label.txt"
 }

@@ -9,13 +9,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "fuzz/fuzz_check.h"
 #include "library/title_key.h"
 #include "player/player_link.h"
-#include "support/toolkit/manual_clock.h"
 
 namespace {
 
@@ -35,10 +33,9 @@ class HostileTitle final : public platform::WindowSystem {
     std::memcpy(buffer, title_.data(), std::min(title_.size(), static_cast<std::size_t>(size)));
     return static_cast<int>(title_.size());
   }
-  std::optional<std::int32_t> sendMessage(platform::WindowHandle, std::uint32_t, std::uint32_t,
-                                          std::int32_t, int) override {
-    return 0;
-  }
+  void sendMessage(platform::WindowHandle, const platform::WindowMessage&,
+                   platform::AnswerHandler) override {}
+  void commandDropped(platform::WindowHandle, const std::string&) override {}
 
  private:
   const std::string& title_;
@@ -59,10 +56,7 @@ void checkKey(const std::string& title) {
 
 std::string readThroughTheLink(const std::string& title) {
   HostileTitle windows(title);
-  toolkit_test::ManualClock clock;
-  player::PlayerLink link(windows, clock);
-  player::PlayerLink::Run run(link);
-  return run.titleRead(Window);
+  return player::ReadTitle(windows, Window);
 }
 
 }  // namespace

@@ -121,6 +121,32 @@ TEST_F(HandAndController, TheCuesSecondNoteSetsTheCuePointAsTheRightPressDoes) {
   EXPECT_EQ(controlsOf(controller), controlsOf(hand));
 }
 
+// A channel message with a data byte of 0x80 or more is no message: nothing moves, nothing
+// plays, as if it never came. Each kind is swept over every value, so that a fader would pass
+// its knob if the top bit were masked off.
+TEST_F(HandAndController, AMessageWithADataByteOfEightBitsIsNoMessage) {
+  struct Broken {
+    const char* what;
+    platform::MidiMessage (*at)(int value);
+  };
+  const Broken Cases[] = {
+      {"90 8B FF, PlayButton1's note with its top bit",
+       [](int) -> platform::MidiMessage { return bytes(0x90, 0x8B, 0xFF); }},
+      {"90 0B 80+, PlayButton1 at a velocity over 127",
+       [](int v) -> platform::MidiMessage { return bytes(0x90, 0x0B, 0x80 | v); }},
+      {"B0 8A 8A+, the master's controller with its top bit",
+       [](int v) -> platform::MidiMessage { return bytes(0xB0, 0x8A, 0x80 | v); }},
+      {"B0 0A 80+, the master over 127",
+       [](int v) -> platform::MidiMessage { return bytes(0xB0, 0x0A, 0x80 | v); }},
+  };
+  for (const Broken& c : Cases) {
+    for (int value = 0; value < 128; ++value) controller.midi({c.at(value)});
+    for (int value = 127; value >= 0; --value) controller.midi({c.at(value)});
+    EXPECT_TRUE(controllerTrace.fresh().empty()) << c.what;
+  }
+  EXPECT_EQ(controlsOf(controller), controlsOf(hand));
+}
+
 // A fader of the default mapping: its controller number on channel 1 or 2, its knob.
 struct FaderCase {
   const char* name;
@@ -225,6 +251,77 @@ TEST_P(FaderValue, CoalescesAFloodIntoOnePlacement) {
 INSTANTIATE_TEST_SUITE_P(DefaultMapping, FaderValue, testing::ValuesIn(FaderCases),
                          test_support::CaseName());
 
+// The pitch bend of each deck's channel on its pitch fader (the default mapping): its 14 bits
+// spread over the track as a control change's 7, with the same soft takeover.
+class BendFader : public HandAndController, public testing::WithParamInterface<int> {
+ protected:
+  int channel() const { return GetParam(); }
+  ui::Control& knobOf(TwoDeckConsole& console) {
+    return channel() == 1 ? console.form().D1_Pitch_Regler : console.form().D2_Pitch_Regler;
+  }
+  static int placeFor(int value) { return midi::PlaceFor(value, 185, 67, midi::BendTop); }
+};
+
+TEST_P(BendFader, PlacesThePitchKnobAsADragToThatPlaceWould) {
+  // The knob starts at the centre, where the hardware takes it over.
+  for (const int value : {8192, 16383, 0, 12000, 1, 5000, 16382}) {
+    const int place = placeFor(value);
+    dragKnobTo(hand, knobOf(hand), false, place);
+    controller.midi({bend(channel(), value)});
+    const Lines placed = controllerTrace.fresh();
+    const Lines dragged = handTrace.fresh();
+    ASSERT_GE(dragged.size(), placed.size());
+    EXPECT_EQ(placed,
+              Lines(dragged.end() - static_cast<std::ptrdiff_t>(placed.size()), dragged.end()))
+        << "value " << value;
+    EXPECT_EQ(knobOf(controller).top(), place) << "value " << value;
+    EXPECT_EQ(controlsOf(controller), controlsOf(hand)) << "value " << value;
+  }
+  EXPECT_EQ(placeFor(8192), 126) << "the centre of the bend is the centre of the track";
+  EXPECT_EQ(placeFor(8260), 126) << "a step of the knob is 16383 / 118 values, rounded";
+  EXPECT_EQ(placeFor(8261), 125);
+}
+
+TEST_P(BendFader, MovesNothingUntilTheHardwareHasPassedTheKnob) {
+  dragKnobTo(controller, knobOf(controller), false, 100);
+  controllerTrace.fresh();
+  controller.midi({bend(channel(), 0), bend(channel(), 4000)});
+  EXPECT_TRUE(controllerTrace.fresh().empty());
+  EXPECT_EQ(knobOf(controller).top(), 100);
+  controller.midi({bend(channel(), 16383)});
+  EXPECT_FALSE(controllerTrace.fresh().empty());
+  EXPECT_EQ(knobOf(controller).top(), 67);
+}
+
+INSTANTIATE_TEST_SUITE_P(DefaultMapping, BendFader, testing::Values(1, 2));
+
+// The BPM counters tapped from the controller count as the hand's taps at the same moments.
+TEST_F(HandAndController, TheCountersNoteTapsTheTempoAsTheHandDoes) {
+  for (const int gap : {400, 400, 400, 400}) {
+    hand.click(hand.form().BPM_Counter1);
+    controller.midi({noteOn(1, 25), noteOff(1, 25)});
+    hand.tick(gap);
+    controller.tick(gap);
+  }
+  controller.midi({noteOn(2, 25)});
+  EXPECT_EQ(controller.form().BPM_Counter1.caption(), "150");
+  EXPECT_EQ(controlsOf(controller), controlsOf(hand));
+  EXPECT_EQ(controller.form().BPM_Counter2.caption(), hand.form().BPM_Counter2.caption())
+      << "one tap shows nothing yet";
+}
+
+// Taps the console takes late, all in one batch, count at the moments the ports took them in.
+TEST_F(HandAndController, TapsTakenLateCountWhenTheyArrived) {
+  std::vector<platform::MidiMessage> taps;
+  for (int tap = 0; tap < 4; ++tap) {
+    taps.push_back(noteOn(1, 25));
+    taps.back().atMs = controller.clock().nowMs();
+    controller.tick(400);
+  }
+  controller.midi(taps);
+  EXPECT_EQ(controller.form().BPM_Counter1.caption(), "150");
+}
+
 // The jog wheels, held against the arrows beside deck 1's pitch fader.
 class Jog : public HandAndController {
  protected:
@@ -247,6 +344,34 @@ TEST_F(Jog, ATurnBendsAsAHeldArrowAndTheRestReleasesIt) {
     EXPECT_EQ(controllerTrace.fresh(), handTrace.fresh()) << "the rest after " << value;
   }
   EXPECT_EQ(controlsOf(controller), controlsOf(hand));
+}
+
+// The rate comes back JogRestMs after the last turn, however the turns fell against the rest
+// timer's period; each deck's wheel rests on its own.
+TEST_F(Jog, TheRateComesBackARestAfterTheLastTurn) {
+  const std::string bent = "\"channel\":0,\"param\":4,\"value\":68813";
+  const std::string released = "\"channel\":0,\"param\":4,\"value\":65536";
+  const auto lastRate = [this](const std::string& rate) {
+    const Lines lines = controllerTrace.fresh();
+    return std::ranges::any_of(
+        lines, [&rate](const std::string& line) { return line.find(rate) != std::string::npos; });
+  };
+  for (const int gap : {10, 60, 99}) {
+    turn(65);
+    ASSERT_TRUE(lastRate(bent)) << "gap " << gap;
+    controller.tick(gap);
+    turn(65);
+    controller.tick(midi::JogRestMs - 1);
+    EXPECT_FALSE(lastRate(released)) << "released before the rest, gap " << gap;
+    controller.tick(1);
+    EXPECT_TRUE(lastRate(released)) << "not released at the rest, gap " << gap;
+  }
+  // Deck 2's wheel turning on does not hold deck 1's bend.
+  turn(65);
+  controller.tick(50);
+  controller.midi({cc(2, 16, 65)});
+  controller.tick(midi::JogRestMs - 50);
+  EXPECT_TRUE(lastRate(released));
 }
 
 TEST_F(Jog, TurningBackBendsTheOtherWay) {
@@ -297,6 +422,27 @@ TEST_F(Lamps, AllStartOutAndLightAsTheConsolesLampsChange) {
   console.click(form.PlayButton1);
   console.tick(100);
   EXPECT_EQ(sent(), std::vector{noteOn(1, 11)});
+}
+
+// A lamp is sent only once an output takes it, and each output plugged in gets every lamp at
+// once, as the console shows them.
+TEST_F(Lamps, AControllerPluggedInWhileADeckPlaysGetsEveryLampAtOnce) {
+  console.tick(100);
+  sent();
+  console.midiPorts().closeOutputs();
+  console.click(form.PlayButton1);
+  console.tick(100);
+  console.midiPorts().openOutput();
+  console.tick(100);
+  const std::vector Shown{noteOn(1, 11),  noteOff(1, 15), noteOff(1, 18),
+                          noteOff(2, 11), noteOff(2, 15), noteOff(2, 18)};
+  EXPECT_EQ(sent(), Shown) << "the controller plugged in after the play";
+  // Another one beside it.
+  console.midiPorts().openOutput();
+  console.tick(100);
+  EXPECT_EQ(sent(), Shown) << "the second controller";
+  console.tick(100);
+  EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(Lamps, ThePlayLampBlinksWhileTheDeckIsPaused) {

@@ -103,6 +103,12 @@ const LearnCase LearnCases[] = {
     {"AKnobOnThePitchFaderIsItsFader", cc(4, 4, 10),
      [](app::TForm1& f) -> ui::Control& { return f.D1_Pitch_Regler; }, ui::MouseButton::Left,
      "cc 4 4 D1_Pitch_Regler"},
+    {"APitchBendOnThePitchFaderIsItsFader", bend(5, 9000),
+     [](app::TForm1& f) -> ui::Control& { return f.D2_Pitch_Regler; }, ui::MouseButton::Left,
+     "bend 5 D2_Pitch_Regler"},
+    {"ANoteOnTheBpmCounterTapsIt", noteOn(4, 30),
+     [](app::TForm1& f) -> ui::Control& { return f.BPM_Counter1; }, ui::MouseButton::Left,
+     "note 4 30 BPM_Counter1"},
 };
 
 class LearnedLine : public Learn, public testing::WithParamInterface<LearnCase> {};
@@ -129,6 +135,47 @@ TEST_F(Learn, APressWithNoPartMovedOrOnAControlOfNoMeaningLearnsNothing) {
   console.click(console.form().SongName1);
   console.click(console.form().Vol1_Regler);
   EXPECT_FALSE(std::filesystem::exists(console.midiMappingPath()));
+}
+
+// While learning, a press on a console control binds it (a part moved) or does nothing: held
+// as a finger holds it, with a drag, it never plays, steps, bends or moves anything.
+TEST_F(Learn, APressOnAControlBindsOrDoesNothingAndNeverActs) {
+  struct Press {
+    ui::Control& (*control)(app::TForm1&);
+    ui::MouseButton button;
+  };
+  const Press Presses[] = {
+      {[](app::TForm1& f) -> ui::Control& { return f.PlayButton1; }, ui::MouseButton::Left},
+      {[](app::TForm1& f) -> ui::Control& { return f.Cue_button1; }, ui::MouseButton::Right},
+      {[](app::TForm1& f) -> ui::Control& { return f.Skip_fw2; }, ui::MouseButton::Left},
+      {[](app::TForm1& f) -> ui::Control& { return f.D1_Faster_button; }, ui::MouseButton::Left},
+      {[](app::TForm1& f) -> ui::Control& { return f.Vol1_Regler; }, ui::MouseButton::Left},
+      {[](app::TForm1& f) -> ui::Control& { return f.Crossfade_Regler; }, ui::MouseButton::Left},
+  };
+  startLearning();
+  trace.fresh();
+  int note = 30;
+  for (const bool moved : {false, true}) {
+    for (const Press& press : Presses) {
+      if (moved) console.midi({noteOn(3, ++note)});
+      const ui::Point at = TwoDeckConsole::centreOf(press.control(console.form()));
+      const ui::ShiftState held =
+          press.button == ui::MouseButton::Left ? ui::Shift::Left : ui::Shift::Right;
+      console.press(at.x, at.y, press.button);
+      console.tick(80);
+      console.moveTo(at.x + 10, at.y + 10, held);
+      console.release(at.x + 10, at.y + 10, press.button);
+      console.tick(200);
+      EXPECT_TRUE(trace.fresh().empty())
+          << press.control(console.form()).name() << (moved ? " with a part moved" : "");
+    }
+  }
+  EXPECT_EQ(console.form().Vol1_Regler.top(), 91);
+  EXPECT_EQ(console.form().Crossfade_Regler.left(), 287);
+  // The buttons that take a note were bound by it.
+  const std::string text = fileText(console);
+  EXPECT_EQ(text.substr(midi::DefaultMappingText().size()),
+            "note 3 31 PlayButton1\nnote 3 32 Cue_button1 right\nnote 3 33 Skip_fw2\n");
 }
 
 class LearnOverAFile : public Learn {
@@ -166,7 +213,7 @@ TEST(MappingFile, LinesThatCannotBeReadAreReportedOnceTogetherAndTheOthersAreInU
             "Some lines of the MIDI mapping midi.txt cannot be read; the other lines are in use.\n"
             "line 2: no control is named \"NoSuchButton\"\n"
             "line 3: \"PlayButton1\" cannot take \"fader\"\n"
-            "line 5: \"knob\" is neither note nor cc");
+            "line 5: \"knob\" is neither note, cc nor bend");
   console.tick(100);
   console.midi({noteOn(1, 12)});
   EXPECT_EQ(console.form().Pause_button1.tag(), 1) << "a good line after a bad one is in use";

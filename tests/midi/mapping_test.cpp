@@ -32,6 +32,9 @@ Binding bound(Kind kind, int channel, int number, const char* control, Meaning m
   return binding;
 }
 
+constexpr const char* Expected =
+    "expected: note|cc, channel, number, control and a meaning if any; or bend, channel, control";
+
 const LineCase LineCases[] = {
     {"cc 1 7 Vol1_Regler", bound(Kind::Control, 1, 7, "Vol1_Regler", Meaning::Fader)},
     {"note 16 127 PlayButton2", bound(Kind::Note, 16, 127, "PlayButton2", Meaning::Click)},
@@ -41,16 +44,21 @@ const LineCase LineCases[] = {
      bound(Kind::Control, 3, 0, "D2_Pitch_Regler", Meaning::JogSigned)},
     {"cc 1 64 Lock1 click", bound(Kind::Control, 1, 64, "Lock1", Meaning::Click)},
     {"note 1 64 shift", bound(Kind::Note, 1, 64, "", Meaning::Modifier)},
-    {"pitchbend 1 0 D1_Pitch_Regler", std::nullopt, "\"pitchbend\" is neither note nor cc"},
+    {"bend 1 D1_Pitch_Regler", bound(Kind::Bend, 1, 0, "D1_Pitch_Regler", Meaning::Fader)},
+    {"bend 16 Vol2_Regler fader", bound(Kind::Bend, 16, 0, "Vol2_Regler", Meaning::Fader)},
+    {"note 2 25 BPM_Counter2", bound(Kind::Note, 2, 25, "BPM_Counter2", Meaning::Click)},
+    {"bend 1 D1_Faster_button jog", std::nullopt, "a pitch bend is a fader"},
+    {"bend 17 D1_Pitch_Regler", std::nullopt, "the channel \"17\" is not 1 to 16"},
+    {"bend 1", std::nullopt, Expected},
+    {"pitchbend 1 0 D1_Pitch_Regler", std::nullopt, "\"pitchbend\" is neither note, cc nor bend"},
     {"cc 0 7 Vol1_Regler", std::nullopt, "the channel \"0\" is not 1 to 16"},
     {"cc 17 7 Vol1_Regler", std::nullopt, "the channel \"17\" is not 1 to 16"},
     {"cc 1 128 Vol1_Regler", std::nullopt, "the number \"128\" is not 0 to 127"},
     {"cc 1 7x Vol1_Regler", std::nullopt, "the number \"7x\" is not 0 to 127"},
     {"cc 1 7 Vol1_Regler loud", std::nullopt, "\"loud\" is no meaning"},
     {"note 1 64 shift click", std::nullopt, "the modifier takes no meaning"},
-    {"cc 1 7", std::nullopt, "expected: note|cc, channel, number, control and a meaning if any"},
-    {"cc 1 7 Vol1_Regler fader extra", std::nullopt,
-     "expected: note|cc, channel, number, control and a meaning if any"},
+    {"cc 1 7", std::nullopt, Expected},
+    {"cc 1 7 Vol1_Regler fader extra", std::nullopt, Expected},
 };
 
 class MappingLine : public testing::TestWithParam<LineCase> {};

@@ -13,17 +13,28 @@ namespace midi_test {
 
 using Lines = std::vector<std::string>;
 
+// A message of three bytes as given, none of them checked.
+inline platform::MidiMessage bytes(int status, int data1, int data2) {
+  return {static_cast<std::uint8_t>(status), static_cast<std::uint8_t>(data1),
+          static_cast<std::uint8_t>(data2), std::nullopt};
+}
 // Channels counted 1 to 16, as the mapping file counts them.
 inline platform::MidiMessage cc(int channel, int number, int value) {
   return {static_cast<std::uint8_t>(0xB0 | (channel - 1)), static_cast<std::uint8_t>(number),
-          static_cast<std::uint8_t>(value)};
+          static_cast<std::uint8_t>(value), std::nullopt};
 }
 inline platform::MidiMessage noteOn(int channel, int number, int velocity = 127) {
   return {static_cast<std::uint8_t>(0x90 | (channel - 1)), static_cast<std::uint8_t>(number),
-          static_cast<std::uint8_t>(velocity)};
+          static_cast<std::uint8_t>(velocity), std::nullopt};
+}
+// A pitch bend of 14 bits, 0 to 16383, the low seven bits first.
+inline platform::MidiMessage bend(int channel, int value) {
+  return {static_cast<std::uint8_t>(0xE0 | (channel - 1)), static_cast<std::uint8_t>(value & 0x7F),
+          static_cast<std::uint8_t>(value >> 7), std::nullopt};
 }
 inline platform::MidiMessage noteOff(int channel, int number) {
-  return {static_cast<std::uint8_t>(0x80 | (channel - 1)), static_cast<std::uint8_t>(number), 0};
+  return {static_cast<std::uint8_t>(0x80 | (channel - 1)), static_cast<std::uint8_t>(number), 0,
+          std::nullopt};
 }
 
 // The trace's lines since the last call (or the start).

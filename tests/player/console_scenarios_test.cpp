@@ -2,6 +2,8 @@
 // events at window coordinates and checked against the studio's trace and the controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -189,7 +191,6 @@ TEST_F(ConsoleWithSongs, AStalledPlayerKeepsItsLockAndTheUsersEdits) {
   form.BPM_Counter1.setCaption("131,500");
   console.click(form.Cue1_vor);
   ASSERT_EQ(form.CuePoint1.caption(), "0:32,11");
-  const long long waitedBefore = console.studio().desktop().waitedMs();
 
   console.studio().player(1).hang(350);
   for (int tick = 0; tick < 6; ++tick) {
@@ -197,7 +198,6 @@ TEST_F(ConsoleWithSongs, AStalledPlayerKeepsItsLockAndTheUsersEdits) {
     EXPECT_EQ(form.LOCK_Label1.tag(), 1) << "tick " << tick;
     EXPECT_TRUE(lit(form.LOCK_Label1)) << "tick " << tick;
   }
-  ASSERT_GT(console.studio().desktop().waitedMs(), waitedBefore);
   ASSERT_FALSE(console.studio().player(1).hung());
 
   EXPECT_EQ(form.SongName1.caption(), Song1Key);
@@ -206,29 +206,56 @@ TEST_F(ConsoleWithSongs, AStalledPlayerKeepsItsLockAndTheUsersEdits) {
   EXPECT_EQ(form.CuePoint1.tag(), 32110);
 }
 
-TEST_F(Console, AHungPlayerDoesNotFreezeTheConsole) {
+// A stalled deck shows what the console last knew of it, and a command given meanwhile reaches
+// the player once it answers again.
+TEST_F(Console, AStalledPlayerKeepsItsDeckAndGetsTheCommandsGivenMeanwhile) {
   console.click(form.PlayButton2);
+  console.tick(100);
+  const std::string remaining1 = form.RestZeit_1.caption();
   console.studio().player(1).hang(1000);
-  const long long waitedBefore = console.studio().desktop().waitedMs();
 
   console.tick(500);
-  // Five ticks, and one bounded wait for the hung player, which is then left alone for a
-  // second; deck 2 goes on.
-  EXPECT_EQ(console.studio().desktop().waitedMs() - waitedBefore, 50);
   EXPECT_EQ(form.Zeit_2.caption(),
             player::FormatTime(console.studio().player(2).reportedPosition(), true, ','));
-  // Deck 1 shows no length, but its song stays: the title is the system's.
-  EXPECT_EQ(form.RestZeit_1.caption(), "0:00");
+  EXPECT_EQ(form.RestZeit_1.caption(), remaining1);
   EXPECT_EQ(form.SongName1.caption(), Song1Key);
 
-  // A click on the hung deck within that second does not wait.
+  // The click changes the deck at once; the player hears of it when it answers.
+  const std::size_t before = console.trace().size();
   console.click(form.Skip_fw1);
-  EXPECT_EQ(console.studio().desktop().waitedMs() - waitedBefore, 50);
   EXPECT_EQ(form.Pause_button1.tag(), 1);
+  console.tick(400);
+  EXPECT_EQ(console.studio().player(1).songIndex(), 0);
+  console.tick(200);
+  EXPECT_EQ(console.studio().player(1).songIndex(), 1);
+  std::vector<std::string> toPlayer1;
+  const std::vector<std::string> lines = console.trace();
+  for (std::size_t i = before; i < lines.size(); ++i) {
+    if (lines[i].find(R"("player":1,)") != std::string::npos) toPlayer1.push_back(lines[i]);
+  }
+  EXPECT_EQ(toPlayer1, (std::vector<std::string>{command(1, 40048, 0), command(1, 40046, 0),
+                                                 R"({"player":1,"jump":0})"}));
+  console.tick(200);
+  EXPECT_EQ(form.Zeit_1.caption(), "0:00,00");
+}
 
-  // Once it answers again, its times come back.
-  console.tick(1000);
-  EXPECT_EQ(form.RestZeit_1.caption(), player::FormatTime(Song1Seconds * 1000, false, ','));
+// A command that waited more than 2 s for its player is dropped, with its line, not sent late.
+TEST_F(Console, ACommandOlderThanTwoSecondsIsDroppedWithItsLine) {
+  console.tick(100);
+  console.studio().player(1).hang(2500);
+  console.tick(100);
+  console.click(form.PlayButton1);
+  console.tick(2600);
+  EXPECT_EQ(console.studio().player(1).state(), sim::PlayState::Stopped);
+  EXPECT_EQ(console.studio().desktop().droppedLines(),
+            std::vector<std::string>{
+                "player 1: Play was dropped: it waited more than 2 s for its player"});
+  const std::vector<std::string> lines = console.trace();
+  EXPECT_NE(
+      std::find(
+          lines.begin(), lines.end(),
+          R"({"player":1,"dropped":"Play was dropped: it waited more than 2 s for its player"})"),
+      lines.end());
 }
 
 TEST_F(Console, PauseOnAStoppedPlayerBlinksUntilPlay) {
@@ -330,6 +357,25 @@ TEST_F(Console, ADoubleClickOnCueACueStepOrA5SecondStepActsOnce) {
   console.tick(600);
   console.click(form.Cue1_vor);
   EXPECT_EQ(form.CuePoint1.tag(), cue + 20);
+}
+
+// A slow player takes 300 ms over each answer: Set_Cue waits its turn behind the tick's questions
+// and stores the position the player gives then, not the one the deck showed at the press.
+TEST(ConsoleSlowPlayer, SetCueTakesThePositionOfItsOwnMoment) {
+  ConsoleSetup setup;
+  setup.studio.slowPlayers = {{1, 300}};
+  TwoDeckConsole console(setup);
+  app::TForm1& form = console.form();
+  console.tick(200);
+  console.click(form.PlayButton1);
+  console.tick(3000);
+  ASSERT_EQ(console.studio().player(1).state(), sim::PlayState::Playing);
+  const std::int32_t shown = console.studio().player(1).reportedPosition();
+  console.rightPress(form.Cue_button1);
+  EXPECT_EQ(form.CuePoint1.tag(), 0);
+  for (int step = 0; step < 300 && form.CuePoint1.tag() == 0; ++step) console.tick(10);
+  EXPECT_EQ(form.CuePoint1.tag(), console.studio().player(1).reportedPosition());
+  EXPECT_GE(form.CuePoint1.tag(), shown + 300);
 }
 
 TEST_F(Console, SeekOnlyWithExactlyTheLeftButton) {

@@ -99,12 +99,6 @@ void FakeDesktop::answered(FakeWindow& window) {
   closeWindow(window.handle);
 }
 
-void FakeDesktop::noteWait(const FakeWindow& window, int timeoutMs) {
-  if (!window.hung) return;
-  ++waitedRequests;
-  longestWaitMs = std::max(longestWaitMs, timeoutMs);
-}
-
 platform::WindowHandle FakeDesktop::findWindow(const char* className) {
   searchedClasses.emplace_back(className);
   const auto it = std::find_if(zOrder_.begin(), zOrder_.end(), [className](const auto& w) {
@@ -137,17 +131,38 @@ int FakeDesktop::windowText(platform::WindowHandle window, char* buffer, int siz
   return count;
 }
 
-std::optional<std::int32_t> FakeDesktop::sendMessage(platform::WindowHandle window,
-                                                     std::uint32_t message, std::uint32_t wParam,
-                                                     std::int32_t lParam, int timeoutMs) {
-  messages.push_back({window, message, wParam, lParam});
-  FakeWindow* found = lookUp(window);
-  if (found == nullptr) return 0;
-  noteWait(*found, timeoutMs);
-  if (found->hung) return std::nullopt;
-  const std::int32_t answer = answerOf(*found, message, wParam, lParam);
-  answered(*found);
-  return answer;
+void FakeDesktop::sendMessage(platform::WindowHandle window, const platform::WindowMessage& message,
+                              platform::AnswerHandler answered) {
+  messages.push_back({window, message.message, message.wParam, message.lParam});
+  waiting_.push_back({window, message, std::move(answered)});
+}
+
+void FakeDesktop::commandDropped(platform::WindowHandle window, const std::string& line) {
+  dropped.push_back({window, line});
+}
+
+int FakeDesktop::answer() {
+  int count = 0;
+  for (bool answeredOne = true; answeredOne;) {
+    answeredOne = false;
+    for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+      FakeWindow* found = lookUp(it->window);
+      if (found != nullptr && found->hung) continue;
+      platform::MessageAnswer reply{platform::Delivery::Gone, 0};
+      if (found != nullptr) {
+        reply = {platform::Delivery::Answered,
+                 answerOf(*found, it->message.message, it->message.wParam, it->message.lParam)};
+        answered(*found);
+      }
+      const platform::AnswerHandler handler = std::move(it->answered);
+      waiting_.erase(it);
+      ++count;
+      if (handler) handler(reply);
+      answeredOne = true;
+      break;
+    }
+  }
+  return count;
 }
 
 }  // namespace player_test

@@ -51,17 +51,25 @@ class FakeDesktop final : public platform::WindowSystem {
   platform::WindowHandle nextWindow(platform::WindowHandle window) override;
   int className(platform::WindowHandle window, char* buffer, int size) override;
   int windowText(platform::WindowHandle window, char* buffer, int size) override;
-  std::optional<std::int32_t> sendMessage(platform::WindowHandle window, std::uint32_t message,
-                                          std::uint32_t wParam, std::int32_t lParam,
-                                          int timeoutMs) override;
+  // Logs the message; it waits for answer().
+  void sendMessage(platform::WindowHandle window, const platform::WindowMessage& message,
+                   platform::AnswerHandler answered) override;
+  void commandDropped(platform::WindowHandle window, const std::string& line) override;
+
+  // Answers every message waiting whose window is not hung, in the order sent, and those sent
+  // meanwhile; a closed window's answer as gone. Returns how many.
+  int answer();
 
   // Every message sent, answered or not, in order.
   std::vector<Message> messages;
   // Title reads, in order.
   std::vector<platform::WindowHandle> titleReads;
-  // Messages that waited for a hung window, and the longest wait asked; title reads never wait.
-  int waitedRequests = 0;
-  int longestWaitMs = 0;
+  // The lines of the commands the console dropped, with their windows.
+  struct Dropped {
+    platform::WindowHandle window = 0;
+    std::string line;
+  };
+  std::vector<Dropped> dropped;
   // The class names findWindow was asked for.
   std::vector<std::string> searchedClasses;
 
@@ -71,11 +79,16 @@ class FakeDesktop final : public platform::WindowSystem {
   void answered(FakeWindow& window);
   std::vector<std::unique_ptr<FakeWindow>>::iterator at(platform::WindowHandle handle);
   FakeWindow& make(const std::string& className, const std::string& title);
-  void noteWait(const FakeWindow& window, int timeoutMs);
+  struct Waiting {
+    platform::WindowHandle window = 0;
+    platform::WindowMessage message;
+    platform::AnswerHandler answered;
+  };
 
   // Top first; each window stays where it is in memory, so tests keep references to it.
   std::vector<std::unique_ptr<FakeWindow>> zOrder_;
   platform::WindowHandle nextHandle_ = 0x100;
+  std::vector<Waiting> waiting_;
 };
 
 }  // namespace player_test

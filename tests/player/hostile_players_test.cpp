@@ -31,6 +31,7 @@ constexpr int PointerMargin = 40;
 ConsoleSetup on(FakeDesktop& desktop) {
   ConsoleSetup setup;
   setup.windows = &desktop;
+  setup.answerPlayers = [&desktop] { desktop.answer(); };
   return setup;
 }
 
@@ -249,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ClosingCase {
   const char* name;
-  int callsBeforeClosing;  // of the first tick: length, position, title, playing, paused
+  // Of the first tick: the title read, then the answers to length, position, playing, paused.
+  int callsBeforeClosing;
   const char* time;
   const char* remaining;
   int barWidth;
@@ -295,9 +297,9 @@ TEST_P(ClosingPlayer, ReadsAsMissingFromTheRequestAfterTheClose) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, ClosingPlayer,
-    ::testing::Values(ClosingCase{"AfterTheLength", 1, "0:00,00", "3:00", 0, "", 0},
-                      ClosingCase{"AfterThePosition", 2, "0:05,30", "2:54", 4, "", 0},
-                      ClosingCase{"AfterTheTitle", 3, "0:05,30", "2:54", 4, " Alpha ", 0},
+    ::testing::Values(ClosingCase{"AfterTheTitle", 1, "0:00,00", "0:00", 33, " Alpha ", 0},
+                      ClosingCase{"AfterTheLength", 2, "0:00,00", "3:00", 0, " Alpha ", 0},
+                      ClosingCase{"AfterThePosition", 3, "0:05,30", "2:54", 4, " Alpha ", 0},
                       // Paused is asked after playing, each its own request.
                       ClosingCase{"AfterThePlayingQuery", 4, "0:05,30", "2:54", 4, " Alpha ", 0},
                       ClosingCase{"AfterThePausedQuery", 5, "0:05,30", "2:54", 4, " Alpha ", 1}),
@@ -337,8 +339,8 @@ TEST_F(HostilePlayer, AWindowClosingRightAfterTheSearchFoundItStaysDeck2) {
 }
 
 // SAVE asks the length once: a length no song has is stored as the player answers it, and a
-// player that hangs is stored with the 0 of a missing one.
-TEST_F(HostilePlayer, SaveStoresTheLengthAsAnsweredOrZeroForAHungPlayer) {
+// player that hangs is saved from the length it gives once it answers again.
+TEST_F(HostilePlayer, SaveStoresTheLengthAsAnsweredAlsoAfterAStall) {
   hostile.lengthS = INT_MIN;
   console.tick(100);
   console.click(form.Save1);
@@ -347,6 +349,11 @@ TEST_F(HostilePlayer, SaveStoresTheLengthAsAnsweredOrZeroForAHungPlayer) {
   console.tick(100);
   ASSERT_EQ(form.SongName1.caption(), " Delta ");
   console.click(form.Save1);
+  console.tick(100);
+  ASSERT_EQ(console.songFileBytes()->size(), library::RecordSize);
+  hostile.lengthS = 245;
+  hostile.hung = false;
+  console.tick(100);
 
   const std::optional<std::vector<std::uint8_t>> songs = console.songFileBytes();
   ASSERT_TRUE(songs.has_value());
@@ -358,14 +365,14 @@ TEST_F(HostilePlayer, SaveStoresTheLengthAsAnsweredOrZeroForAHungPlayer) {
   EXPECT_EQ(library::decodeRecord(alpha).titleText(), " Alpha ");
   EXPECT_EQ(library::decodeRecord(alpha).length, INT_MIN);
   EXPECT_EQ(library::decodeRecord(delta).titleText(), " Delta ");
-  EXPECT_EQ(library::decodeRecord(delta).length, 0);
+  EXPECT_EQ(library::decodeRecord(delta).length, 245);
   EXPECT_EQ(form.LOCK_Label1.tag(), 1);
   expectNoErrorReport();
   EXPECT_EQ(invariantsAfterTheMixer(), Broken{});
 }
 
 // A simulated player that hangs for fifteen ticks while the crossfader is dragged to and fro:
-// each tick waits for it once at most, the card follows every move, its song stays, and its
+// nothing waits for it, the card follows every move, its deck keeps what it showed, and its
 // times come back once it answers again.
 TEST(HungPlayer, AHangOfManyTicksLeavesTheMixerAndTheCardWhole) {
   TwoDeckConsole console;
@@ -378,19 +385,16 @@ TEST(HungPlayer, AHangOfManyTicksLeavesTheMixerAndTheCardWhole) {
   constexpr int Ticks = 15;
   // Half a tick more than fifteen, so that the fifteenth tick still finds it hung.
   studio.player(1).hang(Ticks * 100 + 50);
-  const long long waitedBefore = studio.desktop().waitedMs();
+  const std::string remaining = form.RestZeit_1.caption();
 
   for (int tick = 0; tick < Ticks; ++tick) {
     console.drag(form.Crossfade_Regler, tick % 2 == 0 ? -30 : 20, 0);
     console.tick(100);
     EXPECT_EQ(brokenInvariants(console, reach), Broken{}) << "tick " << tick;
-    EXPECT_EQ(form.RestZeit_1.caption(), "0:00") << "tick " << tick;
+    EXPECT_EQ(form.RestZeit_1.caption(), remaining) << "tick " << tick;
     EXPECT_EQ(form.SongName1.caption(), song) << "tick " << tick;
   }
-  // Asked at the first tick of the hang and a second later, and left alone in between.
-  EXPECT_EQ(studio.desktop().waitedMs() - waitedBefore, 2 * player::AnswerWaitMs);
-
-  console.tick(player::HungProbeMs);
+  console.tick(200);
   ASSERT_FALSE(studio.player(1).hung());
   EXPECT_EQ(form.Zeit_1.caption(),
             player::FormatTime(studio.player(1).reportedPosition(), true, ','));

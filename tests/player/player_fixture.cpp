@@ -48,6 +48,7 @@ void PlayerFixture::run(int ms) {
   for (int step = 0; step < ms; ++step) {
     clock.advance(1);
     app.runDueTimers();
+    desktop.answer();
   }
 }
 

@@ -33,8 +33,11 @@ class PlayerFixture : public ::testing::Test {
   void storeSong(const std::string& title, float bpm, std::int32_t cueMs);
   // Takes the song file away: every lookup fails.
   void removeSongFile();
-  // One status-poll tick, called directly.
-  void poll() { remote.poll().Play_Zeit(playAnzeige); }
+  // One status-poll tick, called directly, and the players' answers to it.
+  void poll() {
+    remote.poll().Play_Zeit(playAnzeige);
+    desktop.answer();
+  }
   // Runs the clock on by `ms`, firing the timers that come due on the way, as the host does.
   void run(int ms);
 

@@ -1,4 +1,4 @@
-// The player link: the player search, the deck swap, the requests and their bounded waits.
+// The player link: the player search, the deck swap, the requests and each player's queue.
 #include "player/player_link.h"
 
 #include <gtest/gtest.h>
@@ -8,16 +8,30 @@
 #include <vector>
 
 #include "fake_desktop.h"
+#include "support/toolkit/headless_fonts.h"
 #include "support/toolkit/manual_clock.h"
+#include "support/toolkit/recording_host.h"
+#include "ui/application.h"
 
 namespace {
 
 using platform::WindowHandle;
 using player::PlayerLink;
+using player::Sequence;
 using player_test::FakeDesktop;
 using player_test::Message;
 
 constexpr WindowHandle Untouched = 0x7777;
+
+// A link on a desktop, with the application it runs its answers' handlers through.
+struct Linked {
+  explicit Linked(FakeDesktop& desktop) : link(desktop, app) {}
+
+  toolkit_test::ManualClock clock;
+  toolkit_test::RecordingHost host;
+  ui::Application app{host, clock, toolkit_test::headlessFonts()};
+  PlayerLink link;
+};
 
 template <typename Case>
 std::string caseName(const ::testing::TestParamInfo<Case>& test) {
@@ -41,8 +55,8 @@ TEST_P(FindPlayersTable, TheZOrderDecidesTheDecks) {
   FakeDesktop desktop;
   std::vector<WindowHandle> handles;
   for (const std::string& cls : c.classes) handles.push_back(desktop.addWindow(cls).handle);
-  toolkit_test::ManualClock clock;
-  PlayerLink link(desktop, clock);
+  Linked linked(desktop);
+  PlayerLink& link = linked.link;
   WindowHandle first = Untouched;
   WindowHandle second = Untouched;
 
@@ -85,8 +99,8 @@ TEST(FindPlayers, RestackingTheSamePlayersSwapsTheDecks) {
   FakeDesktop desktop;
   const WindowHandle lower = desktop.addWindow("Winamp v1.x").handle;
   desktop.addWindow("Notepad");
-  toolkit_test::ManualClock clock;
-  PlayerLink link(desktop, clock);
+  Linked linked(desktop);
+  PlayerLink& link = linked.link;
   WindowHandle first = 0;
   WindowHandle second = 0;
   const WindowHandle upper = desktop.addWindowOnTop("Winamp v1.x").handle;
@@ -112,7 +126,7 @@ TEST(SwapPlayers, ExchangesTheDeckWindows) {
 
 struct RequestCase {
   const char* name;
-  std::function<void(PlayerLink::Run&, WindowHandle)> send;
+  platform::WindowMessage request;
   std::uint32_t message;
   std::uint32_t wParam;
   std::int32_t lParam;
@@ -120,148 +134,160 @@ struct RequestCase {
 
 class RequestTable : public ::testing::TestWithParam<RequestCase> {};
 
-TEST_P(RequestTable, SendsItsMessageWithTheBoundedWait) {
+TEST_P(RequestTable, IsItsWindowMessage) {
   const RequestCase& c = GetParam();
-  FakeDesktop desktop;
-  const WindowHandle window = desktop.addWindow("Winamp v1.x").handle;
-  toolkit_test::ManualClock clock;
-  PlayerLink link(desktop, clock);
-  PlayerLink::Run run(link);
-
-  c.send(run, window);
-
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0], (Message{window, c.message, c.wParam, c.lParam}));
+  EXPECT_EQ(c.request, (platform::WindowMessage{c.message, c.wParam, c.lParam}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, RequestTable,
-    ::testing::Values(
-        RequestCase{"Length", [](auto& r, auto w) { r.lengthQuery(w); }, 1024, 1, 105},
-        RequestCase{"Position", [](auto& r, auto w) { r.positionQuery(w); }, 1024, 0, 105},
-        RequestCase{"PlayState", [](auto& r, auto w) { r.playStateQuery(w); }, 1024, 0, 104},
-        RequestCase{"Jump", [](auto& r, auto w) { r.jump(w, 123456); }, 1024, 123456, 106},
-        RequestCase{"Play", [](auto& r, auto w) { r.play(w); }, 273, 40045, 1000},
-        RequestCase{"PauseToggle", [](auto& r, auto w) { r.pauseToggle(w); }, 273, 40046, 0},
-        RequestCase{"Previous", [](auto& r, auto w) { r.previousSong(w); }, 273, 40044, 0},
-        RequestCase{"Next", [](auto& r, auto w) { r.nextSong(w); }, 273, 40048, 0},
-        RequestCase{"Forward", [](auto& r, auto w) { r.forward5s(w); }, 273, 40060, 0},
-        RequestCase{"Back", [](auto& r, auto w) { r.back5s(w); }, 273, 40061, 0}),
+    ::testing::Values(RequestCase{"Length", player::LengthQuery(), 1024, 1, 105},
+                      RequestCase{"Position", player::PositionQuery(), 1024, 0, 105},
+                      RequestCase{"PlayState", player::PlayStateQuery(), 1024, 0, 104},
+                      RequestCase{"Jump", player::JumpTo(123456), 1024, 123456, 106},
+                      RequestCase{"Play", player::PlaySong(), 273, 40045, 1000},
+                      RequestCase{"PauseToggle", player::PauseToggle(), 273, 40046, 0},
+                      RequestCase{"Previous", player::PreviousSong(), 273, 40044, 0},
+                      RequestCase{"Next", player::NextSong(), 273, 40048, 0},
+                      RequestCase{"Forward", player::Forward5s(), 273, 40060, 0},
+                      RequestCase{"Back", player::Back5s(), 273, 40061, 0}),
     caseName<RequestCase>);
 
 class LinkTest : public ::testing::Test {
  protected:
+  // A query sequence whose answers are appended to `answers`.
+  Sequence asking(std::vector<platform::WindowMessage> requests) {
+    Sequence sequence = Sequence::query();
+    for (const platform::WindowMessage& request : requests)
+      sequence.then(request, [this](std::int32_t a) { answers.push_back(a); });
+    return sequence;
+  }
+  std::vector<Message> sentTo(WindowHandle to) const {
+    std::vector<Message> sent;
+    for (const Message& m : desktop.messages)
+      if (m.window == to) sent.push_back(m);
+    return sent;
+  }
+  static Message message(WindowHandle to, platform::WindowMessage m) {
+    return {to, m.message, m.wParam, m.lParam};
+  }
+
   FakeDesktop desktop;
   player_test::FakeWindow& player = desktop.addWindow("Winamp v1.x", "1. Alpha - Winamp");
   const WindowHandle window = player.handle;
-  toolkit_test::ManualClock clock;
-  PlayerLink link{desktop, clock};
+  Linked linked{desktop};
+  PlayerLink& link = linked.link;
+  std::vector<std::int32_t> answers;
 };
 
 TEST_F(LinkTest, QueriesAnswerAsThePlayerDoes) {
   player.lengthS = 245;
   player.positionMs = -1;
   player.playState = 3;
-  PlayerLink::Run run(link);
-  EXPECT_EQ(run.lengthQuery(window), 245);
-  EXPECT_EQ(run.positionQuery(window), -1);
-  EXPECT_EQ(run.playStateQuery(window), 3);
-  EXPECT_EQ(run.titleRead(window), "1. Alpha - Winamp");
+  link.send(window,
+            asking({player::LengthQuery(), player::PositionQuery(), player::PlayStateQuery()}));
+  desktop.answer();
+  EXPECT_EQ(answers, (std::vector<std::int32_t>{245, -1, 3}));
+  EXPECT_EQ(link.titleRead(window), "1. Alpha - Winamp");
+  EXPECT_FALSE(link.busy(window));
 }
 
 TEST_F(LinkTest, TitleReadKeepsAtMost39Characters) {
   player.title = std::string(39, 'a') + "bcdef";
-  PlayerLink::Run run(link);
-  EXPECT_EQ(run.titleRead(window), std::string(39, 'a'));
+  EXPECT_EQ(link.titleRead(window), std::string(39, 'a'));
 }
 
-TEST_F(LinkTest, NoPlayerAndAClosedOneReadAsZero) {
-  PlayerLink::Run run(link);
-  EXPECT_EQ(run.lengthQuery(0), 0);
-  EXPECT_EQ(run.titleRead(0), "");
-  run.play(0);
+TEST_F(LinkTest, NoPlayerAnswersZeroAtOnceAndAClosedOneReadsAsZero) {
+  link.send(0, asking({player::LengthQuery()}));
+  link.send(0, Sequence::command("Play").then(player::PlaySong()));
+  EXPECT_EQ(answers, std::vector<std::int32_t>{0});
+  EXPECT_EQ(link.titleRead(0), "");
   EXPECT_TRUE(desktop.messages.empty());
   EXPECT_TRUE(desktop.titleReads.empty());
+  EXPECT_TRUE(desktop.dropped.empty());
 
   player.lengthS = 100;
   desktop.closeWindow(window);
-  EXPECT_EQ(run.lengthQuery(window), 0);
-  EXPECT_EQ(run.titleRead(window), "");
+  link.send(window, asking({player::LengthQuery()}));
+  desktop.answer();
+  EXPECT_EQ(answers, (std::vector<std::int32_t>{0, 0}));
+  EXPECT_EQ(link.titleRead(window), "");
 }
 
-TEST_F(LinkTest, AHungPlayerIsAskedOncePerHandlerRun) {
-  player.hung = true;
-  player.lengthS = 100;
-  {
-    PlayerLink::Run run(link);
-    EXPECT_EQ(run.lengthQuery(window), 0);
-    EXPECT_EQ(run.positionQuery(window), 0);
-    // The system keeps the title: it reads as it stands, without waiting.
-    EXPECT_EQ(run.titleRead(window), "1. Alpha - Winamp");
-    run.play(window);
-  }
-  EXPECT_EQ(desktop.waitedRequests, 1);
-  EXPECT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.titleReads, std::vector<WindowHandle>{window});
-  EXPECT_EQ(desktop.longestWaitMs, player::AnswerWaitMs);
-
-  // A second later the next handler run asks again; once the player answers it is asked as
-  // usual.
-  clock.advance(player::HungProbeMs);
-  player.hung = false;
-  PlayerLink::Run run(link);
-  EXPECT_EQ(run.lengthQuery(window), 100);
-  EXPECT_EQ(run.positionQuery(window), 0);
-  EXPECT_EQ(desktop.messages.size(), 3u);
-  EXPECT_EQ(run.titleRead(window), "1. Alpha - Winamp");
+// Each request goes out once the one before it was answered; later sequences wait behind.
+TEST_F(LinkTest, APlayersRequestsGoOutOneAfterTheOtherInOrder) {
+  link.send(window, Sequence::command("Skip")
+                        .then(player::NextSong())
+                        .then(player::PauseToggle())
+                        .then(player::JumpTo(0)));
+  link.send(window, Sequence::command("Play").then(player::PlaySong()));
+  EXPECT_EQ(desktop.messages, std::vector<Message>{message(window, player::NextSong())});
+  EXPECT_TRUE(link.busy(window));
+  desktop.answer();
+  EXPECT_EQ(desktop.messages,
+            (std::vector<Message>{
+                message(window, player::NextSong()), message(window, player::PauseToggle()),
+                message(window, player::JumpTo(0)), message(window, player::PlaySong())}));
+  EXPECT_FALSE(link.busy(window));
 }
 
-// A player that does not answer stays marked across handler runs: it is asked once a second,
-// one request waiting its bound, and reads as 0 unasked in between, until it answers.
-TEST_F(LinkTest, AHungPlayerIsProbedOnceASecondUntilItAnswers) {
-  player.hung = true;
-  player.lengthS = 100;
-  for (int run = 0; run < 30; ++run) {
-    PlayerLink::Run tick(link);
-    EXPECT_EQ(tick.lengthQuery(window), 0);
-    tick.play(window);
-    clock.advance(100);
-  }
-  EXPECT_EQ(desktop.waitedRequests, 3) << "at 0, 1000 and 2000 ms";
-  EXPECT_EQ(desktop.messages.size(), 3u);
-
-  player.hung = false;
-  for (int run = 0; run < 10; ++run) {
-    PlayerLink::Run tick(link);
-    tick.lengthQuery(window);
-    clock.advance(100);
-  }
-  EXPECT_EQ(desktop.messages.size(), 3u + 10u) << "the probe at 3000 ms, then every run";
-  PlayerLink::Run run(link);
-  EXPECT_EQ(run.lengthQuery(window), 100);
-}
-
-TEST_F(LinkTest, ARunInsideARunKeepsTheMarksUntilTheOuterOneEnds) {
-  player.hung = true;
-  PlayerLink::Run outer(link);
-  outer.lengthQuery(window);
-  {
-    PlayerLink::Run inner(link);
-    inner.pauseToggle(window);
-  }
-  outer.jump(window, 0);
-  EXPECT_EQ(desktop.waitedRequests, 1);
-}
-
-TEST_F(LinkTest, OnlyTheHungPlayerIsSkipped) {
+// A player that stalls for a moment gets what was asked of it meanwhile once it answers again;
+// the other player's queue goes on meanwhile.
+TEST_F(LinkTest, ACommandWaitsForAStalledPlayerAndTheOtherPlayerGoesOn) {
   player_test::FakeWindow& other = desktop.addWindow("Winamp v1.x");
-  other.lengthS = 321;
   player.hung = true;
-  PlayerLink::Run run(link);
-  run.lengthQuery(window);
-  EXPECT_EQ(run.lengthQuery(other.handle), 321);
-  EXPECT_EQ(run.lengthQuery(other.handle), 321);
-  EXPECT_EQ(desktop.messages.size(), 3u);
+  link.send(window, asking({player::LengthQuery()}));
+  link.send(window, Sequence::command("Play").then(player::PlaySong()));
+  other.lengthS = 321;
+  link.send(other.handle, asking({player::LengthQuery()}));
+  desktop.answer();
+  EXPECT_EQ(answers, std::vector<std::int32_t>{321});
+
+  linked.clock.advance(1900);
+  player.hung = false;
+  desktop.answer();
+  EXPECT_EQ(sentTo(window), (std::vector<Message>{message(window, player::LengthQuery()),
+                                                  message(window, player::PlaySong())}));
+  EXPECT_TRUE(desktop.dropped.empty());
+}
+
+// A command that waited more than 2 s is dropped with its line instead of sent late; a query of
+// the console's own is dropped without one.
+TEST_F(LinkTest, ACommandOlderThanTwoSecondsIsDroppedWithItsLine) {
+  player.hung = true;
+  link.send(window, asking({player::LengthQuery()}));
+  link.send(window, Sequence::command("Play").then(player::PlaySong()));
+  link.send(window, asking({player::PositionQuery()}));
+  linked.clock.advance(player::CommandLifeMs + 1);
+  link.send(window, Sequence::command("Pause").then(player::PauseToggle()));
+  player.hung = false;
+  desktop.answer();
+
+  EXPECT_EQ(sentTo(window), (std::vector<Message>{message(window, player::LengthQuery()),
+                                                  message(window, player::PauseToggle())}));
+  ASSERT_EQ(desktop.dropped.size(), 1u);
+  EXPECT_EQ(desktop.dropped[0].window, window);
+  EXPECT_EQ(desktop.dropped[0].line, "Play was dropped: it waited more than 2 s for its player");
+}
+
+TEST_F(LinkTest, ACommandForAGonePlayerIsDroppedWithItsLine) {
+  desktop.closeWindow(window);
+  link.send(window, Sequence::command("Play").then(player::PlaySong()));
+  EXPECT_TRUE(desktop.messages.empty());
+  ASSERT_EQ(desktop.dropped.size(), 1u);
+  EXPECT_EQ(desktop.dropped[0].line, "Play was dropped: its player is gone");
+}
+
+// A request made when its turn comes sees the answers before it.
+TEST_F(LinkTest, AMadeRequestUsesTheAnswersBeforeIt) {
+  player.lengthS = 200;
+  std::int32_t target = 0;
+  link.send(window,
+            Sequence::command("Seek")
+                .then(player::LengthQuery(), [&target](std::int32_t s) { target = s * 500; })
+                .thenMade([&target] { return player::JumpTo(target); }));
+  desktop.answer();
+  EXPECT_EQ(desktop.messages.back(), message(window, player::JumpTo(100000)));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "base/errors.h"
 #include "deck/palette.h"
@@ -14,6 +15,22 @@ namespace player_test {
 namespace {
 
 using Poll = PlayerFixture;
+
+Message lengthQuery(platform::WindowHandle to) {
+  return {to, 1024, 1, 105};
+}
+Message positionQuery(platform::WindowHandle to) {
+  return {to, 1024, 0, 105};
+}
+Message playStateQuery(platform::WindowHandle to) {
+  return {to, 1024, 0, 104};
+}
+std::vector<Message> messagesTo(const FakeDesktop& desktop, platform::WindowHandle to) {
+  std::vector<Message> sent;
+  for (const Message& m : desktop.messages)
+    if (m.window == to) sent.push_back(m);
+  return sent;
+}
 
 struct TimesCase {
   const char* name;
@@ -90,10 +107,12 @@ TEST_F(Poll, ATickMakesEightRequestsAndTwoTitleReadsInOrder) {
 
   poll();
 
-  const std::vector<Message> expected{{w1, 1024, 1, 105}, {w1, 1024, 0, 105}, {w2, 1024, 1, 105},
-                                      {w2, 1024, 0, 105}, {w1, 1024, 0, 104}, {w2, 1024, 0, 104},
-                                      {w1, 1024, 0, 104}, {w2, 1024, 0, 104}};
-  EXPECT_EQ(desktop.messages, expected);
+  // Each player gets its length, position and two play-state queries, in that order.
+  for (const platform::WindowHandle w : {w1, w2}) {
+    EXPECT_EQ(messagesTo(desktop, w), (std::vector<Message>{lengthQuery(w), positionQuery(w),
+                                                            playStateQuery(w), playStateQuery(w)}));
+  }
+  EXPECT_EQ(desktop.messages.size(), 8u);
   EXPECT_EQ(desktop.titleReads, (std::vector<platform::WindowHandle>{w1, w2}));
 }
 
@@ -280,12 +299,13 @@ TEST_F(Poll, AFailedLookupEndsTheTickAndIsNotRepeated) {
 
   EXPECT_THROW(poll(), base::IoError);
   EXPECT_EQ(deck1.songName.caption(), " Alpha ");
-  // Deck 2's song, the play states and the blinking were not reached.
+  // Deck 2's song and the blinking were not reached.
   EXPECT_EQ(deck2.songName.caption(), "SongName2");
-  EXPECT_EQ(deck1.playLamp.font().color, palette::UnlitPlay);
   EXPECT_FALSE(pauseBlinken.enabled());
-  // Deck 1's times were shown before the lookup.
+  // The players' answers to the questions sent before the lookup are shown when they come.
+  desktop.answer();
   EXPECT_EQ(deck1.remaining.caption(), "3:20");
+  EXPECT_EQ(deck1.playLamp.font().color, palette::Lit);
 
   // The next tick finds deck 1's key unchanged and fails on deck 2's.
   EXPECT_THROW(poll(), base::IoError);
@@ -352,32 +372,30 @@ TEST_F(Poll, ASwapWithOnePlayerLeavesItOnBothDecksUntilASecondComes) {
   EXPECT_EQ(window2, only);
 }
 
-// A hung player costs one waited request, then one a second while it stays hung.
-TEST_F(Poll, AHungPlayerCostsOneWaitedRequestASecond) {
+// A player still answering the last tick's questions is asked nothing new; its deck keeps what
+// it showed, its title reads as it stands, and the other deck goes on.
+TEST_F(Poll, AStalledPlayerIsAskedNothingNewAndItsDeckKeepsWhatItShowed) {
   FakeWindow& p1 = addPlayer("1. Alpha - Winamp", 200, 50000, 1);
   addPlayer("2. Beta - Winamp", 200, 100000, 1);
   findTwoPlayers();
   poll();
   p1.hung = true;
   p1.title = "5. Other - Winamp";
+  p1.positionMs = 60000;
   desktop.messages.clear();
 
   poll();
-  EXPECT_EQ(desktop.waitedRequests, 1);
-  EXPECT_EQ(desktop.longestWaitMs, player::AnswerWaitMs);
-  // Deck 1's answers read as a missing player's, but its title as it stands; deck 2 goes on
-  // as usual.
-  EXPECT_EQ(deck1.time.caption(), "0:00,00");
+  poll();
+  EXPECT_EQ(messagesTo(desktop, window1), std::vector<Message>{lengthQuery(window1)});
+  EXPECT_EQ(deck1.time.caption(), "0:50,00");
   EXPECT_EQ(deck1.songName.caption(), " Other ");
   EXPECT_EQ(deck2.time.caption(), "1:40,00");
-  EXPECT_EQ(deck2.songName.caption(), " Beta ");
 
+  p1.hung = false;
+  desktop.answer();
+  EXPECT_EQ(deck1.time.caption(), "1:00,00");
   poll();
-  EXPECT_EQ(desktop.waitedRequests, 1);
-  EXPECT_EQ(deck1.songName.caption(), " Other ");
-  clock.advance(player::HungProbeMs);
-  poll();
-  EXPECT_EQ(desktop.waitedRequests, 2);
+  EXPECT_EQ(messagesTo(desktop, window1).size(), 4u + 4u);
 }
 
 // A stalled player keeps its song: LOCK stays lit and nothing is recalled over the user's edits,
@@ -401,7 +419,6 @@ TEST_F(Poll, AStalledPlayerKeepsItsLockAndTheEdits) {
     EXPECT_EQ(deck1.lock.tag(), 1);
     EXPECT_EQ(deck1.lock.font().color, palette::Lit);
   }
-  ASSERT_EQ(desktop.waitedRequests, 1);
 
   p1.hung = false;
   EXPECT_NO_THROW(poll());
@@ -411,20 +428,21 @@ TEST_F(Poll, AStalledPlayerKeepsItsLockAndTheEdits) {
   EXPECT_EQ(deck1.cuePoint.tag(), 500);
 }
 
-TEST_F(Poll, TwoHungPlayersHoldATickForTwoWaitsAtMost) {
-  FakeWindow& p1 = addPlayer("1. Alpha - Winamp", 200, 50000, 1);
-  FakeWindow& p2 = addPlayer("2. Beta - Winamp", 200, 100000, 1);
+// The queries are the player's: one player on both decks gets one set a tick, its answers shown
+// on both.
+TEST_F(Poll, OnePlayerOnBothDecksIsAskedOnce) {
+  addPlayer("1. Alpha - Winamp", 200, 50000, 1);
+  addPlayer("2. Beta - Winamp", 200, 100000, 1);
   findTwoPlayers();
-  p1.hung = true;
-  p2.hung = true;
-  poll();
-  EXPECT_EQ(desktop.waitedRequests, 2);
-
-  // The same hung player on both decks is probed once.
   window2 = window1;
-  clock.advance(player::HungProbeMs);
+  desktop.messages.clear();
   poll();
-  EXPECT_EQ(desktop.waitedRequests, 3);
+  EXPECT_EQ(messagesTo(desktop, window1),
+            (std::vector<Message>{lengthQuery(window1), positionQuery(window1),
+                                  playStateQuery(window1), playStateQuery(window1)}));
+  EXPECT_EQ(desktop.messages.size(), 4u);
+  EXPECT_EQ(deck2.time.caption(), "0:50,00");
+  EXPECT_EQ(deck1.time.caption(), "0:50,00");
 }
 
 }  // namespace

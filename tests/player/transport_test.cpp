@@ -48,6 +48,17 @@ class TransportTest : public PlayerFixture {
     return {window->handle, User, static_cast<std::uint32_t>(ms), 106};
   }
   Message lengthQueryOf(const FakeWindow* window) const { return {window->handle, User, 1, 105}; }
+  // Every message sent, once the players answered what they could.
+  const std::vector<Message>& sent() {
+    desktop.answer();
+    return desktop.messages;
+  }
+  std::vector<Message> sentTo(const FakeWindow* window) const {
+    std::vector<Message> to;
+    for (const Message& m : desktop.messages)
+      if (m.window == window->handle) to.push_back(m);
+    return to;
+  }
   Message positionQueryOf(const FakeWindow* window) const { return {window->handle, User, 0, 105}; }
 
   FakeWindow* first = nullptr;
@@ -127,18 +138,20 @@ TEST_F(TransportTest, ButtonsCommandTheirDecksWindow) {
   pause1();
   pause2();
 
-  const std::vector<Message> expected{commandTo(first, 40045, 1000), commandTo(second, 40045, 1000),
-                                      commandTo(first, 40060),       commandTo(first, 40061),
-                                      commandTo(second, 40060),      commandTo(second, 40061),
-                                      jumpOf(first, 4321),           jumpOf(second, 1234),
-                                      commandTo(first, 40046),       commandTo(second, 40046)};
-  EXPECT_EQ(desktop.messages, expected);
+  sent();
+  EXPECT_EQ(sentTo(first), (std::vector<Message>{commandTo(first, 40045, 1000),
+                                                 commandTo(first, 40060), commandTo(first, 40061),
+                                                 jumpOf(first, 4321), commandTo(first, 40046)}));
+  EXPECT_EQ(sentTo(second),
+            (std::vector<Message>{commandTo(second, 40045, 1000), commandTo(second, 40060),
+                                  commandTo(second, 40061), jumpOf(second, 1234),
+                                  commandTo(second, 40046)}));
 }
 
 TEST_F(TransportTest, ASwapMovesTheCommandsWithTheWindows) {
   player::SwapPlayers(window1, window2);
   transport().Play(deck1.playButton);
-  EXPECT_EQ(desktop.messages, (std::vector<Message>{commandTo(second, 40045, 1000)}));
+  EXPECT_EQ(sent(), (std::vector<Message>{commandTo(second, 40045, 1000)}));
 }
 
 TEST_F(TransportTest, PauseOnAStoppedPlayerBlinksUntilPlay) {
@@ -197,7 +210,7 @@ TEST_P(CueSteps, MoveTheCuePointBy10MsAndTellThePlayerNothing) {
     EXPECT_EQ(deck->cuePoint.tag(), c.after);
     EXPECT_EQ(deck->cuePoint.caption(), player::FormatTime(c.after, true, ','));
   }
-  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(sent().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -211,21 +224,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TransportTest, SetCueTakesThePositionOfItsDeck) {
   transport().Set_Cue(deck1.cueButton);
+  desktop.answer();
   EXPECT_EQ(deck1.cuePoint.tag(), 61005);
   EXPECT_EQ(deck1.cuePoint.caption(), "1:01,01");
   transport().Set_Cue(deck2.cueButton);
+  desktop.answer();
   EXPECT_EQ(deck2.cuePoint.tag(), 5300);
   EXPECT_EQ(deck2.cuePoint.caption(), "0:05,30");
-  EXPECT_EQ(desktop.messages,
-            (std::vector<Message>{positionQueryOf(first), positionQueryOf(second)}));
+  EXPECT_EQ(sent(), (std::vector<Message>{positionQueryOf(first), positionQueryOf(second)}));
 
   // Stopped (-1) and missing players store 0.
   first->positionMs = -1;
   transport().Set_Cue(deck1.cueButton);
+  desktop.answer();
   EXPECT_EQ(deck1.cuePoint.tag(), 0);
   EXPECT_EQ(deck1.cuePoint.caption(), "0:00,00");
   window2 = 0;
   transport().Set_Cue(deck2.cueButton);
+  desktop.answer();
   EXPECT_EQ(deck2.cuePoint.tag(), 0);
 }
 
@@ -245,8 +261,8 @@ TEST_P(Skips, SongThenPauseThenJumpToZero) {
 
   transport().Skip(c.forward ? deck1.skipForward : deck1.skipBack);
 
-  EXPECT_EQ(desktop.messages, (std::vector<Message>{commandTo(first, c.forward ? 40048 : 40044),
-                                                    commandTo(first, 40046), jumpOf(first, 0)}));
+  EXPECT_EQ(sent(), (std::vector<Message>{commandTo(first, c.forward ? 40048 : 40044),
+                                          commandTo(first, 40046), jumpOf(first, 0)}));
   EXPECT_EQ(deck1.cuePoint.tag(), 0);
   EXPECT_EQ(deck1.cuePoint.caption(), "0:00,00");
   EXPECT_EQ(deck1.pauseButton.tag(), 1);
@@ -265,8 +281,8 @@ INSTANTIATE_TEST_SUITE_P(Players, Skips,
 
 TEST_F(TransportTest, SkipOnDeck2CommandsDeck2) {
   transport().Skip(deck2.skipBack);
-  EXPECT_EQ(desktop.messages, (std::vector<Message>{commandTo(second, 40044),
-                                                    commandTo(second, 40046), jumpOf(second, 0)}));
+  EXPECT_EQ(sent(), (std::vector<Message>{commandTo(second, 40044), commandTo(second, 40046),
+                                          jumpOf(second, 0)}));
   EXPECT_EQ(deck2.pauseButton.tag(), 1);
   EXPECT_EQ(deck1.pauseButton.tag(), 0);
 }
@@ -274,19 +290,23 @@ TEST_F(TransportTest, SkipOnDeck2CommandsDeck2) {
 TEST_F(TransportTest, HoverOnTheBarShowsTheTimeThere) {
   // 60 / 121 × 200 × 1000 = 99173.55 ms.
   transport().Zeitmerken(deck1.bar, ShiftState(), 60, 7);
+  desktop.answer();
   EXPECT_EQ(deck1.bar.hint(), "1:39");
   transport().Zeitmerken(deck1.barFill, ShiftState(Shift::Left), 0, 7);
+  desktop.answer();
   EXPECT_EQ(deck1.barFill.hint(), "0:00");
 
   // Deck 2's bars scale by deck 1's track (both are 121 wide in the window).
   deck2.bar.setWidth(60);
   transport().Zeitmerken(deck2.barFill, Shift::Shift | Shift::Ctrl, 60, 7);
+  desktop.answer();
   EXPECT_EQ(deck2.barFill.hint(), "1:29");  // 60 / 121 × 180000 = 89256.2
-  EXPECT_EQ(desktop.messages, (std::vector<Message>{lengthQueryOf(first), lengthQueryOf(first),
-                                                    lengthQueryOf(second)}));
+  EXPECT_EQ(sent(), (std::vector<Message>{lengthQueryOf(first), lengthQueryOf(first),
+                                          lengthQueryOf(second)}));
 
   window2 = 0;
   transport().Zeitmerken(deck2.bar, ShiftState(), 100, 7);
+  desktop.answer();
   EXPECT_EQ(deck2.bar.hint(), "0:00");
 }
 
@@ -307,10 +327,9 @@ TEST_P(Seeks, OnlyExactlyTheLeftButtonSeeks) {
         c.shift.has(Shift::Left) ? ui::MouseButton::Left : ui::MouseButton::Right;
     transport().Goto_Zeit(*bar, button, c.shift, c.x, 3);
     if (c.target < 0) {
-      EXPECT_TRUE(desktop.messages.empty());
+      EXPECT_TRUE(sent().empty());
     } else {
-      EXPECT_EQ(desktop.messages,
-                (std::vector<Message>{lengthQueryOf(first), jumpOf(first, c.target)}));
+      EXPECT_EQ(sent(), (std::vector<Message>{lengthQueryOf(first), jumpOf(first, c.target)}));
     }
   }
 }
@@ -332,21 +351,42 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TransportTest, SeekOnDeck2) {
   transport().Goto_Zeit(deck2.barFill, ui::MouseButton::Left, Shift::Left, 121, 3);
-  EXPECT_EQ(desktop.messages,
-            (std::vector<Message>{lengthQueryOf(second), jumpOf(second, 180000)}));
+  EXPECT_EQ(sent(), (std::vector<Message>{lengthQueryOf(second), jumpOf(second, 180000)}));
 }
 
-// Once per handler, and then not again until a second has passed.
-TEST_F(TransportTest, AHungPlayerIsWaitedForOncePerHandlerAtMostOnceASecond) {
+// A stalled player holds up nothing: the deck changes at once, and what was asked of the player
+// goes out in order once it answers, the seek's jump from the length it then gives.
+TEST_F(TransportTest, AStalledPlayersCommandsWaitInItsQueueInOrder) {
   first->hung = true;
+  first->lengthS = 200;
   transport().Skip(deck1.skipForward);
-  EXPECT_EQ(desktop.waitedRequests, 1);
   EXPECT_EQ(deck1.pauseButton.tag(), 1);
   transport().Goto_Zeit(deck1.bar, ui::MouseButton::Left, Shift::Left, 60, 3);
-  EXPECT_EQ(desktop.waitedRequests, 1);
-  clock.advance(player::HungProbeMs);
-  transport().Goto_Zeit(deck1.bar, ui::MouseButton::Left, Shift::Left, 60, 3);
-  EXPECT_EQ(desktop.waitedRequests, 2);
+  transport().Play(deck2.playButton);
+  EXPECT_EQ(desktop.messages,
+            (std::vector<Message>{commandTo(first, 40048), commandTo(second, 40045, 1000)}));
+
+  first->hung = false;
+  desktop.answer();
+  EXPECT_EQ(desktop.messages,
+            (std::vector<Message>{commandTo(first, 40048), commandTo(second, 40045, 1000),
+                                  commandTo(first, 40046), jumpOf(first, 0), lengthQueryOf(first),
+                                  jumpOf(first, 99174)}));
+}
+
+// The cue point is the position the player gives when Set_Cue's turn comes, after what was
+// asked of it before, not one polled earlier.
+TEST_F(TransportTest, SetCueTakesThePositionOfItsOwnMoment) {
+  first->positionMs = 1000;
+  first->hung = true;
+  transport().Cue_buttonClick(deck1.cueButton);
+  transport().Set_Cue(deck1.cueButton);
+  EXPECT_EQ(deck1.cuePoint.tag(), 0);
+  first->positionMs = 7350;
+  first->hung = false;
+  desktop.answer();
+  EXPECT_EQ(deck1.cuePoint.tag(), 7350);
+  EXPECT_EQ(deck1.cuePoint.caption(), "0:07,35");
 }
 
 }  // namespace

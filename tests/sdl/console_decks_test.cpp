@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/main_window.h"
 #include "deck/palette.h"
 #include "support/console/console_fixture.h"
@@ -17,11 +19,20 @@ using console_test::TwoDeckConsole;
 class ConsoleDecksTest : public testing::Test {
  protected:
   ConsoleDecksTest()
-      : decks(console.form(), [this](platform::WindowHandle window, const music_library::Track&) {
+      : decks(console.form(), [this](platform::WindowHandle window, const music_library::Track&,
+                                     const std::function<void(bool)>& done) {
           loadedInto.push_back(window);
-          return true;
+          done(true);
         }) {
     console.tick(100);
+  }
+
+  // What the load said once the deck's player has answered; none while it has not.
+  std::optional<std::string> loaded(int deck) {
+    std::optional<std::string> said;
+    decks.load(deck, track, [&said](const std::string& refusal) { said = refusal; });
+    console.tick(100);
+    return said;
   }
 
   TwoDeckConsole console;
@@ -34,7 +45,7 @@ TEST_F(ConsoleDecksTest, APausedDeckTakesTheTrackAndItsCuePointGoesToZero) {
   const deck::Deck& deck2 = console.form().decks().deck2;
   console.form().players().transport().setCuePoint(deck2, 61230);
   ASSERT_EQ(deck2.cuePoint.tag(), 61230);
-  EXPECT_EQ(decks.load(2, track), "");
+  EXPECT_EQ(loaded(2), "");
   EXPECT_EQ(loadedInto, std::vector<platform::WindowHandle>{console.state().PlayerWindow2});
   EXPECT_EQ(deck2.cuePoint.tag(), 0);
   EXPECT_EQ(deck2.cuePoint.caption(), console.form().CuePoint1.caption());
@@ -45,14 +56,16 @@ TEST_F(ConsoleDecksTest, APlayingDeckIsLeftAsItIs) {
   console.form().players().transport().setCuePoint(deck1, 5000);
   console.click(console.form().PlayButton1);
   console.tick(300);
-  EXPECT_EQ(decks.load(1, track), "Deck 1 is playing");
+  EXPECT_EQ(loaded(1), "Deck 1 is playing");
   EXPECT_TRUE(loadedInto.empty());
   EXPECT_EQ(deck1.cuePoint.tag(), 5000);
 }
 
 TEST_F(ConsoleDecksTest, ALitPlayLampSaysPlayingBeforeThePlayerIsAsked) {
   console.form().decks().deck2.playLamp.setFontColor(palette::Lit);
-  EXPECT_EQ(decks.load(2, track), "Deck 2 is playing");
+  std::optional<std::string> said;
+  decks.load(2, track, [&said](const std::string& refusal) { said = refusal; });
+  EXPECT_EQ(said, "Deck 2 is playing");
   EXPECT_TRUE(loadedInto.empty());
 }
 
@@ -62,8 +75,11 @@ TEST(ConsoleDecks, ADeckWithoutAPlayerIsSaidSo) {
   TwoDeckConsole console(setup);
   console.tick(100);
   sdl::ConsoleDecks decks(console.form(),
-                          [](platform::WindowHandle, const music_library::Track&) { return true; });
-  EXPECT_EQ(decks.load(2, {}), "Deck 2 has no player");
+                          [](platform::WindowHandle, const music_library::Track&,
+                             const std::function<void(bool)>& done) { done(true); });
+  std::optional<std::string> said;
+  decks.load(2, {}, [&said](const std::string& refusal) { said = refusal; });
+  EXPECT_EQ(said, "Deck 2 has no player");
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "sim/studio.h"
 
@@ -34,6 +36,16 @@ class DesktopTest : public ::testing::Test {
     browser = studio.addWindow("MozillaWindowClass", "News - Browser");
     studio.addPlayer();
     editor = studio.addWindow("Notepad", "notes.txt - Editor");
+  }
+
+  // Sends a message and has the studio answer what it can; none while it is not answered.
+  std::optional<std::int32_t> ask(WindowHandle window, std::uint32_t message, std::uint32_t wParam,
+                                  std::int32_t lParam) {
+    std::optional<std::int32_t> answer;
+    windows.sendMessage(window, {message, wParam, lParam},
+                        [&answer](const platform::MessageAnswer& a) { answer = a.value; });
+    studio.advance(0);
+    return answer;
   }
 
   std::vector<WindowHandle> walkFromTop() {
@@ -71,7 +83,7 @@ TEST_F(DesktopTest, ClassNamesAndTitles) {
   EXPECT_EQ(textOf(windows, browser), "News - Browser");
   EXPECT_EQ(textOf(windows, studio.playerWindow(1)), "1. Night Drive (Club Mix) - Winamp");
   EXPECT_EQ(textOf(windows, studio.playerWindow(2)), "1. Velvet Engine - Winamp");
-  windows.sendMessage(studio.playerWindow(2), msg::Command, msg::Next, 0, 50);
+  ask(studio.playerWindow(2), msg::Command, msg::Next, 0);
   EXPECT_EQ(textOf(windows, studio.playerWindow(2)), "2. Northern Current - Winamp");
 }
 
@@ -104,39 +116,49 @@ TEST_F(DesktopTest, ABufferOfNoSizeIsLeftAlone) {
 }
 
 TEST_F(DesktopTest, MessagesReachTheirPlayerOnly) {
-  EXPECT_EQ(windows.sendMessage(studio.playerWindow(1), msg::Command, msg::Play, 1000, 50), 0);
-  EXPECT_EQ(windows.sendMessage(studio.playerWindow(1), msg::User, 0, msg::PlayStateQuery, 50), 1);
-  EXPECT_EQ(windows.sendMessage(studio.playerWindow(2), msg::User, 0, msg::PlayStateQuery, 50), 0);
-  EXPECT_EQ(windows.sendMessage(studio.playerWindow(1), msg::User, 1, msg::TimeQuery, 50), 312);
-  EXPECT_EQ(windows.sendMessage(browser, msg::User, 1, msg::TimeQuery, 50), 0);
+  EXPECT_EQ(ask(studio.playerWindow(1), msg::Command, msg::Play, 1000), 0);
+  EXPECT_EQ(ask(studio.playerWindow(1), msg::User, 0, msg::PlayStateQuery), 1);
+  EXPECT_EQ(ask(studio.playerWindow(2), msg::User, 0, msg::PlayStateQuery), 0);
+  EXPECT_EQ(ask(studio.playerWindow(1), msg::User, 1, msg::TimeQuery), 312);
+  EXPECT_EQ(ask(browser, msg::User, 1, msg::TimeQuery), 0);
   EXPECT_THAT(studio.traceLines(),
               ::testing::ElementsAre(R"({"player":1,"command":40045,"lparam":1000})"));
 }
 
-TEST_F(DesktopTest, AHungPlayerAnswersNothingUntilTheHangIsOver) {
+// The messages to a hung player wait, in order, and are answered once the hang is over; a slow
+// player answers each message its delay after it came to it.
+TEST_F(DesktopTest, AHungPlayersMessagesWaitUntilTheHangIsOver) {
   const WindowHandle window = studio.playerWindow(1);
-  windows.sendMessage(window, msg::Command, msg::Play, 1000, 50);
+  ask(window, msg::Command, msg::Play, 1000);
   studio.player(1).hang(300);
-  EXPECT_EQ(windows.sendMessage(window, msg::User, 0, msg::TimeQuery, 50), std::nullopt);
-  EXPECT_EQ(windows.sendMessage(window, msg::Command, msg::PauseToggle, 0, 50), std::nullopt);
-  EXPECT_EQ(studio.desktop().waitedMs(), 100);
+  std::vector<std::int32_t> answers;
+  for (const platform::WindowMessage& m :
+       {platform::WindowMessage{msg::Command, msg::PauseToggle, 0},
+        platform::WindowMessage{msg::User, 0, msg::PlayStateQuery}}) {
+    windows.sendMessage(
+        window, m, [&answers](const platform::MessageAnswer& a) { answers.push_back(a.value); });
+  }
+  studio.advance(0);
+  EXPECT_TRUE(answers.empty());
   EXPECT_EQ(textOf(windows, window), "1. Night Drive (Club Mix) - Winamp")
       << "the title is the system's, it needs no answer";
-  EXPECT_EQ(studio.desktop().waitedMs(), 100);
   EXPECT_EQ(classOf(windows, window), "Winamp v1.x") << "the class needs no answer";
-  EXPECT_EQ(windows.findWindow("Winamp v1.x"), studio.playerWindow(3));
-  EXPECT_EQ(windows.sendMessage(studio.playerWindow(2), msg::User, 0, msg::PlayStateQuery, 50), 0)
+  EXPECT_EQ(ask(studio.playerWindow(2), msg::User, 0, msg::PlayStateQuery), 0)
       << "the other players answer";
 
   studio.advance(299);
-  EXPECT_EQ(windows.sendMessage(window, msg::User, 0, msg::PlayStateQuery, 50), std::nullopt);
+  EXPECT_TRUE(answers.empty());
   studio.advance(1);
-  EXPECT_EQ(windows.sendMessage(window, msg::User, 0, msg::PlayStateQuery, 50), 1)
-      << "the pause sent while hung never arrived";
-  EXPECT_EQ(windows.sendMessage(window, msg::User, 0, msg::TimeQuery, 50), 300)
-      << "it played on while hung";
-  EXPECT_EQ(textOf(windows, window), "1. Night Drive (Club Mix) - Winamp");
-  EXPECT_EQ(studio.traceLines().size(), 1u) << "nothing reached the player while hung";
+  EXPECT_EQ(answers, (std::vector<std::int32_t>{0, 3})) << "paused by the toggle sent while hung";
+  EXPECT_EQ(studio.desktop().unanswered(), 0);
+
+  studio.player(1).setAnswerDelay(40);
+  windows.sendMessage(window, {msg::User, 0, msg::TimeQuery},
+                      [&answers](const platform::MessageAnswer& a) { answers.push_back(a.value); });
+  studio.advance(39);
+  EXPECT_EQ(answers.size(), 2u);
+  studio.advance(1);
+  EXPECT_EQ(answers, (std::vector<std::int32_t>{0, 3, 300}));
 }
 
 TEST_F(DesktopTest, AClosedPlayersWindowIsGone) {
@@ -147,8 +169,8 @@ TEST_F(DesktopTest, AClosedPlayersWindowIsGone) {
   EXPECT_EQ(windows.nextWindow(editor), browser);
   EXPECT_EQ(classOf(windows, window), "");
   EXPECT_EQ(textOf(windows, window), "");
-  EXPECT_EQ(windows.sendMessage(window, msg::User, 0, msg::PlayStateQuery, 50), 0);
-  EXPECT_EQ(windows.sendMessage(window, msg::Command, msg::Play, 1000, 50), 0);
+  EXPECT_EQ(ask(window, msg::User, 0, msg::PlayStateQuery), 0);
+  EXPECT_EQ(ask(window, msg::Command, msg::Play, 1000), 0);
   EXPECT_TRUE(studio.traceLines().empty());
   EXPECT_THAT(studio.desktop().zOrder(), ::testing::Not(::testing::Contains(window)));
 }
@@ -159,7 +181,7 @@ TEST_F(DesktopTest, ARemovedWindowAndTheNullHandleAnswerNothing) {
   EXPECT_EQ(classOf(windows, browser), "");
   EXPECT_EQ(windows.nextWindow(0), 0u);
   EXPECT_EQ(classOf(windows, 0), "");
-  EXPECT_EQ(windows.sendMessage(0, msg::User, 0, msg::PlayStateQuery, 50), 0);
+  EXPECT_EQ(ask(0, msg::User, 0, msg::PlayStateQuery), 0);
 }
 
 TEST(DesktopPlayers, PlayersScheduledAfterStartAppearOnTopOnTime) {

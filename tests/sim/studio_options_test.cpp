@@ -113,6 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
             "PlayersLater", {"--player-at", "2500", "--player-at", "0"}, with([](StudioOptions& o) {
               o.playersAtMs = {2500, 0};
             })},
+        GoodCase{"SlowPlayers",
+                 {"--slow-player", "2:400", "--slow-player", "1:0"},
+                 with([](StudioOptions& o) {
+                   o.slowPlayers = {{2, 400}, {1, 0}};
+                 })},
         GoodCase{"NoCard", {"--no-card"}, with([](StudioOptions& o) { o.cardPresent = false; })},
         GoodCase{"CardVersion", {"--card-version", "0x020E0000"}, with([](StudioOptions& o) {
                    o.cardVersion = 0x020E0000;
@@ -208,6 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ScaleFraction", {"--scale", "1.5"}, "--scale takes 1, 2 or 3"},
         BadCase{"ScaleMissing", {"--scale"}, "option --scale needs a value"},
         BadCase{"NegativeTime", {"--player-at", "-5"}, "--player-at takes a time in milliseconds"},
+        BadCase{"SlowPlayerWithoutDelay", {"--slow-player", "1"}, "--slow-player takes a player's"},
+        BadCase{"SlowPlayerZero", {"--slow-player", "0:100"}, "--slow-player takes a player's"},
+        BadCase{"SlowPlayerNegative", {"--slow-player", "1:-4"}, "--slow-player takes a player's"},
         BadCase{"TimeWithUnit", {"--player-at", "5s"}, "--player-at takes a time in milliseconds"},
         BadCase{"TimeMissing", {"--player-at"}, "option --player-at needs a value"},
         BadCase{

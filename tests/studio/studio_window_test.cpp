@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "driver/driver_link.h"
 #include "sim/studio.h"
 #include "support/toolkit/headless_fonts.h"
@@ -22,7 +24,8 @@ constexpr std::uint32_t PauseToggle = 40046;
 class StudioTexts : public testing::Test {
  protected:
   void command(int player, std::uint32_t id) {
-    studio_.windows().sendMessage(studio_.playerWindow(player), Command, id, 0, 50);
+    studio_.windows().sendMessage(studio_.playerWindow(player), {Command, id, 0}, {});
+    studio_.advance(0);
   }
   void sendChannelWord(std::uint16_t channel, std::uint32_t word) {
     driver::SendChannelParam(studio_.driver(), driver_, 1, channel, 0, word);
@@ -101,7 +104,7 @@ TEST(StudioWindow, RefreshesEveryHundredMillisecondsAndWaitsForLatePlayers) {
   toolkit_test::RecordingHost host;
   toolkit_test::ManualClock clock;
   ui::Application app(host, clock, toolkit_test::headlessFonts());
-  const SimulatedStudioView view(studio);
+  SimulatedStudioView view(studio);
   StudioWindow window(app, view, 2, true);
   const int height = window.height();
 
@@ -109,7 +112,7 @@ TEST(StudioWindow, RefreshesEveryHundredMillisecondsAndWaitsForLatePlayers) {
   EXPECT_EQ(window.playerTitle(1).caption(), studio.player(1).title());
   EXPECT_EQ(window.playerState(2).caption(), "not started");
 
-  studio.windows().sendMessage(studio.playerWindow(1), Command, Play, 0, 50);
+  studio.windows().sendMessage(studio.playerWindow(1), {Command, Play, 0}, {});
   studio.advance(99);
   clock.advance(99);
   app.runDueTimers();
@@ -135,8 +138,12 @@ class RoutedStudioView final : public StudioView {
   const sim::Card& card() const override { return studio_.card(); }
   int routingRows() const override { return 2; }
   std::vector<std::string> routingLines() const override { return lines; }
+  std::string droppedLine() const override { return {}; }
+  bool showsDeckNotes() const override { return true; }
+  std::array<std::string, 2> deckNotes() const override { return notes; }
 
   std::vector<std::string> lines;
+  std::array<std::string, 2> notes;
 
  private:
   const sim::Studio& studio_;
@@ -147,7 +154,7 @@ TEST(StudioWindow, ShowsTheStudiosRoutingBelowTheCardAsItChanges) {
   toolkit_test::RecordingHost host;
   toolkit_test::ManualClock clock;
   ui::Application app(host, clock, toolkit_test::headlessFonts());
-  const SimulatedStudioView plain(studio);
+  SimulatedStudioView plain(studio);
   const StudioWindow plainWindow(app, plain, 2, true);
   RoutedStudioView routed(studio);
   routed.lines = {"Sound server: mixing", "Deck 1: player 2"};
@@ -161,6 +168,62 @@ TEST(StudioWindow, ShowsTheStudiosRoutingBelowTheCardAsItChanges) {
   app.runDueTimers();
   EXPECT_EQ(window.routingLine(1).caption(), "Sound server: gone, reconnecting when it returns");
   EXPECT_EQ(window.routingLine(2).caption(), "") << "a row without a line is empty";
+}
+
+TEST(StudioWindow, SaysWhatADecksPlayerCannotDoAsTheDecksChange) {
+  sim::Studio studio;
+  toolkit_test::RecordingHost host;
+  toolkit_test::ManualClock clock;
+  ui::Application app(host, clock, toolkit_test::headlessFonts());
+  RoutedStudioView routed(studio);
+  StudioWindow window(app, routed, 2, true);
+  const std::string fixed =
+      "Audacious cannot change its speed: the pitch fader does nothing for this deck";
+
+  EXPECT_EQ(window.deckNote(1).caption(), "");
+  EXPECT_EQ(window.deckNote(2).caption(), "");
+  routed.notes = {"", fixed};
+  clock.advance(100);
+  app.runDueTimers();
+  EXPECT_EQ(window.deckNote(1).caption(), "");
+  EXPECT_EQ(window.deckNote(2).caption(), fixed);
+  EXPECT_EQ(window.routingLine(1).caption(), "") << "the routing keeps its own rows";
+  routed.notes = {fixed, ""};  // swapped
+  clock.advance(100);
+  app.runDueTimers();
+  EXPECT_EQ(window.deckNote(1).caption(), fixed);
+  EXPECT_EQ(window.deckNote(2).caption(), "");
+}
+
+// A click on a player's row stalls it for a while; a command the console dropped is shown with
+// its player.
+TEST(StudioWindow, AClickStallsAPlayerAndADroppedCommandIsShown) {
+  sim::StudioOptions options;
+  options.slowPlayers = {{2, 300}};
+  sim::Studio studio(options);
+  toolkit_test::RecordingHost host;
+  toolkit_test::ManualClock clock;
+  ui::Application app(host, clock, toolkit_test::headlessFonts());
+  SimulatedStudioView view(studio);
+  StudioWindow window(app, view, 2, true);
+  window.show();
+  EXPECT_EQ(window.droppedLine().caption(), "No command dropped");
+  EXPECT_EQ(window.playerState(2).caption(), "stopped, slow");
+
+  const ui::Rect state = window.playerState(1).boundsInForm();
+  const ui::Point at{state.left + 2, state.top + 2};
+  app.mouseDown(window, ui::MouseButton::Left, ui::Shift::Left, at);
+  app.mouseUp(window, ui::MouseButton::Left, {}, at);
+  EXPECT_TRUE(studio.player(1).hung());
+  studio.desktop().commandDropped(studio.playerWindow(1),
+                                  "Play was dropped: it waited more than 2 s for its player");
+  clock.advance(100);
+  app.runDueTimers();
+  EXPECT_EQ(window.playerState(1).caption(), "not answering");
+  EXPECT_EQ(window.droppedLine().caption(),
+            "Dropped: player 1: Play was dropped: it waited more than 2 s for its player");
+  studio.advance(static_cast<long long>(SimulatedStudioView::StallMs));
+  EXPECT_FALSE(studio.player(1).hung());
 }
 
 TEST(PlaceBeside, RightLeftBelowAboveWhicheverFitsFirst) {

@@ -16,6 +16,7 @@
 #include "check.h"
 #include "driver/driver_link.h"
 #include "library/song_file.h"
+#include "player_answers.h"
 #include "programs.h"
 #include "song_writers.h"
 #include "win32/driver_system.h"
@@ -296,6 +297,25 @@ long long elapsedMs(Clock::time_point since) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
 }
 
+// Sends a message through the player's link and takes the answers in until it is answered or
+// `waitMs` have passed.
+std::optional<platform::MessageAnswer> ask(win32::WindowSystem& windows,
+                                           platform::WindowHandle player, std::uint32_t message,
+                                           std::uint32_t wParam, std::int32_t lParam,
+                                           int waitMs = 5000) {
+  std::optional<platform::MessageAnswer> answer;
+  windows.sendMessage(player, {message, wParam, lParam},
+                      [&answer](const platform::MessageAnswer& a) { answer = a; });
+  takeAnswersUntil(
+      windows, [&answer] { return answer.has_value(); }, waitMs);
+  return answer;
+}
+
+std::optional<std::int32_t> valueOf(const std::optional<platform::MessageAnswer>& answer) {
+  if (!answer || answer->delivery != platform::Delivery::Answered) return std::nullopt;
+  return answer->value;
+}
+
 void playerWindows(const std::string& playerProgram) {
   win32::WindowSystem windows;
   const HANDLE process = startProgram(
@@ -316,27 +336,38 @@ void playerWindows(const std::string& playerProgram) {
   WT_CHECK_EQ(windows.windowText(player, text, 3), 2);
   WT_CHECK_EQ(std::string(text), std::string("1."));
 
-  WT_CHECK(windows.sendMessage(player, 1024, 0, 104, 50) == std::optional<std::int32_t>(0));
-  WT_CHECK(windows.sendMessage(player, 1024, 0, 105, 50) == std::optional<std::int32_t>(-1));
-  windows.sendMessage(player, 273, 40045, 1000, 50);
-  WT_CHECK(windows.sendMessage(player, 1024, 0, 104, 50) == std::optional<std::int32_t>(1));
-  const auto length = windows.sendMessage(player, 1024, 1, 105, 50);
+  WT_CHECK(valueOf(ask(windows, player, 1024, 0, 104)) == std::optional<std::int32_t>(0));
+  WT_CHECK(valueOf(ask(windows, player, 1024, 0, 105)) == std::optional<std::int32_t>(-1));
+  ask(windows, player, 273, 40045, 1000);
+  WT_CHECK(valueOf(ask(windows, player, 1024, 0, 104)) == std::optional<std::int32_t>(1));
+  const auto length = valueOf(ask(windows, player, 1024, 1, 105));
   WT_CHECK(length && *length > 0);
 
-  // The player hangs 2 s after its start for 3 s: a request gives up after its bound, and the
-  // title still reads, from the system.
+  // The player hangs 2 s after its start for 3 s: the send keeps nobody waiting, the title
+  // still reads, from the system, and the messages sent meanwhile are answered, in order,
+  // once the hang is over.
   std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   const auto asked = Clock::now();
-  WT_CHECK(!windows.sendMessage(player, 1024, 0, 105, 50).has_value());
-  WT_CHECK(elapsedMs(asked) < 1000);
+  std::vector<std::int32_t> answers;
+  for (const platform::WindowMessage& message :
+       {platform::WindowMessage{273, 40046, 0}, platform::WindowMessage{1024, 0, 104}}) {
+    windows.sendMessage(player, message, [&answers](const platform::MessageAnswer& a) {
+      if (a.delivery == platform::Delivery::Answered) answers.push_back(a.value);
+    });
+  }
+  WT_CHECK(elapsedMs(asked) < 100);
   WT_CHECK_EQ(windows.windowText(player, text, 40), static_cast<int>(title.size()));
-  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
-  WT_CHECK(windows.sendMessage(player, 1024, 0, 104, 50) == std::optional<std::int32_t>(1));
+  takeAnswersUntil(
+      windows, [] { return false; }, 1000);
+  WT_CHECK(answers.empty());
+  WT_CHECK(takeAnswersUntil(windows, [&answers] { return answers.size() == 2; }));
+  WT_CHECK(answers.size() == 2 && answers[1] == 3);
 
   PostMessageA(reinterpret_cast<HWND>(player), WM_CLOSE, 0, 0);
   WaitForSingleObject(process, 5000);
   CloseHandle(process);
-  WT_CHECK(windows.sendMessage(player, 1024, 0, 104, 50) == std::optional<std::int32_t>(0));
+  const auto gone = ask(windows, player, 1024, 0, 104);
+  WT_CHECK(gone && gone->delivery == platform::Delivery::Gone);
   WT_CHECK_EQ(windows.className(player, text, 30), 0);
   WT_CHECK_EQ(std::string(text), std::string());
   WT_CHECK_EQ(windows.nextWindow(player), 0u);

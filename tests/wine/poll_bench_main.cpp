@@ -1,6 +1,7 @@
-// The status poll across processes under Wine: one request's round trip to a stand-in player,
-// one title read, the eight requests and two title reads a tick makes, made bare, and one
-// Play_Zeit tick of the console on the two stand-in players, measured in turn within each
+// The status poll across processes under Wine: one request's round trip to a stand-in player
+// through its link, one title read, the eight requests and two title reads a tick makes, made
+// bare, and one Play_Zeit tick of the console on the two stand-in players with its answers
+// taken in, measured in turn within each
 // repetition. Google Benchmark is not built for mingw: the program times its own repetitions,
 // each a calibrated batch, and prints each repetition and the median as Google Benchmark's JSON
 // for the figures' table. Runs beside ewsaudio.drv, both players up.
@@ -22,6 +23,8 @@
 #include "win32/system_clock.h"
 #include "win32/system_links.h"
 #include "win32/window_host.h"
+
+#include "player_answers.h"
 
 namespace {
 
@@ -95,19 +98,31 @@ void printJson(const std::vector<Figure>& figures) {
   std::printf("]}\n");
 }
 
-// What one Play_Zeit tick asks of the players, without the console around it: a length and a
-// position query per deck, a title read per deck, then the play-state queries, playing first
-// for both decks, then paused.
-void tickRequests(player::PlayerLink& link, const deck::DeckState& state) {
-  player::PlayerLink::Run run(link);
+// Sends the message through the player's link and takes the answers in until it is answered.
+void roundTrip(win32::WindowSystem& windows, platform::WindowHandle window,
+               const platform::WindowMessage& message) {
+  bool answered = false;
+  windows.sendMessage(window, message,
+                      [&answered](const platform::MessageAnswer&) { answered = true; });
+  takeAnswersUntil(windows, [&answered] { return answered; });
+}
+
+// What one Play_Zeit tick asks of the players, without the console around it: a title read
+// per deck, and to each player its length, position and two play-state queries, the players
+// answering side by side.
+void tickRequests(win32::WindowSystem& windows, const deck::DeckState& state) {
   const std::array<platform::WindowHandle, 2> decks = {state.PlayerWindow1, state.PlayerWindow2};
+  int answers = 0;
   for (const platform::WindowHandle window : decks) {
-    run.lengthQuery(window);
-    run.positionQuery(window);
+    player::ReadTitle(windows, window);
+    for (const platform::WindowMessage& message :
+         {player::LengthQuery(), player::PositionQuery(), player::PlayStateQuery(),
+          player::PlayStateQuery()}) {
+      windows.sendMessage(window, message,
+                          [&answers](const platform::MessageAnswer&) { ++answers; });
+    }
   }
-  for (const platform::WindowHandle window : decks) run.titleRead(window);
-  for (int pass = 0; pass < 2; ++pass)
-    for (const platform::WindowHandle window : decks) run.playStateQuery(window);
+  takeAnswersUntil(windows, [&answers] { return answers == 8; });
 }
 
 int run() {
@@ -127,24 +142,23 @@ int run() {
     std::fprintf(stderr, "poll-bench: the two stand-in players were not found\n");
     return 1;
   }
-  {
-    player::PlayerLink::Run run(players.link());
-    run.play(state.PlayerWindow1);
-    run.play(state.PlayerWindow2);
-  }
+  const auto idle = [&] {
+    return !players.link().busy(state.PlayerWindow1) && !players.link().busy(state.PlayerWindow2);
+  };
+  takeAnswersUntil(links.windows, idle);
+  roundTrip(links.windows, state.PlayerWindow1, player::PlaySong());
+  roundTrip(links.windows, state.PlayerWindow2, player::PlaySong());
   std::vector<Figure> figures = {
       {"BM_RequestRoundTrip",
+       [&] { roundTrip(links.windows, state.PlayerWindow1, player::PositionQuery()); }},
+      {"BM_TitleRead", [&] { players.link().titleRead(state.PlayerWindow1); }},
+      {"BM_TickRequests", [&] { tickRequests(links.windows, state); }},
+      // The tick and the handing over of its answers, until both players answered all.
+      {"BM_PollTick",
        [&] {
-         player::PlayerLink::Run run(players.link());
-         run.positionQuery(state.PlayerWindow1);
+         players.poll().Play_Zeit(form.Play_Anzeige);
+         takeAnswersUntil(links.windows, idle);
        }},
-      {"BM_TitleRead",
-       [&] {
-         player::PlayerLink::Run run(players.link());
-         run.titleRead(state.PlayerWindow1);
-       }},
-      {"BM_TickRequests", [&] { tickRequests(players.link(), state); }},
-      {"BM_PollTick", [&] { players.poll().Play_Zeit(form.Play_Anzeige); }},
   };
   measure(figures);
   printJson(figures);

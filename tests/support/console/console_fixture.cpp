@@ -188,6 +188,11 @@ void TwoDeckConsole::tick(int ms) {
 }
 
 void TwoDeckConsole::present() {
+  if (setup_.answerPlayers) {
+    setup_.answerPlayers();
+  } else {
+    studio_.advance(0);
+  }
   if (setup_.repaint) paintShownForms();
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ struct ConsoleSetup {
   // Where the players live instead of the studio's desktop (a desktop of hostile windows); it
   // outlives the console.
   platform::WindowSystem* windows = nullptr;
+  // Has the players of `windows` answer what they can of what was sent them; run after every
+  // event. None: the studio's desktop answers.
+  std::function<void()> answerPlayers;
   // The MIDI mapping file's text before the start; none: no file, the default mapping.
   std::optional<std::string> midiMapping;
   // The tempo of the players' tracks; none, as on the simulated studio. It outlives the console.
@@ -107,8 +111,8 @@ class TwoDeckConsole {
 
   // Form1's surface with every invalid region repainted.
   const ui::Bitmap& surface();
-  // Repaints the invalid regions of every shown form, as the host does after each event;
-  // nothing without the setup's repaint.
+  // The players answer what they can, then the invalid regions of every shown form are
+  // repainted, as the host does after each event; no repaint without the setup's repaint.
   void present();
 
   // MIDI from the controllers, handed to the console as the host does when its ports received

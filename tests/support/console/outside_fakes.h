@@ -123,7 +123,7 @@ class RecordingShell final : public platform::Shell {
 };
 
 // The controllers' ports: what a test queues arrives at the console's next call for it, and
-// what the console sends back (the lamps) is kept.
+// what the console sends back (the lamps) is kept while an output is open, one from the start.
 class QueuedMidiPorts final : public platform::MidiPorts {
  public:
   void queue(const platform::MidiMessage& message) { queued_.push_back(message); }
@@ -131,13 +131,26 @@ class QueuedMidiPorts final : public platform::MidiPorts {
     into.insert(into.end(), queued_.begin(), queued_.end());
     queued_.clear();
   }
-  void send(const platform::MidiMessage& message) override { sent_.push_back(message); }
+  bool send(const platform::MidiMessage& message) override {
+    if (!outputOpen_) return false;
+    sent_.push_back(message);
+    return true;
+  }
+  int outputsOpened() const override { return opened_; }
+  // A controller's output plugged in, beside those open; or every one unplugged.
+  void openOutput() {
+    outputOpen_ = true;
+    ++opened_;
+  }
+  void closeOutputs() { outputOpen_ = false; }
   const std::vector<platform::MidiMessage>& sent() const { return sent_; }
   void forgetSent() { sent_.clear(); }
 
  private:
   std::vector<platform::MidiMessage> queued_;
   std::vector<platform::MidiMessage> sent_;
+  bool outputOpen_ = true;
+  int opened_ = 1;
 };
 
 // A fresh, empty folder under the system's temporary folder, unique to this process and call.
