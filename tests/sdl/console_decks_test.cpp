@@ -1,6 +1,6 @@
 // Loading a library track onto the console's decks: a deck that plays (by its lamp or by its
-// player's answer) or has no player is left as it is; a paused one takes the track, its cue
-// point 0 as Skip leaves it.
+// player's answer), has no player or whose player does not answer in time is left as it is; a
+// paused one takes the track, its cue point 0 as Skip leaves it.
 #include "sdl/console_decks.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +80,27 @@ TEST(ConsoleDecks, ADeckWithoutAPlayerIsSaidSo) {
   std::optional<std::string> said;
   decks.load(2, {}, [&said](const std::string& refusal) { said = refusal; });
   EXPECT_EQ(said, "Deck 2 has no player");
+}
+
+// Players taking 1 s over each answer: the question waits behind the status poll's four longer
+// than a command may wait, and the deck is left as it is.
+TEST(ConsoleDecks, APlayerThatAnswersTooLateKeepsItsDeck) {
+  ConsoleSetup setup;
+  setup.studio.slowPlayers = {{1, 1000}, {2, 1000}};
+  TwoDeckConsole console(setup);
+  console.tick(100);
+  std::vector<platform::WindowHandle> loadedInto;
+  sdl::ConsoleDecks decks(console.form(),
+                          [&loadedInto](platform::WindowHandle window, const music_library::Track&,
+                                        const std::function<void(bool)>& done) {
+                            loadedInto.push_back(window);
+                            done(true);
+                          });
+  std::optional<std::string> said;
+  decks.load(2, {}, [&said](const std::string& refusal) { said = refusal; });
+  for (int step = 0; step < 1000 && !said; ++step) console.tick(10);
+  EXPECT_EQ(said, "Deck 2's player did not answer");
+  EXPECT_TRUE(loadedInto.empty());
 }
 
 }  // namespace
