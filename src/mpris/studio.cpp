@@ -79,7 +79,26 @@ Studio::Studio(const sim::StudioOptions& options,
       playersMix_(options.mix == sim::StudioOptions::Mix::Players),
       server_(serverFor(options, say)),
       card_(bus_, trace_, server_.get()),
-      speedNotices_(say) {}
+      speedNotices_(say) {
+  if (bus_.present().size() >= 2) return;
+  std::string hint;
+  for (const std::string& line : startHintLines()) hint += (hint.empty() ? "" : "\n  ") + line;
+  say(hint);
+}
+
+const std::vector<std::string>& startHintLines() {
+  static const std::vector<std::string> lines = {
+      "Fewer than two players on the session bus: start two, for example mpv with mpv-mpris:",
+      "mpv --idle=yes --pause --loop-playlist=inf --audio-pitch-correction=no a.mp3 b.mp3 &",
+      "mpv --idle=yes --pause --loop-playlist=inf --audio-pitch-correction=no c.mp3 d.mp3 &",
+      "The player started last is deck 1; the console keeps looking until there are two."};
+  return lines;
+}
+
+std::vector<std::string> Studio::startHint() const {
+  if (bus_.present().size() >= 2) return {};
+  return startHintLines();
+}
 
 void Studio::wake() {
   bus_.process();

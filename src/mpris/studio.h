@@ -21,6 +21,10 @@
 
 namespace mpris {
 
+// What to start for the console to have two players: mpv with its MPRIS script, the lines to
+// type.
+const std::vector<std::string>& startHintLines();
+
 // A player's Rate and Volume as the studio window shows them: "rate 1.25 vol 0.80".
 std::string rateAndVolumeText(double rate, double volume);
 
@@ -41,7 +45,8 @@ class Studio final : public studio::StudioView {
   // Takes the trace options and the mix; throws sim::OptionError when the trace file cannot be
   // written or an output named is not on the sound server, and sdbus::Error when there is no
   // session bus. Without a sound server the players' Volume mixes, and `say` is told so; it is
-  // told once of each deck's player that keeps its speed too.
+  // told once of each deck's player that keeps its speed too, and at the start what to start
+  // when the bus has fewer than two players.
   Studio(const sim::StudioOptions& options, const std::function<void(const std::string&)>& say);
   Studio(const Studio&) = delete;
   Studio& operator=(const Studio&) = delete;
@@ -85,6 +90,8 @@ class Studio final : public studio::StudioView {
   int routingRows() const override;
   std::vector<std::string> routingLines() const override;
   std::string droppedLine() const override;
+  // startHintLines() while fewer than two players are on the bus.
+  std::vector<std::string> startHint() const override;
 
  private:
   // The decks' players' windows, 0 for none.

@@ -39,6 +39,10 @@ class StudioView {
   // The last command the console dropped unsent, with its player ("player 1: Play was dropped:
   // ..."); empty while none was.
   virtual std::string droppedLine() const = 0;
+  // What to start while the studio has fewer than two players to give the console, a line each
+  // (the command lines to type among them); empty once there are two, and for a studio that
+  // starts its players itself.
+  virtual std::vector<std::string> startHint() const { return {}; }
   // A click on row n: a simulated player stops answering for a while; a real one is left alone.
   virtual void stall(int /*n*/) {}
 };

@@ -151,13 +151,16 @@ StudioWindow::~StudioWindow() = default;
 
 void StudioWindow::refresh() {
   noPlayers_->setVisible(players_.empty());
+  std::size_t shownRows = 0;
   for (std::size_t i = 0; i < players_.size(); ++i) {
     const studio::PlayerLine line = view_.player(static_cast<int>(i) + 1);
     players_[i].name->setCaption(line.name);
     players_[i].title->setCaption(line.title);
     players_[i].state->setCaption(line.state);
     players_[i].time->setCaption(line.detail);
+    if (!line.name.empty()) shownRows = i + 1;
   }
+  showStartHint(shownRows);
   const std::string dropped = view_.droppedLine();
   dropped_->setCaption(dropped.empty() ? "No command dropped" : "Dropped: " + dropped);
   const sim::Card& card = view_.card();
@@ -211,6 +214,19 @@ ui::Label& StudioWindow::addLabel(const std::string& name, const ui::Rect& bound
   return label;
 }
 
+void StudioWindow::showStartHint(std::size_t shownRows) {
+  const std::vector<std::string> hint = view_.startHint();
+  for (std::size_t i = 0; i < players_.size(); ++i) {
+    const bool shown = i >= shownRows && i - shownRows < hint.size();
+    players_[i].hint->setCaption(shown ? hint[i - shownRows] : "");
+    players_[i].hint->setVisible(shown);
+  }
+}
+
+const ui::Label& StudioWindow::hintLine(int n) const {
+  return *players_.at(static_cast<std::size_t>(n - 1)).hint;
+}
+
 void StudioWindow::addPlayerRow(int n) {
   const int top = PlayerRowsTop + (n - 1) * RowHeight;
   const std::string id = std::to_string(n);
@@ -220,6 +236,8 @@ void StudioWindow::addPlayerRow(int n) {
   row.state = &addLabel("PlayerState" + id, {StateX, top, StateWidth, RowHeight});
   row.time =
       &addLabel("PlayerTime" + id, {TimeX, top, TimeWidth, RowHeight}, false, ui::Alignment::Right);
+  row.hint = &addLabel("StartHint" + id, {NameX, top, ClientWidth - Margin - NameX, RowHeight});
+  row.hint->setVisible(false);
   // A click on the row stalls its player, so that the console is seen to wait for nobody.
   for (ui::Label* cell : {row.name, row.title, row.state, row.time}) {
     cell->setHint("Click: the player stops answering for a moment");

@@ -80,6 +80,8 @@ class StudioWindow final : public ui::Form {
   const ui::Label& playerTime(int n) const;
   // Line n (1-based) of the studio's routing.
   const ui::Label& routingLine(int n) const;
+  // Row n's line of the start hint (empty and hidden while the row shows a player).
+  const ui::Label& hintLine(int n) const;
   // The last command the console dropped, below the players.
   const ui::Label& droppedLine() const { return *dropped_; }
   // Deck n's note (1 or 2), when the studio shows them.
@@ -91,6 +93,8 @@ class StudioWindow final : public ui::Form {
     ui::Label* title = nullptr;
     ui::Label* state = nullptr;
     ui::Label* time = nullptr;
+    // A line of the studio's start hint, across the row while no player is shown on it.
+    ui::Label* hint = nullptr;
   };
   struct ChannelRow {
     ui::Label* level = nullptr;
@@ -102,6 +106,8 @@ class StudioWindow final : public ui::Form {
   ui::Label& addLabel(const std::string& name, const ui::Rect& bounds, bool bold = false,
                       ui::Alignment alignment = ui::Alignment::Left);
   void addPlayerRow(int n);
+  // The start hint in the rows below the last player shown, as many lines as there are rows.
+  void showStartHint(std::size_t shownRows);
   // The card's block below the player rows; returns the height it ends at.
   int addCardBlock(int top);
   // The decks' notes below the card's block, when the studio has them; the same.

@@ -3,7 +3,7 @@
 # an install simulated on a machine with nothing installed, and the installed programs run from
 # a scratch root: corvane-songs stores and lists a song, and corvane starts under Xvfb with its
 # simulated studio and with --mpris on a private session bus until its first frame, then closes
-# as at the desktop's logout.
+# as at the desktop's logout; on that bus without players it says what to start.
 # Usage: check_package.sh DEB ARTIFACTS
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -145,6 +145,8 @@ main() {
   trap package_cleanup EXIT
   check_console_starts
   check_console_starts --mpris
+  grep -q "start two, for example mpv" "$E2E_WORK/stderr.txt" ||
+    e2e_fail "the console on a bus without players does not say what to start"
 }
 
 main

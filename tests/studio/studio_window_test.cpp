@@ -134,8 +134,12 @@ class RoutedStudioView final : public StudioView {
  public:
   explicit RoutedStudioView(const sim::Studio& studio) : studio_(studio) {}
   std::string caption() const override { return "Routed studio"; }
-  PlayerLine player(int) const override { return {}; }
+  PlayerLine player(int n) const override {
+    if (n > shownPlayers) return {};
+    return {"Deck " + std::to_string(n), "1. A - Winamp", "paused", ""};
+  }
   const sim::Card& card() const override { return studio_.card(); }
+  std::vector<std::string> startHint() const override { return hint; }
   int routingRows() const override { return 2; }
   std::vector<std::string> routingLines() const override { return lines; }
   std::string droppedLine() const override { return {}; }
@@ -144,6 +148,8 @@ class RoutedStudioView final : public StudioView {
 
   std::vector<std::string> lines;
   std::array<std::string, 2> notes;
+  int shownPlayers = 0;
+  std::vector<std::string> hint;
 
  private:
   const sim::Studio& studio_;
@@ -193,6 +199,36 @@ TEST(StudioWindow, SaysWhatADecksPlayerCannotDoAsTheDecksChange) {
   app.runDueTimers();
   EXPECT_EQ(window.deckNote(1).caption(), fixed);
   EXPECT_EQ(window.deckNote(2).caption(), "");
+}
+
+// While the studio has fewer than two players, what to start fills the rows below the players
+// shown, as many of its lines as fit; once there are two it is gone.
+TEST(StudioWindow, SaysWhatToStartInTheRowsBelowThePlayersShown) {
+  sim::Studio studio;
+  toolkit_test::RecordingHost host;
+  toolkit_test::ManualClock clock;
+  ui::Application app(host, clock, toolkit_test::headlessFonts());
+  RoutedStudioView routed(studio);
+  routed.hint = {"start two", "mpv a &", "mpv b &", "deck 1 is the last"};
+  StudioWindow window(app, routed, 4, true);
+  for (int row = 1; row <= 4; ++row) {
+    EXPECT_TRUE(window.hintLine(row).visible()) << row;
+    EXPECT_EQ(window.hintLine(row).caption(), routed.hint[static_cast<std::size_t>(row - 1)]);
+  }
+
+  routed.shownPlayers = 1;
+  clock.advance(100);
+  app.runDueTimers();
+  EXPECT_FALSE(window.hintLine(1).visible()) << "the player's row is its own";
+  EXPECT_EQ(window.playerTitle(1).caption(), "1. A - Winamp");
+  EXPECT_EQ(window.hintLine(2).caption(), "start two");
+  EXPECT_EQ(window.hintLine(4).caption(), "mpv b &") << "as many lines as rows are left";
+
+  routed.shownPlayers = 2;
+  routed.hint.clear();
+  clock.advance(100);
+  app.runDueTimers();
+  for (int row = 1; row <= 4; ++row) EXPECT_FALSE(window.hintLine(row).visible()) << row;
 }
 
 // A click on a player's row stalls it for a while; a command the console dropped is shown with
