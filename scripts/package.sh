@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the Linux programs, corvane_VERSION_ARCH.deb in build/package:
-# corvane and corvane-songs built with Debian's hardening flags and stripped, the desktop
-# entry, the icon, the manual pages, and the README's Linux part as the documentation. Its
-# dependencies come from the shared libraries the programs link (dpkg-shlibdeps) and the fonts
-# the console draws with. The maintainer is DEBFULLNAME <DEBEMAIL>, else git's user, else the
-# author of the commit it builds; without any of them it stops. File times are
-# SOURCE_DATE_EPOCH, else the commit's time, so packaging one build twice gives the same bytes.
+# corvane and corvane-songs built with Debian's hardening flags and stripped, the analysis
+# program, the desktop entry, the icons, the manual pages, and the user's guide
+# (packaging/linux/guide.md) as the documentation. Its dependencies come from the shared
+# libraries the programs link (dpkg-shlibdeps) and the fonts the console draws with. The
+# maintainer is DEBFULLNAME <DEBEMAIL>, else git's user, else the author of the commit it
+# builds; without any of them it stops. File times are SOURCE_DATE_EPOCH, else the commit's
+# time, so packaging one build twice gives the same bytes.
 #
 #   bash scripts/package.sh     then   sudo apt install ./build/package/corvane_*.deb
 set -euo pipefail

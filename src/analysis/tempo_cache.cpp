@@ -261,13 +261,22 @@ std::string TempoCache::text() const {
 }
 
 std::optional<Analysis> TempoCache::find(const TrackStamp& stamp) const {
-  if (file_.empty()) return std::nullopt;
+  std::optional<Analysis> found;
+  forEach([&](const TrackStamp& stored, const Analysis& analysis) {
+    if (stored == stamp) found = analysis;
+    return !found;
+  });
+  return found;
+}
+
+void TempoCache::forEach(
+    const std::function<bool(const TrackStamp&, const Analysis&)>& visit) const {
+  if (file_.empty()) return;
   std::istringstream in(text());
   for (std::string line; std::getline(in, line);) {
     const auto entry = entryOf(line);
-    if (entry && entry->stamp == stamp) return entry->analysis;
+    if (entry && !visit(entry->stamp, entry->analysis)) return;
   }
-  return std::nullopt;
 }
 
 // The whole file is written anew beside the old one and renamed over it, so that a reader sees

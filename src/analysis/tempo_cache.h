@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -44,6 +45,9 @@ class TempoCache {
   // The analysis stored for that version of the track: its tempo (and sections) or why it has
   // none. A line of the last round holds the tempo the fit gave, before the level was counted.
   std::optional<Analysis> find(const TrackStamp& stamp) const;
+  // Every entry stored, in the file's order, until `visit` answers false.
+  void forEach(
+      const std::function<bool(const TrackStamp& stamp, const Analysis& analysis)>& visit) const;
   // Stores it, replacing what was stored for the track's path.
   void store(const TrackStamp& stamp, const Analysis& analysis) const;
 

@@ -35,6 +35,9 @@ class Transport {
   void Spulen_Click(ui::Control& sender);
   // OnClick of Skip_fw1/2 and Skip_bw1/2: next or previous song, paused at its start.
   void Skip(ui::Control& sender);
+  // The deck's cue point, its Tag and its caption; Skip and a track loaded from the library set
+  // it to 0.
+  void setCuePoint(const deck::Deck& deck, std::int32_t ms);
   // OnMouseMove of the position bars (track and fill): the time under the pointer as the hint.
   void Zeitmerken(ui::Control& sender, ui::ShiftState shift, int x, int y);
   // OnMouseDown of the position bars: with exactly the left button, seek to the time there.
@@ -45,7 +48,6 @@ class Transport {
   // The paused flag, the blinking and the indicator as a pause toggle leaves them.
   void pauseDeck(const deck::Deck& deck);
   void pause(const deck::Deck& deck);
-  void setCuePoint(const deck::Deck& deck, std::int32_t ms);
   std::int32_t timeAt(int x, std::int32_t lengthS) const;
   bool anyPaused() const;
 

@@ -235,6 +235,7 @@ void Host::handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN: handleButtonDown(event.button); break;
     case SDL_MOUSEBUTTONUP: handleButtonUp(event.button); break;
     case SDL_MOUSEMOTION: handleMotion(event.motion); break;
+    case SDL_MOUSEWHEEL: handleWheel(event.wheel); break;
     case SDL_KEYDOWN: handleKeyDown(event.key); break;
     case SDL_KEYUP: modifiers_.keyUp(event.key.keysym.scancode); break;
     case SDL_TEXTINPUT: handleTextInput(event.text); break;
@@ -326,6 +327,17 @@ void Host::handleMotion(const SDL_MouseMotionEvent& event) {
             pointIn(*window, event.windowID, event.x, event.y));
 }
 
+// The wheel goes to the window under the pointer, at the pointer's last place there.
+void Host::handleWheel(const SDL_MouseWheelEvent& event) {
+  FormWindow* window = windowWithId(event.windowID);
+  if (!window || event.y == 0) return;
+  int x = 0;
+  int y = 0;
+  SDL_GetMouseState(&x, &y);
+  const int notches = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y;
+  app_->mouseWheel(window->form(), pointIn(*window, event.windowID, x, y), notches);
+}
+
 void Host::handleKeyDown(const SDL_KeyboardEvent& event) {
   const SDL_Scancode scancode = event.keysym.scancode;
   modifiers_.keyDown(scancode);
@@ -336,6 +348,7 @@ void Host::handleKeyDown(const SDL_KeyboardEvent& event) {
   // NumLock as SDL holds it with the event, which follows the system's lamp.
   const bool numLock = (event.keysym.mod & KMOD_NUM) != 0;
   const std::uint16_t key = virtualKey(scancode, event.keysym.sym, numLock);
+  if (key != 0 && shortcut_ && shortcut_(key, shift)) return;
   if (key != 0) keyDown(*window, key, shift);
   if (key == VirtualKeyF4 && shift == ui::ShiftState(ui::Shift::Alt)) {
     app_->closeRequested(window->form());

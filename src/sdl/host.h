@@ -44,6 +44,12 @@ class Host final : public ui::Host {
   // after them, for the players' answers to what they sent.
   void run(ui::Application& app, const std::function<void()>& onWake);
 
+  // A key the program takes before any form: `shortcut` answers true for a key (a Windows
+  // virtual-key code with the modifiers held) it took, which then goes no further.
+  void setShortcut(std::function<bool(std::uint16_t key, ui::ShiftState shift)> shortcut) {
+    shortcut_ = std::move(shortcut);
+  }
+
   // How many screen pixels wide and high each pixel of a form is.
   int scale() const { return scale_; }
   // The form's window on the screen with its border, or an empty rectangle while it has none.
@@ -70,6 +76,7 @@ class Host final : public ui::Host {
   void handleButtonDown(const SDL_MouseButtonEvent& event);
   void handleButtonUp(const SDL_MouseButtonEvent& event);
   void handleMotion(const SDL_MouseMotionEvent& event);
+  void handleWheel(const SDL_MouseWheelEvent& event);
   void handleKeyDown(const SDL_KeyboardEvent& event);
   void handleTextInput(const SDL_TextInputEvent& event);
   void presentAll();
@@ -99,6 +106,7 @@ class Host final : public ui::Host {
   InputLog inputLog_;
   int scale_ = 1;
   ui::Application* app_ = nullptr;
+  std::function<bool(std::uint16_t, ui::ShiftState)> shortcut_;
   std::function<void()> onWake_;  // what run() was given, run on in the error report's loop
   std::vector<std::unique_ptr<FormWindow>> windows_;
   TooltipWindow tooltip_;

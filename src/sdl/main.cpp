@@ -3,24 +3,34 @@
 #include <SDL2/SDL_events.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "analysis/analysis_child.h"
 #include "analysis/tempo_finder.h"
 #include "app/console.h"
+#include "base/text_encoding.h"
 #include "freetype/font_engine.h"
+#include "library/song_file.h"
 #include "linux_midi/controller_ports.h"
 #include "mixer/levels.h"
+#include "mpris/requests.h"
 #include "mpris/studio.h"
+#include "music_library/deck_loading.h"
+#include "music_library/library_window.h"
+#include "music_library/music_folders.h"
+#include "music_library/tempo_analysis.h"
 #include "posix/file_system.h"
 #include "posix/local_clock.h"
 #include "posix/locale.h"
 #include "posix/shell.h"
 #include "sdl/clock.h"
+#include "sdl/console_decks.h"
 #include "sdl/host.h"
 #include "sim/studio.h"
 #include "studio/studio_window.h"
@@ -60,6 +70,49 @@ std::function<void()> hostWake() {
     SDL_PushEvent(&event);
   };
 }
+
+// The library window, made at its first opening: by --library at the start, or Ctrl+Shift+L,
+// which no key of the console takes, from any window. Its scan wakes the host's loop.
+class Library {
+ public:
+  Library(const sim::StudioOptions& options, app::TForm1& console, sdl::ConsoleDecks::PutOn putOn,
+          char decimalSeparator)
+      : folders_(options.musicFolders),
+        tempos_{library::SongFileName,
+                analysis::TempoCache::DefaultFile(),
+                {options.lowestBpm, options.highestBpm}},
+        decimalSeparator_(decimalSeparator),
+        decks_(console, std::move(putOn)) {
+    if (folders_.empty()) folders_.push_back(music_library::DefaultMusicFolder());
+  }
+
+  void open(ui::Application& app) {
+    if (!window_) {
+      const Uint32 wakeType = SDL_RegisterEvents(1);
+      window_ = std::make_unique<music_library::LibraryWindow>(
+          app, decks_, music_library::DataFolder() + "/library.sqlite", folders_, tempos_,
+          decimalSeparator_, music_library::AnalysisProgram(),
+          [wakeType] {
+            SDL_Event event{};
+            event.type = wakeType;
+            SDL_PushEvent(&event);
+          },
+          [](const std::string& line) { std::cerr << "corvane: library: " + line + "\n"; });
+    }
+    window_->show();
+  }
+  // Takes on the scan's tracks; the host's loop calls it as it wakes.
+  void wake() {
+    if (window_) window_->takeScan();
+  }
+
+ private:
+  std::vector<std::string> folders_;
+  music_library::TempoSources tempos_;
+  char decimalSeparator_ = '.';
+  sdl::ConsoleDecks decks_;
+  std::unique_ptr<music_library::LibraryWindow> window_;
+};
 
 // The host and the console's links that do not depend on the studio.
 struct Desk {
@@ -107,17 +160,43 @@ void showBeside(sdl::Host& host, ui::Form& console, studio::StudioWindow& window
 // Starts the console with the studio window beside it and runs until Form1 closes; `onWake`
 // runs the studio on each time the host's loop wakes.
 // The controllers' messages are taken at every wake as well.
-void run(Desk& desk, app::Console& console, studio::StudioWindow& studioWindow, bool midiLearn,
+void run(Desk& desk, app::Console& console, studio::StudioWindow& studioWindow,
+         const sim::StudioOptions& options, const sdl::ConsoleDecks::PutOn& putOn,
          const std::function<void()>& onWake) {
   if (!desk.locale.note().empty()) std::cerr << "corvane: " << desk.locale.note() << "\n";
   console.useMidi(&desk.midi, midiMappingFile());
   console.start();
-  if (midiLearn) console.form1().setMidiLearning(true);
+  if (options.midiLearn) console.form1().setMidiLearning(true);
   showBeside(desk.host, console.form1(), studioWindow);
+  Library library(options, console.form1(), putOn, desk.locale.decimalSeparator());
+  desk.host.setShortcut([&](std::uint16_t key, ui::ShiftState shift) {
+    if (key != 'L' || shift != (ui::Shift::Ctrl | ui::Shift::Shift)) return false;
+    library.open(desk.app);
+    return true;
+  });
+  if (options.library) library.open(desk.app);
   desk.host.run(desk.app, [&] {
     onWake();
     console.midiArrived();
+    library.wake();
   });
+}
+
+// A simulated player takes a track as a playlist of that one song, named as an mpv player names
+// it, stopped at its start; traced as {"player":2,"load":"Artist – Title"} (UTF-8).
+sdl::ConsoleDecks::PutOn simulatedPutOn(sim::Studio& simulated) {
+  return [&simulated](platform::WindowHandle window, const music_library::Track& track,
+                      const std::function<void(bool)>& done) {
+    for (int n = 1; n <= simulated.playerCount(); ++n) {
+      if (simulated.playerWindow(n) != window) continue;
+      const int seconds = std::clamp((track.tags.lengthMs + 500) / 1000, 1, sim::MaxSongSeconds);
+      const std::string song = mpris::songTitle(track.tags.artist, track.tags.title);
+      simulated.player(n).loadPlaylist({sim::Song{base::windows1252FromUtf8(song), seconds}});
+      simulated.trace().write({{"player", n}, {"load", song}});
+      return done(true);
+    }
+    done(false);
+  };
 }
 
 void runSimulated(const sim::StudioOptions& options, const std::string& programName) {
@@ -132,7 +211,7 @@ void runSimulated(const sim::StudioOptions& options, const std::string& programN
   studio::StudioWindow studioWindow(desk.app, view, playerRows, options.cardPresent);
   // The studio runs on real time: players play on while the console waits for events.
   long long studioMs = desk.clock.nowMs();
-  run(desk, console, studioWindow, options.midiLearn, [&] {
+  run(desk, console, studioWindow, options, simulatedPutOn(simulated), [&] {
     const long long now = desk.clock.nowMs();
     simulated.advance(now - studioMs);
     studioMs = now;
@@ -182,7 +261,11 @@ void runOnBusPlayers(const sim::StudioOptions& options, const std::string& progr
   bus.setStartMonitor(
       mixer::monitorLevel(mixer::TrackBottom - console.form1().Monitor_Volume_Regler.top()));
   studio::StudioWindow studioWindow(desk.app, bus, BusPlayerRows, true);
-  run(desk, console, studioWindow, options.midiLearn, [&] { bus.wake(); });
+  const auto putOn = [&bus](platform::WindowHandle window, const music_library::Track& track,
+                            const std::function<void(bool)>& done) {
+    bus.loadTrack(window, music_library::FileUrl(track.path), done);
+  };
+  run(desk, console, studioWindow, options, putOn, [&] { bus.wake(); });
 }
 
 }  // namespace

@@ -188,6 +188,11 @@ StudioOptions parseStudioOptions(platform::FileSystem& files,
       options.mpris = true;
     } else if (option == "--midi-learn") {
       options.midiLearn = true;
+    } else if (option == "--library") {
+      options.library = true;
+    } else if (option == "--music") {
+      options.musicFolders.push_back(reader.valueOf(option));
+      if (options.musicFolders.back().empty()) throw OptionError("--music needs a folder");
     } else if (option == "--tempo-range") {
       parseTempoRange(reader.valueOf(option), options);
     } else if (option == "--mix") {
@@ -247,6 +252,10 @@ std::string studioUsage(const std::string& programName) {
          "  --trace FILE           write the trace of the players' and the card's calls to FILE\n"
          "                         (with --mpris too)\n"
          "  --trace-queries        trace the players' queries too\n"
+         "  --library              open the library window with the console (Ctrl+Shift+L\n"
+         "                         opens it later): the music folders' tracks\n"
+         "  --music DIR            a folder of the library (repeatable; default: the user's music\n"
+         "                         folder)\n"
          "  --midi-learn           start in MIDI learn mode: the next part moved on a controller\n"
          "                         is bound to the next control pressed (Ctrl+L ends it)\n"
          "  --scale N              show every window N times larger, pixel for pixel: 1, 2 or 3\n"

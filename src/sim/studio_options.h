@@ -48,7 +48,10 @@ struct StudioOptions {
   std::string masterOutput;   // a sound server output; empty: the server's default
   std::string monitorOutput;  // an output, "split", or empty: no monitor paths
   bool midiLearn = false;     // the console starts in MIDI learn mode
-  int scale = 0;              // every window shown 1, 2 or 3 times larger; 0: after the screen
+  bool library = false;       // the library window opens with the console
+  // The library's folders; empty: the user's music folder.
+  std::vector<std::string> musicFolders;
+  int scale = 0;  // every window shown 1, 2 or 3 times larger; 0: after the screen
   bool help = false;
 
   bool operator==(const StudioOptions&) const = default;

@@ -50,6 +50,9 @@ class Application {
   void mouseUp(Form& form, MouseButton button, ShiftState shift, Point at,
                std::optional<std::int64_t> timeMs = std::nullopt);
   void mouseLeave(Form& form);
+  // The wheel turned over `at`: notches away from the user positive. It goes to the control
+  // under the pointer.
+  void mouseWheel(Form& form, Point at, int notches);
   // A key went down: a Windows virtual-key code with the modifier keys held.
   void keyDown(Form& form, std::uint16_t key, ShiftState shift);
   // A typed character (Windows-1252), Backspace 8, Enter 13, Ctrl+A 1, Ctrl+C 3, Ctrl+V 22,

@@ -153,6 +153,8 @@ class Control {
   // while the control has the focus.
   virtual void keyHandled(std::uint16_t /*key*/, ShiftState /*shift*/) {}
   virtual void characterHandled(char /*key*/) {}
+  // The wheel turned over the control: notches away from the user positive.
+  virtual void wheelTurned(int /*notches*/) {}
 
   std::string name_;
   Container* parent_ = nullptr;

@@ -102,6 +102,9 @@ class EditBox final : public Control {
   std::string selectedText() const;
   void paint(Canvas& canvas) override;
 
+  // The user typed, deleted, cut or pasted (after the text changed).
+  NotifyEvent OnChange;
+
  protected:
   void contentChanged() override;
 

@@ -102,6 +102,11 @@ void Application::mouseLeave(Form& form) {
   d.hintArmed = false;
 }
 
+void Application::mouseWheel(Form& form, Point at, int notches) {
+  if (busy()) return;
+  guarded([&] { form.controlAt(at).wheelTurned(notches); });
+}
+
 void Application::keyDown(Form& form, std::uint16_t key, ShiftState shift) {
   if (busy()) return;
   inputAt(std::nullopt);

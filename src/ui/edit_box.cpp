@@ -65,6 +65,7 @@ void EditBox::replaceSelection(const std::string& text) {
   setCaption(edited);
   const int at = static_cast<int>(from + text.size());
   select(at, at);
+  if (OnChange) OnChange(*this);
 }
 
 void EditBox::keyHandled(std::uint16_t key, ShiftState shift) {

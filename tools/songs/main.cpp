@@ -20,12 +20,11 @@
 #include "analysis/analysis_child.h"
 #include "analysis/cached_analysis.h"
 #include "analysis/tempo_fit.h"
-#include "analysis/track_tags.h"
 #include "base/errors.h"
 #include "library/checked_file.h"
 #include "library/song_file.h"
-#include "library/title_key.h"
-#include "mpris/requests.h"
+#include "music_library/song_key.h"
+#include "music_library/track_tags.h"
 #include "platform/file_system.h"
 #include "posix/file_system.h"
 #include "songs/song_arguments.h"
@@ -63,9 +62,7 @@ void addSong(platform::FileSystem& files, const std::string& name,
 // under it unless a record is there already, which wins as it does in the console.
 std::string storeTempo(platform::FileSystem& files, const std::string& name,
                        const std::string& track, float bpm) {
-  const analysis::TrackSong song = analysis::SongOf(track);
-  const std::string key =
-      library::TitleKey(mpris::windowTitle(1, mpris::songTitle(song.artist, song.title)));
+  const std::string key = music_library::SongKey(music_library::ReadTags(track));
   library::SongFile songFile = songFileOf(files, name);
   const auto held = songFile.OpenOrCreate();
   library::SongRecord record = songFile.FindSong(key);

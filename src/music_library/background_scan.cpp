@@ -1,0 +1,81 @@
+// The library's scan thread.
+#include "music_library/background_scan.h"
+
+#include <malloc.h>
+
+#include <filesystem>
+#include <utility>
+
+#include "base/errors.h"
+#include "music_library/folder_scan.h"
+#include "music_library/library_index.h"
+#include "music_library/private_folder.h"
+#include "music_library/rescan.h"
+#include "posix/file_system.h"
+
+namespace music_library {
+
+BackgroundScan::BackgroundScan(std::string indexFile, std::vector<std::string> folders,
+                               TempoSources tempos, std::function<void()> wake, Say say)
+    : indexFile_(std::move(indexFile)),
+      folders_(std::move(folders)),
+      tempoSources_(std::move(tempos)),
+      wake_(std::move(wake)),
+      say_(std::move(say)),
+      thread_([this] { run(); }) {}
+
+BackgroundScan::~BackgroundScan() {
+  stop_ = true;
+  thread_.join();
+}
+
+std::optional<std::vector<TableRow>> BackgroundScan::Take() {
+  const std::lock_guard held(handoverLock_);
+  return std::exchange(handedOver_, std::nullopt);
+}
+
+std::optional<std::unordered_map<std::string, float>> BackgroundScan::TakeTempos() {
+  const std::lock_guard held(handoverLock_);
+  return std::exchange(tempos_, std::nullopt);
+}
+
+void BackgroundScan::handOver(std::vector<TableRow> rows,
+                              std::optional<std::unordered_map<std::string, float>> tempos) {
+  {
+    const std::lock_guard held(handoverLock_);
+    handedOver_ = std::move(rows);
+    if (tempos) tempos_ = std::move(tempos);
+  }
+  wake_();
+}
+
+void BackgroundScan::run() {
+  try {
+    MakePrivateFolder(std::filesystem::path(indexFile_).parent_path().string());
+    LibraryIndex index(indexFile_, say_);
+    std::vector<Track> indexed = index.Tracks();
+    handOver(TableRows(indexed), std::nullopt);
+    Rescanned rescanned = Rescan(indexed, ScanFolders(folders_, say_, stop_), stop_);
+    indexed = {};
+    if (!stop_) {
+      index.Update(rescanned.read, rescanned.gone);
+      rescanned.read = {};
+      posix::FileSystem files;
+      std::vector<const Track*> tracks;
+      for (const Track& track : rescanned.tracks) tracks.push_back(&track);
+      std::unordered_map<std::string, float> tempos =
+          TrackTempos(tracks, files, tempoSources_, say_);
+      tracks = {};
+      handOver(TableRows(std::move(rescanned.tracks)), std::move(tempos));
+    }
+  } catch (const base::IoError& error) {
+    say_(error.what());
+  }
+  // The walk's and the rescan's copies of every track are gone: their memory goes back to the
+  // system rather than staying with the scan's heap, which nothing uses any more.
+  ::malloc_trim(0);
+  finished_ = true;
+  wake_();
+}
+
+}  // namespace music_library

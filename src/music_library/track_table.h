@@ -1,0 +1,78 @@
+// The library's tracks as the window lists them: those the search finds, in the order of the
+// column sorted by.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "music_library/track.h"
+
+namespace music_library {
+
+enum class Column { Artist, Title, Album, Length, Tempo };
+
+// A track as the table keeps it, folded for the search.
+struct TableRow {
+  Track track;
+  std::string folded;  // artist, title, album and file name, folded, each ended by '\n'
+  std::uint32_t titleAt = 0;
+  std::uint32_t albumAt = 0;
+  std::uint32_t nameAt = 0;
+  float bpm = 0;
+};
+
+// The tracks made ready for the table, in path order, on any thread: folding 100,000 tracks
+// takes the time of several frames, which the window's thread is spared.
+std::vector<TableRow> TableRows(std::vector<Track> tracks);
+
+class TrackTable {
+ public:
+  // Takes a new set of tracks, keeping the search, the order and the tempos of tracks whose
+  // path stays.
+  void SetTracks(std::vector<TableRow> rows);
+  // The search as the DJ has typed it: every word must be part of the artist, the title, the
+  // album or the file's name, case and Latin accents ignored.
+  void Search(std::string_view text);
+  // Sorts by the column; the column sorted by already is sorted the other way. Equal values
+  // keep the order of their paths; blanks (no tempo) come last either way.
+  void SortBy(Column column);
+  // Tempos in BPM by path, as the tempo column shows them; a track not named keeps its own.
+  void SetTempos(const std::unordered_map<std::string, float>& tempos);
+
+  std::size_t size() const { return shown_.size(); }
+  std::size_t total() const { return rows_.size(); }
+  const Track& track(std::size_t row) const { return rows_[shown_[row]].track; }
+  // The tempo in BPM of the row's track, 0 while it has none.
+  float tempo(std::size_t row) const { return rows_[shown_[row]].bpm; }
+  Column sortColumn() const { return column_; }
+  // The tracks without a tempo, found or not.
+  std::size_t countWithoutTempo() const;
+  // At most `count` paths of tracks without a tempo, from the track `from` on in path order,
+  // `from` moved past them.
+  std::vector<std::string> pathsWithoutTempo(std::size_t& from, std::size_t count) const;
+  // The row showing the track of that path; -1 when none does.
+  int rowOf(const std::string& path) const;
+  bool descending() const { return descending_; }
+
+ private:
+  using Row = TableRow;
+  std::string_view field(const Row& row, Column column) const;
+  bool before(std::uint32_t a, std::uint32_t b) const;
+  void sort();
+  void filter(const std::vector<std::uint32_t>& from);
+
+  std::vector<Row> rows_;              // in path order
+  std::vector<std::uint32_t> sorted_;  // every row, in the order sorted by
+  std::vector<std::uint32_t> shown_;   // the rows found, in that order
+  std::vector<std::string> words_;
+  std::string searched_;  // the search's folded text, to narrow from as the DJ types on
+  Column column_ = Column::Artist;
+  bool descending_ = false;
+};
+
+}  // namespace music_library
