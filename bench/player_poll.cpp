@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "library/song_record.h"
 #include "playing_console.h"
+#include "record/song_record.h"
 #include "sim/player.h"
 #include "sim/playlist.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "library/song_record.h"
+#include "record/song_record.h"
 
 namespace bench {
 

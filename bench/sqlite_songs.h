@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "library/song_record.h"
+#include "record/song_record.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -5,8 +5,8 @@
 #include <concepts>
 #include <cstdint>
 
-#include "library/forward.h"
 #include "platform/window_system.h"
+#include "record/forward.h"
 #include "ui/forward.h"
 
 namespace deck {

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "library/song_record.h"
 #include "platform/driver_system.h"
 #include "platform/window_system.h"
+#include "record/song_record.h"
 #include "ui/forward.h"
 
 namespace deck {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "library/song_record.h"
 #include "platform/file_system.h"
+#include "record/song_record.h"
 
 namespace library {
 

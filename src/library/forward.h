@@ -1,9 +1,8 @@
-// Declarations of the song file and its record for headers that only name them.
+// The declaration of the song file for headers that only name it.
 #pragma once
 
 namespace library {
 
 class SongFile;
-struct SongRecord;
 
 }  // namespace library

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "library/song_record.h"
 #include "platform/forward.h"
+#include "record/song_record.h"
 
 namespace library {
 

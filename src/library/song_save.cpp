@@ -9,9 +9,9 @@
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "library/song_file.h"
-#include "library/song_record.h"
 #include "platform/file_system.h"
 #include "player/player_link.h"
+#include "record/song_record.h"
 #include "ui/controls.h"
 
 namespace library {

@@ -14,7 +14,7 @@
 
 #include "deck/palette.h"
 #include "driver/driver_link.h"
-#include "library/song_record.h"
+#include "record/song_record.h"
 #include "support/console/console_fixture.h"
 
 namespace console_test {

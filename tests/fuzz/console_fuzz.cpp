@@ -27,7 +27,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
-#include "library/song_record.h"
+#include "record/song_record.h"
 #include "sim/playlist.h"
 #include "support/console/console_events.h"
 #include "support/console/console_fixture.h"

@@ -46,6 +46,34 @@ std::string folderOf(const std::string& name) {
   return slash == std::string::npos ? std::string() : name.substr(0, slash);
 }
 
+// The layer of its own that the file at `path` has ("library/song_save" for
+// "library/song_save.h"); empty for a file of its folder's layer.
+std::string fileLayerOf(const LayerRules& rules, const std::string& path) {
+  const std::string stem = path.substr(0, path.rfind('.'));
+  return stem.find('/') != std::string::npos && rules.contains(stem) ? stem : std::string();
+}
+
+bool lists(const std::vector<std::string>& allowed, const std::string& name) {
+  return std::find(allowed.begin(), allowed.end(), name) != allowed.end();
+}
+
+// Depth first from `layer`: true when it leads back into `path`, which then holds the cycle.
+bool leadsBack(const LayerRules& rules, const std::string& layer, std::vector<std::string>& path,
+               std::set<std::string>& finished) {
+  if (const auto onPath = std::find(path.begin(), path.end(), layer); onPath != path.end()) {
+    path.erase(path.begin(), onPath);
+    return true;
+  }
+  if (finished.contains(layer)) return false;
+  path.push_back(layer);
+  if (const auto rule = rules.find(layer); rule != rules.end())
+    for (const std::string& included : rule->second)
+      if (included != layer && leadsBack(rules, included, path, finished)) return true;
+  path.pop_back();
+  finished.insert(layer);
+  return false;
+}
+
 }  // namespace
 
 LayerRules parseRules(const std::string& text) {
@@ -74,7 +102,7 @@ const std::vector<std::string>* ruleFor(const LayerRules& rules, const std::stri
   return best;
 }
 
-std::vector<std::string> forbiddenIncludes(const std::string& text,
+std::vector<std::string> forbiddenIncludes(const std::string& text, const LayerRules& rules,
                                            const std::vector<std::string>& allowed) {
   std::vector<std::string> forbidden;
   std::istringstream in(text);
@@ -91,21 +119,35 @@ std::vector<std::string> forbiddenIncludes(const std::string& text,
     }
     const std::string folder = folderOf(include->name);
     if (folder.empty()) continue;  // a file beside the includer
-    if (std::find(allowed.begin(), allowed.end(), folder) == allowed.end())
-      forbidden.push_back(line);
+    const std::string fileLayer = fileLayerOf(rules, include->name);
+    const bool allowedHere = fileLayer.empty()
+                                 ? lists(allowed, folder)
+                                 : &rules.at(fileLayer) == &allowed || lists(allowed, fileLayer);
+    if (!allowedHere) forbidden.push_back(line);
   }
   return forbidden;
 }
 
-std::set<std::string> includedFolders(const std::string& text) {
-  std::set<std::string> folders;
+std::vector<std::string> layerCycle(const LayerRules& rules) {
+  std::set<std::string> finished;
+  for (const auto& [layer, allowed] : rules) {
+    std::vector<std::string> path;
+    if (leadsBack(rules, layer, path, finished)) return path;
+  }
+  return {};
+}
+
+std::set<std::string> includedLayers(const std::string& text, const LayerRules& rules) {
+  std::set<std::string> layers;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     const std::optional<Include> include = includeOf(line);
-    if (include && !include->angled && !folderOf(include->name).empty())
-      folders.insert(folderOf(include->name));
+    if (!include || include->angled || folderOf(include->name).empty()) continue;
+    layers.insert(folderOf(include->name));
+    if (const std::string fileLayer = fileLayerOf(rules, include->name); !fileLayer.empty())
+      layers.insert(fileLayer);
   }
-  return folders;
+  return layers;
 }
 
 }  // namespace layers_test

@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "layer_rules.h"
 
@@ -39,7 +41,8 @@ TEST_P(MixerIncludes, AreCheckedAgainstTheMixersRule) {
   const LayerRules rules = projectRules();
   const std::vector<std::string>* rule = layers_test::ruleFor(rules, "mixer/mixer.cpp");
   ASSERT_NE(rule, nullptr);
-  EXPECT_EQ(forbiddenIncludes(GetParam().line, *rule).size(), GetParam().forbidden ? 1u : 0u);
+  EXPECT_EQ(forbiddenIncludes(GetParam().line, rules, *rule).size(),
+            GetParam().forbidden ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,6 +72,56 @@ TEST(LayerRules, TheLongestNameDecidesAndHostsHaveNone) {
   EXPECT_EQ(layers_test::ruleFor(rules, "sim/card.cpp"), nullptr);
 }
 
+// A file with a layer of its own is seen only by the rules that list it: the status poll may
+// read the song file, not SAVE, which reads the player.
+TEST(LayerRules, AFileWithALayerOfItsOwnIsIncludedOnlyWhereListed) {
+  const LayerRules rules = projectRules();
+  const std::string save = "#include \"library/song_save.h\"";
+  EXPECT_EQ(forbiddenIncludes(save, rules, rules.at("player")).size(), 1u);
+  EXPECT_EQ(forbiddenIncludes("#include \"library/song_file.h\"", rules, rules.at("player")).size(),
+            0u);
+  EXPECT_EQ(forbiddenIncludes(save, rules, rules.at("library/song_save")).size(), 0u);
+  EXPECT_EQ(forbiddenIncludes(save, rules, rules.at("app")).size(), 0u);
+}
+
+struct CycleCase {
+  const char* name;
+  const char* rules;
+  std::vector<std::string> cycle;
+};
+
+class LayerCycles : public testing::TestWithParam<CycleCase> {};
+
+TEST_P(LayerCycles, AreFoundThroughEveryRule) {
+  EXPECT_EQ(layers_test::layerCycle(layers_test::parseRules(GetParam().rules)), GetParam().cycle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LayerCycles,
+    testing::Values(
+        CycleCase{"OneWay", "base: base\nui: ui base\ndeck: deck ui base\n", {}},
+        CycleCase{"AFileAboveItsFolder",
+                  "deck: deck library\nlibrary: library\nlibrary/song_save: library deck\n",
+                  {}},
+        CycleCase{"TwoFolders", "deck: deck library\nlibrary: library deck\n", {"deck", "library"}},
+        CycleCase{
+            "ThroughAFile",
+            "deck: deck library/song_save\nlibrary: library\nlibrary/song_save: library deck\n",
+            {"deck", "library/song_save"}},
+        CycleCase{"ThreeFolders",
+                  "base: base\napp: app midi\nmidi: midi tempo base\ntempo: tempo app\n",
+                  {"app", "midi", "tempo"}}),
+    [](const testing::TestParamInfo<CycleCase>& row) { return std::string(row.param.name); });
+
+// The layers run one way: no layer reaches back to itself through the layers its rule lists.
+TEST(Layers, NoTwoLayersIncludeEachOther) {
+  const std::vector<std::string> cycle = layers_test::layerCycle(projectRules());
+  std::string run;
+  for (const std::string& layer : cycle) run += layer + " -> ";
+  EXPECT_TRUE(cycle.empty()) << "the layers include one another: " << run
+                             << (cycle.empty() ? "" : cycle.front());
+}
+
 // Each portable file of the source tree by the layer whose rule it falls under.
 std::map<const std::vector<std::string>*, std::vector<std::filesystem::path>> portableFiles(
     const LayerRules& rules) {
@@ -90,7 +143,7 @@ TEST(Layers, EveryPortableFileIncludesOnlyWhatItsLayerMay) {
   ASSERT_FALSE(files.empty()) << "no portable file found under " << Sources;
   for (const auto& [rule, paths] : files)
     for (const std::filesystem::path& path : paths)
-      for (const std::string& line : forbiddenIncludes(readFile(path), *rule))
+      for (const std::string& line : forbiddenIncludes(readFile(path), rules, *rule))
         ADD_FAILURE() << path.lexically_relative(Sources).generic_string() << ": " << line;
 }
 
@@ -103,7 +156,7 @@ TEST(Layers, EveryFolderARuleListsIsIncludedByItsLayer) {
     std::set<std::string> included;
     if (const auto found = files.find(&allowed); found != files.end())
       for (const std::filesystem::path& path : found->second)
-        included.merge(layers_test::includedFolders(readFile(path)));
+        included.merge(layers_test::includedLayers(readFile(path), rules));
     for (std::size_t i = 1; i < allowed.size(); ++i)
       EXPECT_TRUE(included.contains(allowed[i]))
           << "the rule of " << layer << " lists " << allowed[i]

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "library/memory_file_system.h"
-#include "library/song_record.h"
+#include "record/song_record.h"
 
 namespace library_test {
 

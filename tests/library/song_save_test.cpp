@@ -14,9 +14,9 @@
 
 #include "deck/palette.h"
 #include "library/song_file.h"
-#include "library/song_record.h"
 #include "platform/file_system.h"
 #include "posix/file_system.h"
+#include "record/song_record.h"
 #include "support/console/console_fixture.h"
 
 namespace console_test {

@@ -9,8 +9,8 @@
 
 #include "base/numbers.h"
 #include "deck/palette.h"
-#include "library/song_record.h"
 #include "player/format_time.h"
+#include "record/song_record.h"
 #include "support/console/console_fixture.h"
 
 namespace console_test {

@@ -11,9 +11,9 @@
 
 #include "deck/palette.h"
 #include "fake_desktop.h"
-#include "library/song_record.h"
 #include "player/format_time.h"
 #include "player/player_link.h"
+#include "record/song_record.h"
 #include "support/console/console_fixture.h"
 #include "support/console/console_invariants.h"
 

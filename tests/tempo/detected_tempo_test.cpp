@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "deck/palette.h"
-#include "library/song_record.h"
 #include "platform/track_tempo.h"
+#include "record/song_record.h"
 #include "tempo_console.h"
 
 namespace tempo_test {

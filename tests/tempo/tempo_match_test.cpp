@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "deck/deck_state.h"
-#include "library/song_record.h"
+#include "record/song_record.h"
 #include "support/case_name.h"
 #include "tempo/pitch_mapping.h"
 #include "tempo_console.h"

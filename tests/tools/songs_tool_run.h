@@ -19,7 +19,7 @@
 #include <system_error>
 #include <vector>
 
-#include "library/song_record.h"
+#include "record/song_record.h"
 
 namespace songs_test {
 

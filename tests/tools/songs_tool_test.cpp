@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "library/song_record.h"
+#include "record/song_record.h"
 #include "tools/songs_tool_run.h"
 
 namespace songs_test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "library/song_record.h"
+#include "record/song_record.h"
 #include "tempo/bpm_values.h"
 
 namespace songs {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "library/song_record.h"
+#include "record/song_record.h"
 #include "support/console/console_events.h"
 #include "support/toolkit/headless_fonts.h"
 #include "ui/form.h"

@@ -13,9 +13,9 @@
 #include "app/main_window.h"
 #include "base/numbers.h"
 #include "deck/palette.h"
-#include "library/song_record.h"
 #include "mixer/levels.h"
 #include "player/format_time.h"
+#include "record/song_record.h"
 #include "sim/studio.h"
 #include "support/console/console_fixture.h"
 

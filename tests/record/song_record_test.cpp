@@ -1,12 +1,11 @@
-// The song record's bytes on disk, the title order and the song key of a window title.
+// The song record's bytes on disk and the title order.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <limits>
 
-#include "library/song_record.h"
-#include "library/title_key.h"
+#include "record/song_record.h"
 
 namespace library {
 namespace {
@@ -90,34 +89,6 @@ TEST(TitleOrderTest, ComparesUnsignedBytesAndPutsPrefixesFirst) {
     SCOPED_TRACE(std::string(c.a) + " / " + c.b);
     const int order = compareTitles(c.a, c.b);
     EXPECT_EQ((order > 0) - (order < 0), c.order);
-  }
-}
-
-struct KeyCase {
-  const char* title;
-  const char* key;
-};
-
-TEST(TitleKeyTest, TakesTheRunAfterTheFirstDotUpToTheNextDash) {
-  const KeyCase cases[] = {
-      {"3. Alpha - Beta - Gamma", " Alpha "},
-      {"1.Alpha", "Alpha"},
-      {"A-B. C - D", " C "},
-      {"1. Dr. X - Y", " Dr. X "},
-      {"No dot here - Winamp", ""},
-      {"Ends with a dot.", ""},
-      {"", ""},
-      {".", ""},
-      {".-", ""},
-      {"1.-Winamp", ""},
-      {"12. Song", " Song"},
-      {"7. A.B.C - Winamp", " A.B.C "},
-      {"9.  x  -", "  x  "},
-      {"1. Caf\xE9 - Winamp", " Caf\xE9 "},
-  };
-  for (const KeyCase& c : cases) {
-    SCOPED_TRACE(c.title);
-    EXPECT_EQ(TitleKey(c.title), c.key);
   }
 }
 

@@ -1,5 +1,5 @@
 // Encoding and decoding of song records, and the title order of the song file.
-#include "library/song_record.h"
+#include "record/song_record.h"
 
 #include <algorithm>
 #include <bit>
