@@ -21,6 +21,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/errors.h"
+#include "library/checked_file.h"
+#include "posix/checked_files.h"
+
 namespace analysis {
 namespace {
 
@@ -131,44 +135,6 @@ std::string lineOf(const Entry& entry) {
   return out.str();
 }
 
-enum class ReadKind { Read, Missing, TooLarge, Failed };
-
-struct CheckedRead {
-  ReadKind kind = ReadKind::Read;
-  std::string text;
-  std::string why;  // for Failed
-};
-
-// The whole file, opened as every file of the program is opened: without waiting (a FIFO in its
-// place has no writer), a regular file only (not a link to a device), at most `most` bytes.
-CheckedRead readChecked(const std::string& path, std::uint64_t most) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (descriptor < 0) {
-    if (errno == ENOENT) return {ReadKind::Missing, "", ""};
-    return {ReadKind::Failed, "", std::strerror(errno)};
-  }
-  CheckedRead read;
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0) {
-    read = {ReadKind::Failed, "", std::strerror(errno)};
-  } else if (!S_ISREG(status.st_mode)) {
-    read = {ReadKind::Failed, "", "not a regular file"};
-  } else if (static_cast<std::uint64_t>(status.st_size) > most) {
-    read.kind = ReadKind::TooLarge;
-  }
-  std::array<char, 1 << 16> bytes{};
-  while (read.kind == ReadKind::Read) {
-    const ssize_t got = ::read(descriptor, bytes.data(), bytes.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) read = {ReadKind::Failed, "", std::strerror(errno)};
-    if (got <= 0) break;
-    read.text.append(bytes.data(), static_cast<std::size_t>(got));
-    if (read.text.size() > most) read = {ReadKind::TooLarge, "", ""};
-  }
-  ::close(descriptor);
-  return read;
-}
-
 // The writers' lock on its own file, which the rename never replaces; held while this lives.
 class WriterLock {
  public:
@@ -237,25 +203,22 @@ void TempoCache::tell(const std::string& line) const {
   if (said_->lines.insert(line).second) errors_ << line << '\n' << std::flush;
 }
 
+// The whole file, read as every file of the program is read: without waiting (a FIFO in its place
+// has no writer), a regular file only (not a link to a device), at most 64 MiB.
 std::string TempoCache::text() const {
-  CheckedRead read = readChecked(file_, MostCacheBytes);
-  switch (read.kind) {
-    case ReadKind::Read: return std::move(read.text);
-    case ReadKind::Missing: return "";
-    case ReadKind::TooLarge: {
-      const std::string aside = file_ + ".too-large";
-      if (std::rename(file_.c_str(), aside.c_str()) == 0) {
-        tell("corvane: the tempo cache " + file_ + " is larger than 64 MiB: set aside as " + aside +
-             ", started anew");
-      } else {
-        tell("corvane: the tempo cache " + file_ +
-             " is larger than 64 MiB and cannot be set aside: " + std::strerror(errno));
-      }
-      return "";
+  try {
+    return posix::readWholeFile(file_, MostCacheBytes, "the tempo cache");
+  } catch (const library::FileTooLarge&) {
+    const std::string aside = file_ + ".too-large";
+    if (std::rename(file_.c_str(), aside.c_str()) == 0) {
+      tell("corvane: the tempo cache " + file_ + " is larger than 64 MiB: set aside as " + aside +
+           ", started anew");
+    } else {
+      tell("corvane: the tempo cache " + file_ +
+           " is larger than 64 MiB and cannot be set aside: " + std::strerror(errno));
     }
-    case ReadKind::Failed:
-      tell("corvane: the tempo cache " + file_ + " cannot be read: " + read.why);
-      return "";
+  } catch (const base::IoError& error) {
+    if (error.code() != ENOENT) tell("corvane: " + std::string(error.what()));
   }
   return "";
 }
@@ -297,13 +260,12 @@ void TempoCache::store(const TrackStamp& stamp, const Analysis& analysis) const 
     if (entry && entry->stamp.path != stamp.path) lines.push_back(line);
   }
   lines.push_back(lineOf({stamp, analysis}));
-  const std::string written = file_ + ".new." + std::to_string(::getpid());
-  std::ofstream out(written, std::ios::trunc);
-  for (const std::string& line : lines) out << line << '\n';
-  out.close();
-  if (!out || std::rename(written.c_str(), file_.c_str()) != 0) {
-    tell("corvane: the tempo cache " + file_ + " cannot be written: " + std::strerror(errno));
-    std::remove(written.c_str());
+  std::string written;
+  for (const std::string& line : lines) written += line + '\n';
+  try {
+    posix::replaceWholeFile(file_, written);
+  } catch (const base::IoError& failure) {
+    tell("corvane: the tempo cache " + file_ + " cannot be written: " + failure.what());
   }
 }
 

@@ -175,9 +175,9 @@ std::string readWholeFile(platform::FileSystem& files, const std::string& path,
   CheckedFile file = openUnchecked(files, &platform::FileSystem::openForReading, path);
   const platform::FileFacts facts = file.regularFacts(role);
   if (facts.size > maxBytes) {
-    throw base::IoError(0, "cannot use " + files.fullName(path) + " as " + std::string(role) +
-                               ": it holds " + std::to_string(facts.size) +
-                               " bytes, and it may hold at most " + std::to_string(maxBytes));
+    throw FileTooLarge(0, "cannot use " + files.fullName(path) + " as " + std::string(role) +
+                              ": it holds " + std::to_string(facts.size) +
+                              " bytes, and it may hold at most " + std::to_string(maxBytes));
   }
   std::string text(static_cast<std::size_t>(facts.size), '\0');
   file.read(text.data(), text.size());

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/errors.h"
 #include "platform/file_system.h"
 #include "record/song_record.h"
 
@@ -74,6 +75,13 @@ using Opening = platform::SystemError (platform::FileSystem::*)(const std::strin
 CheckedFile openChecked(platform::FileSystem& files, Opening open, const std::string& path);
 // As openChecked, without the check of the file's kind, which the caller makes.
 CheckedFile openUnchecked(platform::FileSystem& files, Opening open, const std::string& path);
+
+// A file larger than its reader allows: what readWholeFile raises then, so that a reader may set
+// such a file aside and start anew.
+class FileTooLarge : public base::IoError {
+ public:
+  using base::IoError::IoError;
+};
 
 // Every file the program reads whole (the MIDI mapping, a playlist, the tempo cache) is read
 // through this: opened once by its name, without waiting (a FIFO opens at once) and without

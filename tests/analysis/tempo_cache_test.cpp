@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -74,7 +75,8 @@ TEST(TempoCache, PassesOverACacheItCannotUseWithOneLine) {
   EXPECT_NE(errors.str().find("cannot be written"), std::string::npos) << errors.str();
   EXPECT_FALSE(cache.find({"/music/a.mp3", 1, 2}));
   EXPECT_EQ(lines(errors.str()), 2);
-  EXPECT_NE(errors.str().find("cannot be read"), std::string::npos) << errors.str();
+  EXPECT_NE(errors.str().find("cannot open " + folder / "plain/tempos"), std::string::npos)
+      << errors.str();
   // Said once for every track after it, and by every copy.
   const TempoCache copy = cache;
   copy.store({"/music/b.mp3", 1, 2}, tempo(120));
@@ -89,12 +91,16 @@ TEST(TempoCache, TakesNothingButARegularFileAndWaitsForNone) {
   ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
   std::filesystem::create_symlink("/dev/zero", folder / "zero");
   std::filesystem::create_directory(folder / "folder");
-  for (const char* name : {"fifo", "zero", "folder"}) {
+  const std::vector<std::array<std::string, 3>> places = {
+      {"fifo", folder / "fifo", "a FIFO (named pipe)"},
+      {"zero", "/dev/zero", "a device"},  // named as the link's target
+      {"folder", folder / "folder", "a folder"}};
+  for (const auto& [name, shown, kind] : places) {
     std::ostringstream errors;
     const TempoCache cache(folder / name, errors);
     EXPECT_FALSE(cache.find({"/music/a.mp3", 1, 2})) << name;
-    EXPECT_EQ(errors.str(),
-              "corvane: the tempo cache " + folder / name + " cannot be read: not a regular file\n")
+    EXPECT_EQ(errors.str(), "corvane: cannot use " + shown + ": it is " + kind +
+                                ", and only a regular file is read or written as the tempo cache\n")
         << name;
   }
   // A writer puts a file in the FIFO's place.

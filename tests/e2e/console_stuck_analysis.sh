@@ -42,6 +42,6 @@ e2e_wait_for_exit
 while read -r pid; do
   ! kill -0 "$pid" 2>/dev/null || e2e_fail "the analysis $pid outlived the console"
 done <"$E2E_WORK/hanging.txt"
-said=$(grep -c "the tempo cache .* cannot be read: not a regular file" "$E2E_WORK/stderr.txt" || true)
+said=$(grep -c "it is a FIFO (named pipe), and only a regular file is read or written as the tempo cache" "$E2E_WORK/stderr.txt" || true)
 ((said == 1)) || e2e_fail "the cache's fault was said $said times: $(cat "$E2E_WORK/stderr.txt")"
 echo "PASS"

@@ -45,7 +45,9 @@ TEST(TempoAnalysis, ChildrenAtTheLowestPriorityAnalyseEveryShare) {
   });
   EXPECT_EQ(analysis.total(), tracks.size());
   std::unordered_map<std::string, float> found;
-  for (int wait = 0; analysis.running() && wait < 1000; ++wait) {
+  // The children run at the lowest priority: on a busy machine they wait for every other
+  // process, so the bound is only there to end a run that hangs.
+  for (int wait = 0; analysis.running() && wait < 18000; ++wait) {
     found.merge(analysis.Poll());
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -96,7 +98,7 @@ TEST(TempoAnalysis, AnEndedAnalysisEndsTheAnalysesItsChildRuns) {
       given = true;
       return share;
     });
-    for (int wait = 0; analysisPid.empty() && wait < 1000; ++wait) {
+    for (int wait = 0; analysisPid.empty() && wait < 18000; ++wait) {
       std::ifstream(started) >> analysisPid;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -104,7 +106,7 @@ TEST(TempoAnalysis, AnEndedAnalysisEndsTheAnalysesItsChildRuns) {
     EXPECT_FALSE(ended(analysisPid));
   }
   bool gone = false;
-  for (int wait = 0; !gone && wait < 1000; ++wait) {
+  for (int wait = 0; !gone && wait < 18000; ++wait) {
     gone = ended(analysisPid);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

@@ -118,8 +118,9 @@ TEST_F(SongsAnalyse, PassesOverACacheThatIsNoFileWithOneLine) {
   const songs_test::Ran ran = run({"analyse", testSet("silence.wav"), testSet("sine.flac")});
   EXPECT_EQ(ran.exitCode, 1);
   EXPECT_EQ(lines(ran.out), 2) << ran.out;
-  EXPECT_EQ(ran.err, "corvane: the tempo cache " + folder / "cache/corvane/tempos" +
-                         " cannot be read: not a regular file\n");
+  EXPECT_EQ(ran.err, "corvane: cannot use " + folder / "cache/corvane/tempos" +
+                         ": it is a FIFO (named pipe), and only a regular file is read or written "
+                         "as the tempo cache\n");
 }
 
 // Each run's read, change and rename of the cache is whole, so no run loses another's entry.
