@@ -154,11 +154,17 @@ void TForm1::bindNudges() {
 }
 
 // The song save: a song stored locks its deck.
+void TForm1::saveSong(const deck::Deck& deck) {
+  ui::Panel& save = deck.saveButton;
+  songSave_.SaveClick(save, [&lock = tempo_.lock(), &save] { lock.LockSaved(save); });
+}
+
 void TForm1::bindSongSave() {
-  tempo::BpmLock& lock = tempo_.lock();
   for (ui::Panel* save : {&Save1, &Save2}) {
-    bind(*save, Click, [this, &lock](ui::Control& sender) {
-      songSave_.SaveClick(sender, [&lock, &sender] { lock.LockSaved(sender); });
+    bind(*save, Click, [this](ui::Control& sender) {
+      if (const deck::Deck* deck = deck::DeckOf(
+              decks_, sender, [](const deck::Deck& d) -> auto& { return d.saveButton; }))
+        saveSong(*deck);
     });
     bindFramed(*save);
   }
