@@ -18,6 +18,7 @@
 #include "tempo/tempo_match.h"
 #include "ui/application.h"
 #include "ui/controls.h"
+#include "ui/event_binding.h"
 
 namespace midi {
 namespace {
@@ -40,7 +41,7 @@ Controller::Controller(const ConsoleParts& parts, platform::MidiPorts* ports)
       saveSong_(parts.saveSong),
       ports_(ports),
       jogRest_(parts.app, "MIDI_Jog_Rest", JogRestMs, false) {
-  jogRest_.OnTimer = [this](ui::Timer&) { restJogs(); };
+  ui::bind(jogRest_, ui::Tick, [this](ui::Timer&) { restJogs(); });
 }
 
 std::vector<Problem> Controller::bind(const std::vector<Binding>& bindings) {
