@@ -6,6 +6,7 @@
 
 #include "deck/palette.h"
 #include "platform/desktop_services.h"
+#include "ui/event_binding.h"
 
 namespace about {
 namespace {
@@ -102,11 +103,11 @@ TInfo::TInfo(ui::Application& app, platform::Shell& shell)
 }
 
 void TInfo::bindEvents() {
-  OnShow = [this](ui::Control& sender) { FormShow(sender); };
-  Timer1.OnTimer = [this](ui::Timer& sender) { Timer1Timer(sender); };
-  Button1.OnClick = [this](ui::Control& sender) { Button1Click(sender); };
-  Homepage_Url.OnClick = [this](ui::Control& sender) { Homepage_UrlClick(sender); };
-  Email.OnClick = [this](ui::Control& sender) { Emailclick(sender); };
+  ui::bind(*this, ui::Show, ui::to(*this, &TInfo::FormShow));
+  ui::bind(Timer1, ui::Tick, ui::to(*this, &TInfo::Timer1Timer));
+  ui::bind(Button1, ui::Click, ui::to(*this, &TInfo::Button1Click));
+  ui::bind(Homepage_Url, ui::Click, ui::to(*this, &TInfo::Homepage_UrlClick));
+  ui::bind(Email, ui::Click, ui::to(*this, &TInfo::Emailclick));
 }
 
 void TInfo::FormShow(ui::Control&) {

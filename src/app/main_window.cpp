@@ -311,7 +311,8 @@ TForm1::TForm1(ui::Application& app, const Outside& outside)
                        .crossfade = Crossfade_Regler},
              .mixer = mixer_,
              .tempo = tempo_,
-             .transport = players_.transport()},
+             .transport = players_.transport(),
+             .saveSong = [this](const deck::Deck& deck) { saveSong(deck); }},
             nullptr),
       midiFile_(outside.files, ""),
       midiReport_(app, "midiReport", 1, false) {

@@ -221,6 +221,8 @@ class TForm1 final : public ui::Form {
   void bindPitchFaders();
   void bindNudges();
   void bindSongSave();
+  // SAVE of the deck's song, run by its button and by the controller.
+  void saveSong(const deck::Deck& deck);
   void bindPlayers();
   // A framed panel's move and press: Rahmen1 and Rahmen2.
   void bindFramed(ui::Panel& panel);

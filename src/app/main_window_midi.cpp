@@ -6,6 +6,7 @@
 
 #include "app/main_window.h"
 #include "ui/application.h"
+#include "ui/event_binding.h"
 
 namespace app {
 namespace {
@@ -26,9 +27,7 @@ void TForm1::useMidi(platform::MidiPorts* ports, const std::string& mappingFile)
 }
 
 void TForm1::startMidi() {
-  application().OnPress = [this](ui::Control& pressed, ui::MouseButton button) {
-    return learnFrom(pressed, button);
-  };
+  ui::bind(application(), ui::Press, ui::to(*this, &TForm1::learnFrom));
   const midi::Mapping mapping =
       midiFile_.name().empty() ? midi::ParseMapping(midi::DefaultMappingText()) : midiFile_.load();
   std::vector<midi::Problem> problems = mapping.problems;
@@ -37,11 +36,11 @@ void TForm1::startMidi() {
   if (problems.empty()) return;
   // Reported from the first timer run, once the console is on the screen: a box shown before
   // the first frame would leave the window black until OK.
-  midiReport_.OnTimer =
-      [report = midi::MappingReport(midiFile_.name(), std::move(problems))](ui::Timer& timer) {
-        timer.setEnabled(false);
-        throw MappingProblems(report);
-      };
+  ui::bind(midiReport_, ui::Tick,
+           [report = midi::MappingReport(midiFile_.name(), std::move(problems))](ui::Timer& timer) {
+             timer.setEnabled(false);
+             throw MappingProblems(report);
+           });
   midiReport_.setEnabled(true);
 }
 

@@ -11,10 +11,14 @@
 #include "mixer/mixer.h"
 #include "player/transport.h"
 #include "tempo/bpm_counter.h"
+#include "tempo/bpm_lock.h"
 #include "tempo/pitch_mapping.h"
+#include "tempo/pitch_nudges.h"
 #include "tempo/tempo.h"
+#include "tempo/tempo_match.h"
 #include "ui/application.h"
 #include "ui/controls.h"
+#include "ui/event_binding.h"
 
 namespace midi {
 namespace {
@@ -34,9 +38,10 @@ Controller::Controller(const ConsoleParts& parts, platform::MidiPorts* ports)
       mixer_(parts.mixer),
       tempo_(parts.tempo),
       transport_(parts.transport),
+      saveSong_(parts.saveSong),
       ports_(ports),
       jogRest_(parts.app, "MIDI_Jog_Rest", JogRestMs, false) {
-  jogRest_.OnTimer = [this](ui::Timer&) { restJogs(); };
+  ui::bind(jogRest_, ui::Tick, [this](ui::Timer&) { restJogs(); });
 }
 
 std::vector<Problem> Controller::bind(const std::vector<Binding>& bindings) {
@@ -88,10 +93,13 @@ void Controller::act(const std::vector<platform::MidiMessage>& messages, int inc
       if (reading->pressed || reading->kind != Kind::Note) moved_ = message;
       continue;
     }
-    Bound* bound = boundTo(message);
+    Bound* bound = boundTo(*reading);
     if (bound == nullptr) continue;
     if (bound->binding.meaning != Meaning::Fader) {
-      app_.guarded([&] { actOn(*bound, message, increment); });
+      // A tap counts at the moment the ports took its message in: a console that takes it late
+      // keeps its place in the beat.
+      const std::int64_t atMs = message.atMs.value_or(app_.clock().nowMs());
+      app_.guarded([&] { actOn(*bound, *reading, atMs, increment); });
       continue;
     }
     const auto pending = std::ranges::find_if(
@@ -107,30 +115,26 @@ void Controller::act(const std::vector<platform::MidiMessage>& messages, int inc
   showLamps();
 }
 
-Controller::Bound* Controller::boundTo(const platform::MidiMessage& message) {
-  const std::optional<Reading> reading = Read(message);
+Controller::Bound* Controller::boundTo(const Reading& reading) {
   for (Bound& bound : bound_)
-    if (samePart(bound.binding, *reading)) return &bound;
+    if (samePart(bound.binding, reading)) return &bound;
   return nullptr;
 }
 
-void Controller::actOn(Bound& bound, const platform::MidiMessage& message, int increment) {
-  const Reading reading = *Read(message);
-  ui::Control* control = bound.target.control;
+void Controller::actOn(Bound& bound, const Reading& reading, std::int64_t atMs, int increment) {
   switch (bound.binding.meaning) {
     case Meaning::Modifier: modifierHeld_ = reading.pressed; return;
     case Meaning::Click:
       if (!reading.pressed) return;
-      // A tap counts at the note-on, through the counter's own tap, at the moment the ports
-      // took it in: a console that takes it late keeps its place in the beat.
+      // A tap counts at the note-on, through the counter's own tap.
       if (bound.target.role == Role::Tap) {
-        tempo_.counter().BPM_Count(*bound.target.deck, message.atMs.value_or(app_.clock().nowMs()));
-      } else if (control->OnClick) {
-        control->OnClick(*control);
+        tempo_.counter().BPM_Count(*bound.target.deck, atMs);
+      } else {
+        press(bound.target);
       }
       return;
     case Meaning::Right:
-      if (reading.pressed) transport_.Set_Cue(*control);
+      if (reading.pressed) transport_.setCue(*bound.target.deck);
       return;
     case Meaning::Jog:
     case Meaning::JogSigned: {
@@ -139,6 +143,27 @@ void Controller::actOn(Bound& bound, const platform::MidiMessage& message, int i
       return;
     }
     case Meaning::Fader: place(bound, reading.value); return;
+  }
+}
+
+// The operation the hand's click on the target runs.
+void Controller::press(const Target& target) {
+  const deck::Deck& deck = *target.deck;
+  switch (target.press) {
+    case Press::None: return;
+    case Press::Play: transport_.play(deck); return;
+    case Press::Pause: transport_.pause(deck); return;
+    case Press::Cue: transport_.cue(deck); return;
+    case Press::CueForward: transport_.stepCue(deck, player::Way::Forward); return;
+    case Press::CueBack: transport_.stepCue(deck, player::Way::Back); return;
+    case Press::WindForward: transport_.wind(deck, player::Way::Forward); return;
+    case Press::WindBack: transport_.wind(deck, player::Way::Back); return;
+    case Press::SkipForward: transport_.skip(deck, player::Way::Forward); return;
+    case Press::SkipBack: transport_.skip(deck, player::Way::Back); return;
+    case Press::Save: saveSong_(deck); return;
+    case Press::Lock: tempo::BpmLock::toggle(deck); return;
+    case Press::Match: tempo_.match().match(deck); return;
+    case Press::Monitor: mixer_.crossfader().toggleMonitor(deck); return;
   }
 }
 
@@ -176,19 +201,20 @@ Controller::Jog& Controller::jogOf(const deck::Deck& deck) {
 // rate sent at the release.
 void Controller::turn(const Target& target, int steps, int increment) {
   const deck::Deck& deck = *target.deck;
-  ui::Panel& button = steps > 0 ? deck.fasterButton : deck.slowerButton;
+  const tempo::NudgeDirection direction =
+      steps > 0 ? tempo::NudgeDirection::Faster : tempo::NudgeDirection::Slower;
   tempo::PitchNudges& nudges = tempo_.nudges();
   Jog& jog = jogOf(deck);
   if (modifierHeld_) {
-    nudges.D1_Faster1(button, ui::MouseButton::Right, ui::Shift::Right, 0, 0, increment);
-    nudges.D1_Faster1(button, ui::MouseButton::Right, {}, 0, 0, increment);
-    jog.bending = nullptr;
+    nudges.step(deck, direction, increment);
+    nudges.release(deck);
+    jog.bending.reset();
     return;
   }
   jog.lastTurnMs = app_.clock().nowMs();
-  if (jog.bending != &button) {
-    nudges.D1_Faster1(button, ui::MouseButton::Left, ui::Shift::Left, 0, 0, increment);
-    jog.bending = &button;
+  if (jog.bending != direction) {
+    nudges.bend(deck, direction);
+    jog.bending = direction;
   }
   awaitRest();
 }
@@ -198,7 +224,7 @@ void Controller::awaitRest() {
   const std::int64_t now = app_.clock().nowMs();
   std::optional<std::int64_t> due;
   for (const Jog& jog : jogs_)
-    if (jog.bending != nullptr) due = std::min(due.value_or(jog.lastTurnMs), jog.lastTurnMs);
+    if (jog.bending) due = std::min(due.value_or(jog.lastTurnMs), jog.lastTurnMs);
   jogRest_.setEnabled(false);
   if (!due) return;
   jogRest_.setInterval(static_cast<int>(std::max<std::int64_t>(*due + JogRestMs - now, 1)));
@@ -208,10 +234,11 @@ void Controller::awaitRest() {
 // The release of each bend whose wheel has rested: the deck's own rate sent again.
 void Controller::restJogs() {
   const std::int64_t now = app_.clock().nowMs();
-  for (Jog& jog : jogs_) {
-    if (jog.bending == nullptr || now - jog.lastTurnMs < JogRestMs) continue;
-    ui::Control& button = *std::exchange(jog.bending, nullptr);
-    tempo_.nudges().D1_Faster1(button, ui::MouseButton::Left, {}, 0, 0, 1);
+  for (const deck::Deck* deck : {&decks_.deck1, &decks_.deck2}) {
+    Jog& jog = jogOf(*deck);
+    if (!jog.bending || now - jog.lastTurnMs < JogRestMs) continue;
+    jog.bending.reset();
+    tempo_.nudges().release(*deck);
   }
   awaitRest();
 }

@@ -4,15 +4,18 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "midi/mapping.h"
+#include "midi/message.h"
 #include "midi/takeover.h"
 #include "midi/targets.h"
 #include "platform/midi_ports.h"
 #include "player/forward.h"
+#include "tempo/pitch_step.h"
 #include "ui/timer.h"
 
 namespace mixer {
@@ -38,6 +41,8 @@ struct ConsoleParts {
   mixer::Mixer& mixer;
   tempo::Tempo& tempo;
   player::Transport& transport;
+  // The deck's song stored, as its SAVE button's click stores it.
+  std::function<void(const deck::Deck&)> saveSong;
 };
 
 // How long a jog wheel may rest between two turns and still bend, in ms: it sends while it
@@ -88,12 +93,13 @@ class Controller {
   };
   // A deck's jog: the bend it holds and when it last turned.
   struct Jog {
-    ui::Control* bending = nullptr;  // the nudge button whose bend is held; none at rest
+    std::optional<tempo::NudgeDirection> bending;  // none at rest
     std::int64_t lastTurnMs = 0;
   };
 
-  Bound* boundTo(const platform::MidiMessage& message);
-  void actOn(Bound& bound, const platform::MidiMessage& message, int increment);
+  Bound* boundTo(const Reading& reading);
+  void actOn(Bound& bound, const Reading& reading, std::int64_t atMs, int increment);
+  void press(const Target& target);
   void place(Bound& bound, int value);
   void turn(const Target& target, int steps, int increment);
   void restJogs();
@@ -109,6 +115,7 @@ class Controller {
   mixer::Mixer& mixer_;
   tempo::Tempo& tempo_;
   player::Transport& transport_;
+  std::function<void(const deck::Deck&)> saveSong_;
   platform::MidiPorts* ports_ = nullptr;
   std::vector<Bound> bound_;
   int outputsSeen_ = 0;  // the ports' count of outputs opened when the lamps were last sent

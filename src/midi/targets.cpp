@@ -1,6 +1,8 @@
 // The controls the mapping names, and the meanings they take.
 #include "midi/targets.h"
 
+#include <utility>
+
 #include "deck/deck.h"
 #include "ui/controls.h"
 
@@ -20,8 +22,9 @@ Targets::Targets(const deck::Decks& decks, const MixerKnobs& knobs) {
               {&knobs.monitor, {Role::Volume, &knobs.monitor, nullptr}},
               {&knobs.crossfade, {Role::Crossfade, &knobs.crossfade, nullptr}}};
   for (const deck::Deck* deck : {&decks.deck1, &decks.deck2}) {
-    const auto add = [this, deck](ui::Control& control, Role role, ui::Control& acting) {
-      entries_.push_back({&control, {role, &acting, deck}});
+    const auto add = [this, deck](ui::Control& control, Role role, ui::Control& acting,
+                                  Press press = Press::None) {
+      entries_.push_back({&control, {role, &acting, deck, press}});
     };
     add(deck->volumeKnob, Role::Volume, deck->volumeKnob);
     add(deck->pitchKnob, Role::Pitch, deck->pitchKnob);
@@ -29,13 +32,16 @@ Targets::Targets(const deck::Decks& decks, const MixerKnobs& knobs) {
     add(deck->slowerButton, Role::Nudge, deck->slowerButton);
     add(deck->fasterArrow, Role::Nudge, deck->fasterButton);
     add(deck->slowerArrow, Role::Nudge, deck->slowerButton);
-    add(deck->cueButton, Role::Cue, deck->cueButton);
+    add(deck->cueButton, Role::Cue, deck->cueButton, Press::Cue);
     add(deck->bpm, Role::Tap, deck->bpm);
-    for (ui::Panel* button :
-         {&deck->playButton, &deck->pauseButton, &deck->cueForward, &deck->cueBack, &deck->forward,
-          &deck->rewind, &deck->skipForward, &deck->skipBack, &deck->saveButton, &deck->lockButton,
-          &deck->matchButton, &deck->monitorPanel})
-      add(*button, Role::Button, *button);
+    const std::pair<ui::Panel*, Press> buttons[] = {
+        {&deck->playButton, Press::Play},         {&deck->pauseButton, Press::Pause},
+        {&deck->cueForward, Press::CueForward},   {&deck->cueBack, Press::CueBack},
+        {&deck->forward, Press::WindForward},     {&deck->rewind, Press::WindBack},
+        {&deck->skipForward, Press::SkipForward}, {&deck->skipBack, Press::SkipBack},
+        {&deck->saveButton, Press::Save},         {&deck->lockButton, Press::Lock},
+        {&deck->matchButton, Press::Match},       {&deck->monitorPanel, Press::Monitor}};
+    for (const auto& [button, press] : buttons) add(*button, Role::Button, *button, press);
   }
 }
 

@@ -23,10 +23,29 @@ enum class Role : std::uint8_t {
   Tap,        // a deck's BPM counter: a press taps its tempo
 };
 
+// The operation a press of a button or of a Cue button runs, the one the hand's click runs.
+enum class Press : std::uint8_t {
+  None,
+  Play,
+  Pause,
+  Cue,
+  CueForward,
+  CueBack,
+  WindForward,
+  WindBack,
+  SkipForward,
+  SkipBack,
+  Save,
+  Lock,
+  Match,
+  Monitor,
+};
+
 struct Target {
   Role role = Role::Button;
   ui::Control* control = nullptr;    // an arrow's target is the button it covers
   const deck::Deck* deck = nullptr;  // none for the master, monitor and crossfader knobs
+  Press press = Press::None;
 };
 
 // The mixer's knobs that belong to no deck.

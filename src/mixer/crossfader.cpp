@@ -66,15 +66,18 @@ void Crossfader::Cross_Center2(ui::Control& sender, ui::MouseButton, ui::ShiftSt
 }
 
 // The other deck's word is neither rebuilt nor sent.
-void Crossfader::Monitor(ui::Control& sender) {
-  const deck::Deck* deck = deck::DeckOf(
-      decks_, sender, [](const deck::Deck& d) -> auto& { return d.monitorPanel; });
-  if (deck == nullptr) return;
+void Crossfader::toggleMonitor(const deck::Deck& deck) {
   decks_.deck1.xfadeLevel = static_cast<std::uint8_t>(knob_.tag() & 0xFF);
   decks_.deck2.xfadeLevel = static_cast<std::uint8_t>((knob_.tag() >> 8) & 0xFF);
-  deck->monitorOn = !deck->monitorOn;
-  deck->monitorLamp.setFontColor(deck->monitorOn ? palette::MonitorOn : palette::MonitorOff);
-  sendChannelWord(*deck);
+  deck.monitorOn = !deck.monitorOn;
+  deck.monitorLamp.setFontColor(deck.monitorOn ? palette::MonitorOn : palette::MonitorOff);
+  sendChannelWord(deck);
+}
+
+void Crossfader::Monitor(ui::Control& sender) {
+  if (const deck::Deck* deck = deck::DeckOf(
+          decks_, sender, [](const deck::Deck& d) -> auto& { return d.monitorPanel; }))
+    toggleMonitor(*deck);
 }
 
 }  // namespace mixer

@@ -31,8 +31,10 @@ class Crossfader {
   void Cross_Center(ui::Control& sender);
   void Cross_Center2(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x,
                      int y);
+  // The deck's monitor switch toggled, and only its word sent.
+  void toggleMonitor(const deck::Deck& deck);
   // OnClick and OnDblClick of Monitor1_Panel / Monitor2_Panel: each press toggles the
-  // sender's deck once, and only its word is sent.
+  // sender's deck once.
   void Monitor(ui::Control& sender);
 
  private:

@@ -55,16 +55,19 @@ std::int32_t Transport::timeAt(int x, std::int32_t lengthS) const {
                                                      std::numeric_limits<std::int32_t>::max()));
 }
 
-void Transport::Play(ui::Control& sender) {
-  const deck::Deck* deck = deck::DeckOf(
-      decks_, sender, [](const deck::Deck& d) -> auto& { return d.playButton; });
-  if (deck == nullptr) return;
-  light(deck->playLamp);
-  deck->pauseButton.setTag(0);
+void Transport::play(const deck::Deck& deck) {
+  light(deck.playLamp);
+  deck.pauseButton.setTag(0);
   if (controls_.deck1.pauseButton.tag() == 0 && controls_.deck2.pauseButton.tag() == 0) {
     controls_.pauseBlinken.setEnabled(false);
   }
-  link_.send(deck->window, Sequence::command("Play").then(PlaySong()));
+  link_.send(deck.window, Sequence::command("Play").then(PlaySong()));
+}
+
+void Transport::Play(ui::Control& sender) {
+  if (const deck::Deck* deck = deck::DeckOf(
+          decks_, sender, [](const deck::Deck& d) -> auto& { return d.playButton; }))
+    play(*deck);
 }
 
 void Transport::pauseDeck(const deck::Deck& deck) {
@@ -96,67 +99,91 @@ void Transport::Blinken(ui::Timer&) {
 
 // The cue point is the position the player gives when its turn comes, after what was asked of
 // it before.
-void Transport::Set_Cue(ui::Control& sender) {
-  const deck::Deck* deck = deck::DeckOf(
-      decks_, sender, [](const deck::Deck& d) -> auto& { return d.cueButton; });
-  if (deck == nullptr) return;
-  link_.send(deck->window,
-             Sequence::command("Set_Cue").then(PositionQuery(), [this, deck](std::int32_t at) {
-               setCuePoint(*deck, at == -1 ? 0 : at);
+void Transport::setCue(const deck::Deck& deck) {
+  link_.send(deck.window,
+             Sequence::command("Set_Cue").then(PositionQuery(), [this, &deck](std::int32_t at) {
+               setCuePoint(deck, at == -1 ? 0 : at);
              }));
 }
 
+void Transport::Set_Cue(ui::Control& sender) {
+  if (const deck::Deck* deck = deck::DeckOf(
+          decks_, sender, [](const deck::Deck& d) -> auto& { return d.cueButton; }))
+    setCue(*deck);
+}
+
 // The jump goes to the cue point as it stands when its turn comes: after a Set_Cue before it.
+void Transport::cue(const deck::Deck& deck) {
+  link_.send(deck.window,
+             Sequence::command("Cue").thenMade([&deck] { return JumpTo(deck.cuePoint.tag()); }));
+}
+
 void Transport::Cue_buttonClick(ui::Control& sender) {
-  const deck::Deck* deck = deck::DeckOf(
-      decks_, sender, [](const deck::Deck& d) -> auto& { return d.cueButton; });
-  if (deck == nullptr) return;
-  link_.send(deck->window,
-             Sequence::command("Cue").thenMade([deck] { return JumpTo(deck->cuePoint.tag()); }));
+  if (const deck::Deck* deck = deck::DeckOf(
+          decks_, sender, [](const deck::Deck& d) -> auto& { return d.cueButton; }))
+    cue(*deck);
 }
 
 // Only the controls change; the player hears of the cue point at the next jump to it.
+void Transport::stepCue(const deck::Deck& deck, Way way) {
+  const std::int32_t at = deck.cuePoint.tag();
+  if (way == Way::Forward) {
+    // No upper limit: past the song's length too, wrapping as 32-bit arithmetic does.
+    setCuePoint(deck, static_cast<std::int32_t>(std::int64_t{at} + CueStepMs));
+  } else {
+    setCuePoint(deck, at >= CueStepMs ? at - CueStepMs : at);
+  }
+}
+
 void Transport::Cue_verstellen(ui::Control& sender) {
   if (const deck::Deck* deck = deck::DeckOf(
           decks_, sender, [](const deck::Deck& d) -> auto& { return d.cueForward; })) {
-    // No upper limit: past the song's length too, wrapping as 32-bit arithmetic does.
-    setCuePoint(*deck, static_cast<std::int32_t>(std::int64_t{deck->cuePoint.tag()} + CueStepMs));
+    stepCue(*deck, Way::Forward);
   } else if (const deck::Deck* back = deck::DeckOf(
                  decks_, sender, [](const deck::Deck& d) -> auto& { return d.cueBack; })) {
-    const std::int32_t cue = back->cuePoint.tag();
-    setCuePoint(*back, cue >= CueStepMs ? cue - CueStepMs : cue);
+    stepCue(*back, Way::Back);
+  }
+}
+
+void Transport::wind(const deck::Deck& deck, Way way) {
+  if (way == Way::Back) {
+    link_.send(deck.window, Sequence::command("Back 5 s").then(Back5s()));
+  } else {
+    link_.send(deck.window, Sequence::command("Forward 5 s").then(Forward5s()));
   }
 }
 
 void Transport::Spulen_Click(ui::Control& sender) {
   if (const deck::Deck* deck = deck::DeckOf(
           decks_, sender, [](const deck::Deck& d) -> auto& { return d.rewind; })) {
-    link_.send(deck->window, Sequence::command("Back 5 s").then(Back5s()));
+    wind(*deck, Way::Back);
   } else if (const deck::Deck* ahead = deck::DeckOf(
                  decks_, sender, [](const deck::Deck& d) -> auto& { return d.forward; })) {
-    link_.send(ahead->window, Sequence::command("Forward 5 s").then(Forward5s()));
+    wind(*ahead, Way::Forward);
   }
 }
 
 // Leaves a playing deck paused at the start of the new song, cue point 0, its lamp blinking.
 // The song change, the pause toggle and the jump are one sequence: a player takes them
 // together.
+void Transport::skip(const deck::Deck& deck, Way way) {
+  setCuePoint(deck, 0);
+  deck.pauseButton.setTag(0);
+  pauseDeck(deck);
+  link_.send(deck.window, Sequence::command("Skip")
+                              .then(way == Way::Back ? PreviousSong() : NextSong())
+                              .then(PauseToggle())
+                              .then(JumpTo(0)));
+}
+
 void Transport::Skip(ui::Control& sender) {
-  const deck::Deck* back = deck::DeckOf(
-      decks_, sender, [](const deck::Deck& d) -> auto& { return d.skipBack; });
-  const deck::Deck* deck =
-      back != nullptr
-          ? back
-          : deck::DeckOf(
-                decks_, sender, [](const deck::Deck& d) -> auto& { return d.skipForward; });
-  if (deck == nullptr) return;
-  setCuePoint(*deck, 0);
-  deck->pauseButton.setTag(0);
-  pauseDeck(*deck);
-  link_.send(deck->window, Sequence::command("Skip")
-                               .then(back != nullptr ? PreviousSong() : NextSong())
-                               .then(PauseToggle())
-                               .then(JumpTo(0)));
+  if (const deck::Deck* deck = deck::DeckOf(
+          decks_, sender, [](const deck::Deck& d) -> auto& { return d.skipBack; })) {
+    skip(*deck, Way::Back);
+  } else if (const deck::Deck* ahead = deck::DeckOf(
+                 decks_, sender, [](const deck::Deck& d) -> auto& { return d.skipForward; })) {
+    skip(*ahead, Way::Forward);
+  }
 }
 
 // The hint is a question of the console's own: one that waited too long is passed over.

@@ -10,6 +10,9 @@
 
 namespace player {
 
+// Which way a step of the cue point, a wind or a skip goes.
+enum class Way : std::uint8_t { Forward, Back };
+
 // The handlers change controls at once and put their requests in the deck's player's queue;
 // a handler that needs an answer (Set_Cue, Goto_Zeit, Zeitmerken) goes on when it comes. The
 // poll ticks show what the players really do. Shared handlers find the deck by comparing the
@@ -17,6 +20,22 @@ namespace player {
 class Transport {
  public:
   Transport(PlayerLink& link, const PlayerControls& controls);
+
+  // The deck's operations, which the mouse's handlers below and the controller both call; the
+  // deck is one of the console's, which outlive every answer awaited.
+  void play(const deck::Deck& deck);
+  // Toggles the deck's pause.
+  void pause(const deck::Deck& deck);
+  // Jumps to the cue point.
+  void cue(const deck::Deck& deck);
+  // The cue point where the player is when its turn comes.
+  void setCue(const deck::Deck& deck);
+  // The cue point by 10 ms, only in the controls.
+  void stepCue(const deck::Deck& deck, Way way);
+  // 5 seconds forward or back.
+  void wind(const deck::Deck& deck, Way way);
+  // The next or the previous song, paused at its start.
+  void skip(const deck::Deck& deck, Way way);
 
   // OnClick of PlayButton1 / PlayButton2.
   void Play(ui::Control& sender);
@@ -47,7 +66,6 @@ class Transport {
   const deck::Deck* barDeckOf(const ui::Control& sender) const;
   // The paused flag, the blinking and the indicator as a pause toggle leaves them.
   void pauseDeck(const deck::Deck& deck);
-  void pause(const deck::Deck& deck);
   std::int32_t timeAt(int x, std::int32_t lengthS) const;
   bool anyPaused() const;
 

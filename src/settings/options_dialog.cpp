@@ -7,6 +7,7 @@
 #include "deck/deck_state.h"
 #include "platform/desktop_services.h"
 #include "settings/option_values.h"
+#include "ui/event_binding.h"
 
 namespace settings {
 namespace {
@@ -90,17 +91,11 @@ TOptionen::TOptionen(ui::Application& app, deck::DeckState& state, platform::Loc
 }
 
 void TOptionen::bindEvents() {
-  UpDown1.OnChange = [this](ui::Control& sender, ui::UpDownDirection direction) {
-    UpDown1Click(sender, direction);
-  };
-  UpDown2.OnChange = [this](ui::Control& sender, ui::UpDownDirection direction) {
-    UpDown2_Click(sender, direction);
-  };
-  UpDown_Increment.OnChange = [this](ui::Control& sender, ui::UpDownDirection direction) {
-    UpDown3_Click(sender, direction);
-  };
-  OK_Button.OnClick = [this](ui::Control& sender) { OK_ButtonClick(sender); };
-  Exit_Button.OnClick = [this](ui::Control& sender) { Exit_ButtonClick(sender); };
+  ui::bind(UpDown1, ui::Change, ui::to(*this, &TOptionen::UpDown1Click));
+  ui::bind(UpDown2, ui::Change, ui::to(*this, &TOptionen::UpDown2_Click));
+  ui::bind(UpDown_Increment, ui::Change, ui::to(*this, &TOptionen::UpDown3_Click));
+  ui::bind(OK_Button, ui::Click, ui::to(*this, &TOptionen::OK_ButtonClick));
+  ui::bind(Exit_Button, ui::Click, ui::to(*this, &TOptionen::Exit_ButtonClick));
 }
 
 // Once, at start-up, where both settings are still 0.

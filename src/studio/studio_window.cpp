@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "sim/studio.h"
 #include "ui/controls.h"
+#include "ui/event_binding.h"
 
 namespace studio {
 namespace {
@@ -143,7 +144,7 @@ StudioWindow::StudioWindow(ui::Application& app, studio::StudioView& view, int p
   dropped_ = &addLabel("Dropped", {Margin, droppedTop, ClientWidth - 2 * Margin, RowHeight});
   const int cardEnd = addCardBlock(droppedTop + RowHeight + CardBlockGap);
   setClientSize(ClientWidth, addRoutingBlock(addDeckNotesBlock(cardEnd)));
-  refreshTimer_.OnTimer = [this](ui::Timer&) { refresh(); };
+  ui::bind(refreshTimer_, ui::Tick, [this](ui::Timer&) { refresh(); });
   refresh();
 }
 
@@ -241,7 +242,7 @@ void StudioWindow::addPlayerRow(int n) {
   // A click on the row stalls its player, so that the console is seen to wait for nobody.
   for (ui::Label* cell : {row.name, row.title, row.state, row.time}) {
     cell->setHint("Click: the player stops answering for a moment");
-    cell->OnClick = [this, n](ui::Control&) { view_.stall(n); };
+    ui::bind(*cell, ui::Click, [this, n](ui::Control&) { view_.stall(n); });
   }
   players_.push_back(row);
 }

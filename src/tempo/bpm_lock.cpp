@@ -33,7 +33,11 @@ void BpmLock::setLock(const deck::Deck& deck, bool on) {
 void BpmLock::LockClick(ui::Control& sender) {
   const deck::Deck* deck = deck::DeckOf(
       decks_, sender, [](const deck::Deck& d) -> auto& { return d.lockButton; });
-  if (deck != nullptr) setLock(*deck, unlocked(*deck));
+  if (deck != nullptr) toggle(*deck);
+}
+
+void BpmLock::toggle(const deck::Deck& deck) {
+  setLock(deck, unlocked(deck));
 }
 
 void BpmLock::LockSaved(ui::Control& saveButton) {

@@ -11,7 +11,9 @@ class BpmLock {
  public:
   BpmLock(const deck::Decks& decks, char decimalSeparator);
 
-  // OnClick of Lock1 / lock2: toggles LOCK_Label1 / LOCK_Label2. The follow does not run.
+  // Toggles the deck's LOCK_Label1 / LOCK_Label2. The follow does not run.
+  static void toggle(const deck::Deck& deck);
+  // OnClick of Lock1 / lock2: toggles the sender's deck.
   void LockClick(ui::Control& sender);
   // After SAVE on Save1 / Save2 stored the deck's song: the deck is locked, as a recalled song
   // is, whatever it was before.

@@ -40,6 +40,11 @@ std::optional<PitchNudges::Nudge> PitchNudges::nudgeOf(const ui::Control& sender
   return std::nullopt;
 }
 
+PitchNudges::Nudge PitchNudges::nudgeOn(const deck::Deck& deck, NudgeDirection direction) {
+  return {&deck, direction == NudgeDirection::Faster ? &deck.fasterButton : &deck.slowerButton,
+          direction};
+}
+
 ui::Panel* PitchNudges::buttonOf(const ui::Control& sender) const {
   const std::optional<Nudge> nudge = nudgeOf(sender);
   return nudge ? nudge->button : nullptr;
@@ -52,12 +57,28 @@ bool PitchNudges::D1_Faster1(ui::Control& sender, ui::MouseButton, ui::ShiftStat
   // A step the range refuses is treated as the span's limits are: no report mid-mix, and here
   // nothing is sent either, since no rate comes of it.
   if (Steps(shift) && !steppedPitch(*nudge, increment)) return false;
-  const deck::Deck& deck = *nudge->deck;
-  sendRatio(card_, deck,
-            Bends(shift) ? BentRatio(deck.pitchRatio, state_.SpeedFactor, nudge->direction)
-                         : deck.pitchRatio);
+  if (Bends(shift)) {
+    bend(*nudge->deck, nudge->direction);
+  } else {
+    release(*nudge->deck);
+  }
   if (Steps(shift)) Pitch_anpassen(*nudge->button, increment);
   return true;
+}
+
+void PitchNudges::bend(const deck::Deck& deck, NudgeDirection direction) {
+  sendRatio(card_, deck, BentRatio(deck.pitchRatio, state_.SpeedFactor, direction));
+}
+
+void PitchNudges::release(const deck::Deck& deck) {
+  sendRatio(card_, deck, deck.pitchRatio);
+}
+
+bool PitchNudges::step(const deck::Deck& deck, NudgeDirection direction, int increment) {
+  const Nudge nudge = nudgeOn(deck, direction);
+  if (!steppedPitch(nudge, increment)) return false;
+  release(deck);
+  return Pitch_anpassen(*nudge.button, increment);
 }
 
 bool PitchNudges::Pitch_anpassen(const ui::Panel& button, int increment) {

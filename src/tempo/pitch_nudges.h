@@ -28,6 +28,15 @@ class PitchNudges {
   // itself; none for any other control.
   ui::Panel* buttonOf(const ui::Control& sender) const;
 
+  // The deck's operations, which the mouse's presses below, the keys and the controller call.
+  // A bend held: the deck's PitchRatio bent by SpeedFactor sent.
+  void bend(const deck::Deck& deck, NudgeDirection direction);
+  // The end of a bend or of a step: the deck's PitchRatio sent.
+  void release(const deck::Deck& deck);
+  // The press of a step by `increment`: the PitchRatio as it stands sent, then the pitch
+  // stepped. False, and nothing sent or changed, when the range refuses the step.
+  bool step(const deck::Deck& deck, NudgeDirection direction, int increment);
+
   // D1_Faster1 without the frames, which the event table draws round buttonOf(sender): the
   // press and the release of the eight controls, deciding by sender and shift alone. A bend
   // sends the deck's PitchRatio bent by SpeedFactor, every other state the PitchRatio itself;
@@ -49,6 +58,7 @@ class PitchNudges {
     NudgeDirection direction = NudgeDirection::Faster;
   };
   std::optional<Nudge> nudgeOf(const ui::Control& sender) const;
+  static Nudge nudgeOn(const deck::Deck& deck, NudgeDirection direction);
   std::optional<DeckPitch> steppedPitch(const Nudge& nudge, int increment) const;
 
   const deck::DeckState& state_;

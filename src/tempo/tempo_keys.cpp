@@ -36,9 +36,9 @@ KeyOutcome TempoKeys::FKeyDown(ui::Control&, std::uint16_t& key, ui::ShiftState,
     case vk::Left:
     case vk::Right: switchDeck(); return {};
     case vk::Numpad5:
-    case vk::Up: return step(deck.fasterButton, increment);
+    case vk::Up: return step(NudgeDirection::Faster, increment);
     case vk::Numpad2:
-    case vk::Down: return step(deck.slowerButton, increment);
+    case vk::Down: return step(NudgeDirection::Slower, increment);
     case vk::Space: return {.deckToPause = deck.number};
     default: return {};
   }
@@ -53,13 +53,14 @@ void TempoKeys::switchDeck() {
   other.focusBar.setColor(palette::OtherDeckBar);
 }
 
-// The right press on the button, then its stepped rate sent at once: a key has no release.
-// A step the range refuses sends nothing.
-KeyOutcome TempoKeys::step(ui::Panel& button, int increment) {
-  if (!nudges_.D1_Faster1(button, ui::MouseButton::Right, ui::Shift::Right, 0, 0, increment))
-    return {};
-  sendRate(card_, keyboardDeck());
-  return {.steppedButton = &button};
+// The step a right press on the nudge button makes, then its stepped rate sent at once: a key
+// has no release. A step the range refuses sends nothing.
+KeyOutcome TempoKeys::step(NudgeDirection direction, int increment) {
+  const deck::Deck& deck = keyboardDeck();
+  if (!nudges_.step(deck, direction, increment)) return {};
+  sendRate(card_, deck);
+  return {.steppedButton =
+              direction == NudgeDirection::Faster ? &deck.fasterButton : &deck.slowerButton};
 }
 
 }  // namespace tempo

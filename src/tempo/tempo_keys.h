@@ -7,6 +7,7 @@
 
 #include "deck/deck.h"
 #include "driver/forward.h"
+#include "tempo/pitch_step.h"
 #include "ui/forward.h"
 #include "ui/shift_state.h"
 
@@ -38,7 +39,7 @@ class TempoKeys {
   // The deck the keys act on.
   const deck::Deck& keyboardDeck() const;
   void switchDeck();
-  KeyOutcome step(ui::Panel& button, int increment);
+  KeyOutcome step(NudgeDirection direction, int increment);
 
   ui::Form& form1_;
   deck::Decks decks_;

@@ -21,9 +21,11 @@ MatchSide TempoMatch::sideOf(const deck::Deck& deck) const {
 void TempoMatch::Pitch_uebertragen(ui::Control& sender) {
   const deck::Deck* deck = deck::DeckOf(
       decks_, sender, [](const deck::Deck& d) -> auto& { return d.matchButton; });
-  if (deck == nullptr) return;
-  const deck::Deck& target = *deck;
-  const deck::Deck& reference = deck->number == 1 ? decks_.deck2 : decks_.deck1;
+  if (deck != nullptr) match(*deck);
+}
+
+void TempoMatch::match(const deck::Deck& target) {
+  const deck::Deck& reference = target.number == 1 ? decks_.deck2 : decks_.deck1;
   const MatchSide targetSide = sideOf(target);
   const MatchSide referenceSide = sideOf(reference);
   setPitch(target, MatchPitch(targetSide, referenceSide, state_.PitchRange, separator_));

@@ -15,8 +15,10 @@ class TempoMatch {
   TempoMatch(const deck::DeckState& state, const deck::Decks& decks, const driver::Card& card,
              char decimalSeparator);
 
-  // OnClick of To_Device1 (deck 1 takes deck 2's tempo) and To_Device2 (deck 2 takes deck
-  // 1's). Neither BPM changes, the follow does not run; nothing changes when the match fails.
+  // The deck takes the other deck's tempo. Neither BPM changes, the follow does not run;
+  // nothing changes when the match fails.
+  void match(const deck::Deck& deck);
+  // OnClick of To_Device1 (deck 1 takes deck 2's tempo) and To_Device2 (deck 2 takes deck 1's).
   void Pitch_uebertragen(ui::Control& sender);
 
  private:

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/event_binding.h"
 #include "deck/deck.h"
 #include "support/console/console_fixture.h"
 #include "ui/controls.h"
+#include "ui/event_binding.h"
 
 namespace console_test {
 namespace {
@@ -20,17 +20,16 @@ namespace {
 TEST(EventBinding, ASecondBindingOfOneSlotFailsAndKeepsTheFirst) {
   ui::Panel panel("Cue_button1");
   std::vector<std::string> calls;
-  app::bind(panel, app::MouseDown,
-            [&calls](ui::Control&, ui::MouseButton, ui::ShiftState, int, int) {
-              calls.emplace_back("first");
-            });
+  ui::bind(panel, ui::MouseDown, [&calls](ui::Control&, ui::MouseButton, ui::ShiftState, int, int) {
+    calls.emplace_back("first");
+  });
   try {
-    app::bind(panel, app::MouseDown,
-              [&calls](ui::Control&, ui::MouseButton, ui::ShiftState, int, int) {
-                calls.emplace_back("second");
-              });
+    ui::bind(panel, ui::MouseDown,
+             [&calls](ui::Control&, ui::MouseButton, ui::ShiftState, int, int) {
+               calls.emplace_back("second");
+             });
     FAIL() << "the second binding of one slot went through";
-  } catch (const app::SlotBoundTwice& e) {
+  } catch (const ui::SlotBoundTwice& e) {
     EXPECT_STREQ(e.what(), "Cue_button1.OnMouseDown is bound twice");
   }
   panel.OnMouseDown(panel, ui::MouseButton::Right, {}, 0, 0);
@@ -42,9 +41,9 @@ TEST(EventBinding, OtherSlotsOfOneControlAndOneSlotOfTwoControlsBindFreely) {
   ui::Panel second("Save2");
   int clicks = 0;
   const auto count = [&clicks](ui::Control&) { ++clicks; };
-  app::bind(first, app::Click, count);
-  app::bind(first, app::DblClick, count);
-  app::bind(second, app::Click, count);
+  ui::bind(first, ui::Click, count);
+  ui::bind(first, ui::DblClick, count);
+  ui::bind(second, ui::Click, count);
   first.OnClick(first);
   first.OnDblClick(first);
   second.OnClick(second);
@@ -54,11 +53,54 @@ TEST(EventBinding, OtherSlotsOfOneControlAndOneSlotOfTwoControlsBindFreely) {
 TEST(EventBinding, TheMainWindowsTableBindsItsTimersAndItsOwnEventsOnce) {
   TwoDeckConsole console;
   app::TForm1& form = console.form();
-  EXPECT_THROW(app::bind(form, app::Show, [](ui::Control&) {}), app::SlotBoundTwice);
-  EXPECT_THROW(app::bind(form, app::KeyDown, [](ui::Control&, std::uint16_t&, ui::ShiftState) {}),
-               app::SlotBoundTwice);
-  EXPECT_THROW(app::bind(form.Play_Anzeige, app::Tick, [](ui::Timer&) {}), app::SlotBoundTwice);
+  EXPECT_THROW(ui::bind(form, ui::Show, [](ui::Control&) {}), ui::SlotBoundTwice);
+  EXPECT_THROW(ui::bind(form, ui::KeyDown, [](ui::Control&, std::uint16_t&, ui::ShiftState) {}),
+               ui::SlotBoundTwice);
+  EXPECT_THROW(ui::bind(form.Play_Anzeige, ui::Tick, [](ui::Timer&) {}), ui::SlotBoundTwice);
 }
+
+// Each window's table and the press hook bind through the one rule: a further binding of a slot
+// they bound fails, named by its owner.
+struct BoundSlotCase {
+  const char* name;
+  std::function<void(app::Console&)> bindAgain;
+  const char* failure;
+};
+
+const BoundSlotCase BoundSlotCases[] = {
+    {"OptionsButton",
+     [](app::Console& c) { ui::bind(c.optionen().OK_Button, ui::Click, [](ui::Control&) {}); },
+     "OK_Button.OnClick is bound twice"},
+    {"OptionsUpDown",
+     [](app::Console& c) {
+       ui::bind(c.optionen().UpDown1, ui::Change, [](ui::Control&, ui::UpDownDirection) {});
+     },
+     "UpDown1.OnChange is bound twice"},
+    {"AboutShow", [](app::Console& c) { ui::bind(c.info(), ui::Show, [](ui::Control&) {}); },
+     "Info.OnShow is bound twice"},
+    {"AboutTimer", [](app::Console& c) { ui::bind(c.info().Timer1, ui::Tick, [](ui::Timer&) {}); },
+     "Timer1.OnTimer is bound twice"},
+    {"PressHook",
+     [](app::Console& c) {
+       ui::bind(c.form1().application(), ui::Press,
+                [](ui::Control&, ui::MouseButton) { return false; });
+     },
+     "Application.OnPress is bound twice"},
+};
+
+class BoundSlot : public ::testing::TestWithParam<BoundSlotCase> {};
+
+TEST_P(BoundSlot, BindsOnceThroughTheOneRule) {
+  TwoDeckConsole console;
+  try {
+    GetParam().bindAgain(console.console());
+    FAIL() << "the second binding went through";
+  } catch (const ui::SlotBoundTwice& e) {
+    EXPECT_STREQ(e.what(), GetParam().failure);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, BoundSlot, ::testing::ValuesIn(BoundSlotCases), CaseName());
 
 // ---- the deck of a sender ----
 
