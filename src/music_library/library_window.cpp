@@ -11,6 +11,7 @@
 #include "music_library/background_scan.h"
 #include "music_library/deck_loading.h"
 #include "tempo/bpm_values.h"
+#include "ui/event_binding.h"
 
 namespace music_library {
 namespace {
@@ -85,14 +86,14 @@ LibraryWindow::LibraryWindow(ui::Application& app, DeckLoading& decks, std::stri
   searchField_.setBounds({Margin, Margin, 300, FieldHeight});
   searchField_.setColor(palette::Unlit);
   searchField_.setFont(consoleFont(palette::Lit));
-  searchField_.OnChange = [this](ui::Control&) { search(); };
-  searchField_.OnKeyDown = [this](ui::Control&, std::uint16_t& key, ui::ShiftState) {
+  ui::bind(searchField_, ui::TextChange, [this](ui::Control&) { search(); });
+  ui::bind(searchField_, ui::KeyDown, [this](ui::Control&, std::uint16_t& key, ui::ShiftState) {
     // Enter or Down in the field goes on to the list, its first track selected.
     if (key != base::vk::Return && key != base::vk::Down) return;
     key = 0;
     setFocus(&list_);
     if (list_.selected() < 0) list_.setSelected(0);
-  };
+  });
 
   status_.setBounds({Margin + 310, Margin + 4, Width - 2 * Margin - 310, FieldHeight});
   status_.setFont(consoleFont(palette::Unlit));
@@ -107,7 +108,7 @@ LibraryWindow::LibraryWindow(ui::Application& app, DeckLoading& decks, std::stri
   list_.setHeaderColor(palette::SteelButton);
   list_.setSelectionColors(palette::Unlit, palette::Lit);
   list_.cellText = [this](int row, int column) { return cellText(row, column); };
-  list_.OnColumnClick = [this](ui::ListView&, int column) { sortBy(column); };
+  ui::bind(list_, ui::ColumnClick, [this](ui::ListView&, int column) { sortBy(column); });
   list_.setSortMark(0, false);
   int buttonLeft = Margin;
   // The deck buttons as the console's own: flat blue panels with white bold captions.
@@ -121,18 +122,18 @@ LibraryWindow::LibraryWindow(ui::Application& app, DeckLoading& decks, std::stri
     button->setCaption("Deck " + std::to_string(deck));
     button->setHint("Puts the selected track on deck " + std::to_string(deck) + " (F" +
                     std::to_string(deck) + ")");
-    button->OnClick = [this, deck](ui::Control&) { loadOnto(deck); };
+    ui::bind(*button, ui::Click, [this, deck](ui::Control&) { loadOnto(deck); });
     buttonLeft += ButtonWidth + Margin;
   }
   // F1 and F2 are the buttons' keys, wherever the focus is in the window.
-  OnKeyDown = [this](ui::Control&, std::uint16_t& key, ui::ShiftState shift) {
+  ui::bind(*this, ui::KeyDown, [this](ui::Control&, std::uint16_t& key, ui::ShiftState shift) {
     if (shift != ui::ShiftState() || (key != base::vk::F1 && key != base::vk::F2)) return;
     loadOnto(key == base::vk::F1 ? 1 : 2);
     key = 0;
-  };
+  });
   setTabOrder({&searchField_, &list_});
 
-  analysisTimer_.OnTimer = [this](ui::Timer&) { followAnalysis(); };
+  ui::bind(analysisTimer_, ui::Tick, [this](ui::Timer&) { followAnalysis(); });
   scan_ = std::make_unique<BackgroundScan>(std::move(indexFile), std::move(folders),
                                            std::move(tempos), std::move(wake), std::move(say));
 }

@@ -12,6 +12,7 @@
 #include "ui/control.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/list_view.h"
 #include "ui/timer.h"
 
 namespace ui {
@@ -36,6 +37,9 @@ inline constexpr EventSlot<Form, NotifyEvent> Close{"OnClose", &Form::OnClose};
 inline constexpr EventSlot<Timer, std::function<void(Timer&)>> Tick{"OnTimer", &Timer::OnTimer};
 inline constexpr EventSlot<UpDown, std::function<void(Control&, UpDownDirection)>> Change{
     "OnChange", &UpDown::OnChange};
+inline constexpr EventSlot<EditBox, NotifyEvent> TextChange{"OnChange", &EditBox::OnChange};
+inline constexpr EventSlot<ListView, std::function<void(ListView&, int)>> ColumnClick{
+    "OnColumnClick", &ListView::OnColumnClick};
 // The application's hook on every press, before the pressed control hears of it.
 inline constexpr EventSlot<Application, std::function<bool(Control&, MouseButton)>> Press{
     "OnPress", &Application::OnPress};
