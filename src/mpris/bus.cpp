@@ -183,6 +183,7 @@ void Bus::askAll(BusPlayer& player, const std::string& interface) {
       .withTimeout(JoinQuestionWait)
       .uponReplyInvoke(
           [this, &player, interface](const sdbus::Error* error, const Properties& properties) {
+            if (interface == RootInterface) player.facts.rootAnswered = true;
             if (error != nullptr) return;
             takeProperties(player.facts, interface, properties);
             if (interface == PlayerInterface) player.facts.playerRead = true;

@@ -38,6 +38,9 @@ struct PlayerFacts {
   std::string identity;  // Identity, the player's own name for itself: "VLC media player"
   // Once all its Player properties were read: a player without Rate properties has none.
   bool playerRead = false;
+  // Whether the player has answered the question for its root interface's properties (its
+  // Identity among them), whatever the answer.
+  bool rootAnswered = false;
   std::vector<std::string> tracks;  // the track list's ids, in its order
 };
 

@@ -40,9 +40,10 @@ void FixedSpeedNotices::look(const std::vector<std::unique_ptr<BusPlayer>>& ever
   for (std::size_t deck = 0; deck < decks.size(); ++deck) {
     deckLines_[deck].clear();
     for (const auto& player : everyPlayer) {
-      // Until its Player properties are read, a player's rates are not known.
+      // Until its Player properties are read, a player's rates are not known; until its root
+      // interface has answered, neither is the name it gives itself.
       if (decks[deck] == 0 || player->window != decks[deck] || !player->facts.playerRead ||
-          changesSpeed(player->facts))
+          !player->facts.rootAnswered || changesSpeed(player->facts))
         continue;
       deckLines_[deck] = fixedSpeedMessage(identityOf(*player));
       if (said_.insert(player->number).second) say_(deckLines_[deck]);

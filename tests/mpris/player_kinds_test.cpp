@@ -55,6 +55,7 @@ class FixedSpeedNoticesTest : public ::testing::Test {
     player->facts.identity = identity;
     player->facts.rates = rates;
     player->facts.playerRead = read;
+    player->facts.rootAnswered = read;
     players.push_back(std::move(player));
     return *players.back();
   }
@@ -96,9 +97,27 @@ TEST_F(FixedSpeedNoticesTest, APlayerIsJudgedOnlyOnceItsPropertiesAreRead) {
   EXPECT_TRUE(said.empty()) << "its rates are not known yet";
   late.facts.playerRead = true;
   notices.look(players, {late.window, 0});
+  EXPECT_TRUE(said.empty()) << "the name it gives itself is not known yet";
+  late.facts.rootAnswered = true;
+  notices.look(players, {late.window, 0});
   EXPECT_EQ(said, std::vector<std::string>{"strawberry cannot change its speed: the pitch fader "
                                            "does nothing for this deck"})
       << "a player without an Identity by its bus name";
+}
+
+// Its Player properties may come before its Identity: the word waits for the name it gives
+// itself rather than say its bus name.
+TEST_F(FixedSpeedNoticesTest, APlayerIsNamedAsItNamesItselfWhateverAnswersFirst) {
+  mpris::BusPlayer& player = add("", {1, 1});
+  player.name = "org.mpris.MediaPlayer2.strawberry";
+  player.facts.rootAnswered = false;
+  notices.look(players, {player.window, 0});
+  EXPECT_TRUE(said.empty());
+  player.facts.identity = "Strawberry";
+  player.facts.rootAnswered = true;
+  notices.look(players, {player.window, 0});
+  EXPECT_EQ(said, std::vector<std::string>{"Strawberry cannot change its speed: the pitch fader "
+                                           "does nothing for this deck"});
 }
 
 }  // namespace
