@@ -65,16 +65,6 @@ expect_track() {
   done
   e2e_fail "$1 plays $now, not $2"
 }
-# expect_stream_on PROCESS OUTPUT: waits up to 10 s until the process's stream plays there.
-expect_stream_on() {
-  local now=""
-  for _ in $(seq 100); do
-    now="$(sound_stream_sink "$1")"
-    [[ "$now" == "$2" ]] && return 0
-    sleep 0.1
-  done
-  e2e_fail "the stream of process $1 plays on ${now:-no output}, not on $2"
-}
 # transport DECK PLAYER_NUMBER NAME PROCESS SECOND_FILE: Play from the song's start on the
 # deck's output, Pause, and Skip, which leaves the player paused at the next song.
 transport() {
@@ -84,7 +74,7 @@ transport() {
   e2e_wait_for "$trace" "{\"player\":$number,\"command\":40045,\"lparam\":1000}"
   mpris_wait_for "$name" PlaybackStatus 's "Playing"'
   (($(mpris_position_ms "$name") < 4500)) || e2e_fail "Play on deck $deck went on, not from the start"
-  expect_stream_on "$process" "corvane_deck$deck"
+  sound_expect_stream_on "$process" "corvane_deck$deck"
   # Heard for a second, as a DJ would: Strawberry ignores a pause while it starts a song.
   for _ in $(seq 100); do
     (($(mpris_position_ms "$name") >= 1000)) && break

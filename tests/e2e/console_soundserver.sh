@@ -56,18 +56,8 @@ mpris_start_player newer "$E2E_WORK/tone440.wav" "$E2E_WORK/clicks.wav"
 newer="$MPRIS_NAME"
 newer_pid="$MPRIS_PID"
 for player in "$older" "$newer"; do mpris_call "$player" Play; done
-# expect_stream_on PROCESS OUTPUT: waits up to 10 s until the process's stream plays there.
-expect_stream_on() {
-  local now=""
-  for _ in $(seq 100); do
-    now="$(sound_stream_sink "$1")"
-    [[ "$now" == "$2" ]] && return 0
-    sleep 0.1
-  done
-  e2e_fail "the stream of process $1 plays on ${now:-nothing}, not on $2"
-}
-expect_stream_on "$older_pid" headphones
-expect_stream_on "$newer_pid" speakers
+sound_expect_stream_on "$older_pid" headphones
+sound_expect_stream_on "$newer_pid" speakers
 
 start_console() {
   e2e_start_program --mpris --master-output speakers "$@"
@@ -92,8 +82,8 @@ expect_modules 6
 sound_expect "both tones on the master, nothing on the monitor" \
   "$L:440=$start_master~$tolerance" "$L:660=$start_master~$tolerance" \
   "$H:440<$absent" "$H:660<$absent"
-expect_stream_on "$newer_pid" corvane_deck1
-expect_stream_on "$older_pid" corvane_deck2
+sound_expect_stream_on "$newer_pid" corvane_deck1
+sound_expect_stream_on "$older_pid" corvane_deck2
 [[ "$(mpris_get "$newer" Volume)" == "d 1" ]] || e2e_fail "the player's own Volume was changed"
 
 # The crossfader to deck 1's end.
@@ -146,8 +136,8 @@ sound_expect "deck 1's volume at half" "$L:440=$half_level~$tolerance"
 e2e_on click Exit_Panel
 e2e_wait_for_exit
 expect_modules 0
-expect_stream_on "$newer_pid" speakers
-expect_stream_on "$older_pid" headphones
+sound_expect_stream_on "$newer_pid" speakers
+sound_expect_stream_on "$older_pid" headphones
 
 # The split cue; a console killed with -9 leaves its modules, the next start removes them.
 start_console --monitor-output split

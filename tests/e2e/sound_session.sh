@@ -173,3 +173,14 @@ sound_stream_sink() {
     END { print found }')"
   [[ -z "$sink" ]] || pactl list short sinks | awk -v i="$sink" '$1 == i { print $2 }'
 }
+
+# sound_expect_stream_on PROCESS OUTPUT: waits up to 10 s until the process's stream plays there.
+sound_expect_stream_on() {
+  local now=""
+  for _ in $(seq 100); do
+    now="$(sound_stream_sink "$1")"
+    [[ "$now" == "$2" ]] && return 0
+    sleep 0.1
+  done
+  e2e_fail "the stream of process $1 plays on ${now:-no output}, not on $2"
+}
