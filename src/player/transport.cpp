@@ -190,10 +190,20 @@ void Transport::Skip(ui::Control& sender) {
 void Transport::Zeitmerken(ui::Control& sender, ui::ShiftState, int x, int) {
   const deck::Deck* deck = barDeckOf(sender);
   if (deck == nullptr) return;
-  link_.send(deck->window,
-             Sequence::query().then(LengthQuery(), [this, &sender, x](std::int32_t length) {
-               sender.setHint(FormatTime(timeAt(x, length), false, controls_.decimalSeparator));
-             }));
+  const platform::WindowHandle window = deck->window;
+  Hover& hover = hovers_[window];
+  hover.bar = &sender;
+  hover.x = x;
+  if (hover.asked) return;
+  hover.asked = true;
+  link_.send(window, Sequence::query()
+                         .then(LengthQuery(),
+                               [this, window](std::int32_t length) {
+                                 const Hover& last = hovers_[window];
+                                 last.bar->setHint(FormatTime(timeAt(last.x, length), false,
+                                                              controls_.decimalSeparator));
+                               })
+                         .finally([this, window] { hovers_[window].asked = false; }));
 }
 
 void Transport::Goto_Zeit(ui::Control& sender, ui::MouseButton, ui::ShiftState shift, int x, int) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "player/player_controls.h"
 #include "player/player_link.h"
@@ -58,6 +59,8 @@ class Transport {
   // it to 0.
   void setCuePoint(const deck::Deck& deck, std::int32_t ms);
   // OnMouseMove of the position bars (track and fill): the time under the pointer as the hint.
+  // A player has one such question waiting at a time, answered for the pointer's last place, so
+  // that moves over the bar of a slow player do not pile up in its queue.
   void Zeitmerken(ui::Control& sender, ui::ShiftState shift, int x, int y);
   // OnMouseDown of the position bars: with exactly the left button, seek to the time there.
   void Goto_Zeit(ui::Control& sender, ui::MouseButton button, ui::ShiftState shift, int x, int y);
@@ -69,9 +72,17 @@ class Transport {
   std::int32_t timeAt(int x, std::int32_t lengthS) const;
   bool anyPaused() const;
 
+  // The bar and the place the pointer was last over, for the player's question about its length.
+  struct Hover {
+    ui::Control* bar = nullptr;
+    int x = 0;
+    bool asked = false;
+  };
+
   PlayerLink& link_;
   PlayerControls controls_;
   deck::Decks decks_;
+  std::map<platform::WindowHandle, Hover> hovers_;
 };
 
 }  // namespace player

@@ -310,6 +310,19 @@ TEST_F(TransportTest, HoverOnTheBarShowsTheTimeThere) {
   EXPECT_EQ(deck2.bar.hint(), "0:00");
 }
 
+// Moves over the bar while the player has not answered yet ask it once, and the answer shows the
+// time under the pointer's last place; the next move asks again.
+TEST_F(TransportTest, HoverMovesOverASlowPlayersBarAskItOnceForTheLastPlace) {
+  for (const int x : {10, 30, 0, 60}) transport().Zeitmerken(deck1.bar, ShiftState(), x, 7);
+  EXPECT_EQ(sent(), std::vector<Message>{lengthQueryOf(first)});
+  desktop.answer();
+  EXPECT_EQ(deck1.bar.hint(), "1:39");
+  transport().Zeitmerken(deck1.bar, ShiftState(), 0, 7);
+  desktop.answer();
+  EXPECT_EQ(deck1.bar.hint(), "0:00");
+  EXPECT_EQ(sent(), (std::vector<Message>{lengthQueryOf(first), lengthQueryOf(first)}));
+}
+
 struct SeekCase {
   const char* name;
   ShiftState shift;
