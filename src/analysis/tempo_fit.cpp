@@ -19,6 +19,8 @@ constexpr double MostOffLine = 0.12;
 // An onset this share of the period off the line, or closer, places it.
 constexpr double ClosestShare = 0.04;
 constexpr int Refits = 4;
+// A tempo this share past an edge of a range is on it: 70 BPM measured as 69.998 stays.
+constexpr double EdgeShare = 0.0005;
 constexpr double SecondsPerMinute = 60;
 // The gaps between beats taken for the tracker's period: 300 to 30 BPM.
 constexpr double ShortestGapS = 0.2;
@@ -34,10 +36,6 @@ constexpr double ChangeShare = 0.008;
 constexpr double ShortestSectionS = 20;
 constexpr double SplitStepS = 1;
 constexpr double ChangeNearS = 5;
-// A beat below this with this many onsets or more, on average, is half the one counted: the hats
-// and shakers of drum & bass, dubstep or fast trance run at twice the tracker's pace.
-constexpr double DoubledBelowBpm = 100;
-constexpr double FastPercussionPerBeat = 2.9;
 
 struct Line {
   double start = 0;   // s, the time of beat 0
@@ -274,16 +272,13 @@ std::vector<Section> TempoSections(const std::vector<double>& beatsS,
   return {{whole->startS, whole->bpm}};
 }
 
-double CountedTempo(double bpm, double onsetsPerMinute, const TempoRange& range) {
-  const double folded = FoldedTempo(bpm, range);
-  const bool fastPercussion = onsetsPerMinute / folded >= FastPercussionPerBeat;
-  if (folded < DoubledBelowBpm && fastPercussion && 2 * folded <= range.highest) return 2 * folded;
-  return folded;
+bool InRange(double bpm, const TempoRange& range) {
+  return bpm >= range.lowest * (1 - EdgeShare) && bpm <= range.highest * (1 + EdgeShare);
 }
 
 double FoldedTempo(double bpm, const TempoRange& range) {
-  while (bpm < range.lowest) bpm *= 2;
-  while (bpm > range.highest) bpm /= 2;
+  while (bpm < range.lowest * (1 - EdgeShare)) bpm *= 2;
+  while (bpm > range.highest * (1 + EdgeShare)) bpm /= 2;
   return bpm;
 }
 
