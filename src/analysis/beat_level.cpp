@@ -102,15 +102,15 @@ bool CountedTwice(const BeatPattern& pattern) {
   }
   if (kickMost > 0 && kickLeast >= AlikeShare * kickMost) return true;
   // The backbeat: a snare on a place and on the place a beat later, alike, standing out of the
-  // band, with less kick on the two than on the kick's own place.
+  // band, and no kick on either.
   double midMean = 0;
   for (int place = 0; place < Places; ++place) midMean += at(pattern.mid, place) / Places;
   for (int place = 0; place < PlacesPerBeat; ++place) {
     const double first = at(pattern.mid, place);
     const double second = at(pattern.mid, place + PlacesPerBeat);
-    const double kick = at(pattern.low, place) + at(pattern.low, place + PlacesPerBeat);
+    const double kick = std::max(at(pattern.low, place), at(pattern.low, place + PlacesPerBeat));
     if (std::max(first, second) >= StandsOut * midMean &&
-        std::min(first, second) >= RepeatedShare * std::max(first, second) && kick < kickMost)
+        std::min(first, second) >= RepeatedShare * std::max(first, second) && kick < AlikeShare * kickMost)
       return true;
   }
   return false;
