@@ -4,12 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
-#include <cstdlib>
 
 namespace analysis {
 namespace {
 
+constexpr double SecondsPerMinute = 60;
 constexpr int PlacesPerBeat = 8;
 constexpr int Places = 2 * PlacesPerBeat;
 constexpr int HalfBeat = PlacesPerBeat / 2;
@@ -123,15 +122,7 @@ double CountedTempo(double bpm, const Accents& accents, double startS, double en
   if (InRange(2 * folded, range)) slow = folded;
   if (InRange(folded / 2, range)) slow = folded / 2;
   if (slow == 0) return folded;
-  const BeatPattern p = PatternOf(accents, startS, endS, 60 / slow);
-  if (std::getenv("DBG")) {
-    std::fprintf(stderr, "slow %.2f hats %.1f\nlow", slow, p.hatsPerBeat);
-    for (double v : p.low) std::fprintf(stderr, " %5.2f", v);
-    std::fprintf(stderr, "\nmid");
-    for (double v : p.mid) std::fprintf(stderr, " %5.2f", v);
-    std::fprintf(stderr, "\n");
-  }
-  return CountedTwice(p) ? 2 * slow : slow;
+  return CountedTwice(PatternOf(accents, startS, endS, SecondsPerMinute / slow)) ? 2 * slow : slow;
 }
 
 }  // namespace analysis

@@ -2,6 +2,7 @@
 #include "analysis/tempo_fit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstddef>
@@ -19,6 +20,14 @@ constexpr double MostOffLine = 0.12;
 // An onset this share of the period off the line, or closer, places it.
 constexpr double ClosestShare = 0.04;
 constexpr int Refits = 4;
+// An onset this share of a grid's period off it, or closer, is on it. The tracker's own line
+// stays while its sixteenths hold this share of the most any line's hold, or while no line's
+// hold the clear share of the onsets a straight pattern gives; another line is taken with this
+// share of the most or more.
+constexpr double OnGridShare = 0.1;
+constexpr double KeptOwnShare = 0.45;
+constexpr double NearlyBestShare = 0.9;
+constexpr double ClearGridShare = 0.8;
 // A tempo this share past an edge of a range is on it: 70 BPM measured as 69.998 stays.
 constexpr double EdgeShare = 0.0005;
 constexpr double SecondsPerMinute = 60;
@@ -111,6 +120,64 @@ Line bestGrid(const std::vector<double>& beatsS, double guess) {
   return {best * angle / (2 * std::numbers::pi), best};
 }
 
+// The share of `onsetsS` on the grid of `period` they fall on best, and that grid.
+struct OnsetGrid {
+  double share = 0;
+  Line grid;
+};
+
+double shareOnGrid(const std::vector<double>& onsetsS, const Line& grid) {
+  const auto on = std::count_if(onsetsS.begin(), onsetsS.end(), [&](double time) {
+    const double number = std::round((time - grid.start) / grid.period);
+    return std::abs(time - (grid.start + number * grid.period)) <= OnGridShare * grid.period;
+  });
+  return static_cast<double>(on) / static_cast<double>(onsetsS.size());
+}
+
+// The period from the phases of the onsets, the start where most of them fall on the grid.
+OnsetGrid onsetGrid(const std::vector<double>& onsetsS, double period) {
+  OnsetGrid best;
+  const double found = bestGrid(onsetsS, period).period;
+  for (int step = 0; step < GridSteps; ++step) {
+    const Line grid{found * step / GridSteps, found};
+    const double share = shareOnGrid(onsetsS, grid);
+    if (share > best.share) best = {share, grid};
+  }
+  return best;
+}
+
+// The line through half beats whose sixteenths hold more of the onsets: the beats' own, or the
+// one the onsets' phases give. Beats snapped to a late onset (a rumble's, a pad's swell) near the
+// end tilt the beats' line; the drums' own onsets, all over the track, hold it.
+Line heldBest(const Line& line, const std::vector<double>& onsetsS) {
+  if (onsetsS.size() < FewestBeats) return line;
+  const OnsetGrid grid = onsetGrid(onsetsS, line.period / 2);
+  if (grid.share <= shareOnGrid(onsetsS, {line.start, line.period / 2})) return line;
+  return {grid.grid.start, 2 * grid.grid.period};
+}
+
+// The line through half beats the onsets keep, where the tracker's beats do not: a tracker that
+// follows a dotted rhythm (three sixteenths, or three eighths) has a gap of three quarters or
+// three halves of a beat, on whose half the onsets of straight sixteenths seldom fall. The
+// half-beat lines of the beats twice, once and a half as long as three quarters of that gap are
+// tried, the coarsest whose sixteenths hold nearly as many onsets as any. None when the
+// tracker's own line keeps the onsets well enough.
+std::optional<Line> lineOfOnsets(const std::vector<double>& onsetsS, double trackedHalf) {
+  if (onsetsS.size() < FewestBeats) return std::nullopt;
+  const std::array<double, 3> halves{trackedHalf * 4 / 3, trackedHalf, trackedHalf * 2 / 3};
+  std::array<OnsetGrid, 3> grids;
+  double best = 0;
+  for (std::size_t i = 0; i < halves.size(); ++i) {
+    grids[i] = onsetGrid(onsetsS, halves[i] / 2);
+    best = std::max(best, grids[i].share);
+  }
+  if (best < ClearGridShare || grids[1].share >= KeptOwnShare * best) return std::nullopt;
+  for (const OnsetGrid& candidate : grids)
+    if (candidate.share >= NearlyBestShare * best)
+      return Line{candidate.grid.start, 2 * candidate.grid.period};
+  return std::nullopt;
+}
+
 // Least squares of time on number.
 Line fitted(const std::vector<NumberedBeat>& beats) {
   double meanNumber = 0;
@@ -177,16 +244,24 @@ std::optional<Fit> fit(const std::vector<double>& beatsS, const std::vector<doub
   if (!gap) return std::nullopt;
   // The tracker may move from the kick to the off-beat and back: the line runs through half
   // beats, so that a beat on either is on it.
-  Line line = bestGrid(beatsS, *gap / 2);
+  const std::vector<double> onsetsWithin =
+      beatsWithin(onsetsS, beatsS.front(), beatsS.back() + *gap / 2);
+  const std::optional<Line> onsetLine = lineOfOnsets(onsetsWithin, *gap / 2);
+  // The tracker's beats, or the onsets where the tracker followed a beat they do not keep.
+  const std::vector<double>& points = onsetLine ? onsetsWithin : beatsS;
+  Line line = onsetLine ? *onsetLine : bestGrid(beatsS, *gap / 2);
   std::vector<NumberedBeat> kept;
   for (int round = 0; round < Refits && line.period > 0; ++round) {
-    kept = onLine(beatsS, line);
+    kept = onLine(points, line);
     if (kept.size() < FewestBeats) return std::nullopt;
     line = fitted(kept);
   }
   if (line.period <= 0 ||
-      static_cast<double>(kept.size()) < LeastShareOnLine * static_cast<double>(beatsS.size()))
+      (!onsetLine &&
+       static_cast<double>(kept.size()) < LeastShareOnLine * static_cast<double>(beatsS.size())))
     return std::nullopt;
+  line = heldBest(line, beatsWithin(onsetsS, kept.front().time - line.period / 2,
+                                    kept.back().time + line.period / 2));
   line = refined(line, onsetsS, kept.front().time, kept.back().time);
   return Fit{SecondsPerMinute / (2 * line.period), kept.front().time, kept.size(), line};
 }

@@ -27,7 +27,7 @@ struct Track {
   bool rolls = false;      // a hat roll in 32nds over the last beat of every second bar
   bool rumble = false;     // a low, long tail after each kick
   int introBars = 0;       // pads alone first
-  int breakdownBars = 0;   // pads alone in the middle
+  int breakdownBars = 0;   // pads alone halfway through the drums
   double seconds = 36;
   int rate = 44100;
 };
@@ -71,7 +71,7 @@ constexpr std::array Tracks = {
           0.1, 8},
     Track{"trance_138_offbass.wav", "trance, offbeat bass", 138, 118, 150,
           {"X...x...x...x...", "....x.......x...", "..x...x...x...x.", "", "..x...x...x...x."},
-          0, 0, false, false, 16, 8, 45},
+          0, 0, false, false, 8, 4, 45},
     Track{"house_124_openhats.wav", "house, open hats", 124, 118, 150,
           {"X...x...x...x...", "....x.......x...", "x.x.x.x.x.x.x.x.", "..x...x...x...x.",
            "..xx..xx..xx..x."},

@@ -130,7 +130,7 @@ std::vector<float> made(const Track& track) {
   const auto steps = static_cast<int>(track.drums.kick.size());
   const double barS = stepS * steps;
   const int bars = static_cast<int>(track.seconds / barS);
-  const int breakdownFrom = bars / 2;
+  const int breakdownFrom = track.introBars + (bars - track.introBars) / 2;
   const auto drumless = [&](int bar) {
     return bar < track.introBars ||
            (bar >= breakdownFrom && bar < breakdownFrom + track.breakdownBars);
