@@ -34,8 +34,8 @@ std::vector<std::size_t> hatHops(const Accents& accents, std::size_t from, std::
   for (std::size_t hop = from; hop < to; ++hop)
     if (accents.rises[hop][Accents::High] > 0) rises.push_back(accents.rises[hop][Accents::High]);
   if (rises.empty()) return {};
-  const auto loud =
-      rises.begin() + static_cast<std::ptrdiff_t>(LoudShare * static_cast<double>(rises.size() - 1));
+  const auto loud = rises.begin() +
+                    static_cast<std::ptrdiff_t>(LoudShare * static_cast<double>(rises.size() - 1));
   std::nth_element(rises.begin(), loud, rises.end());
   const double least = HatShare * *loud;
   std::vector<std::size_t> hats;
@@ -81,7 +81,8 @@ BeatPattern PatternOf(const Accents& accents, double startS, double endS, double
   }
   std::vector<double> hatsInBeat(static_cast<std::size_t>((endS - startS) / beatS) + 2, 0);
   for (const std::size_t hop : hatHops(accents, from, to)) {
-    const double beats = (static_cast<double>(hop) * accents.hopS - startS) / beatS + 0.5 / PlacesPerBeat;
+    const double beats =
+        (static_cast<double>(hop) * accents.hopS - startS) / beatS + 0.5 / PlacesPerBeat;
     if (beats >= 0 && beats < static_cast<double>(hatsInBeat.size()))
       ++hatsInBeat[static_cast<std::size_t>(beats)];
   }
@@ -109,7 +110,8 @@ bool CountedTwice(const BeatPattern& pattern) {
     const double second = at(pattern.mid, place + PlacesPerBeat);
     const double kick = std::max(at(pattern.low, place), at(pattern.low, place + PlacesPerBeat));
     if (std::max(first, second) >= StandsOut * midMean &&
-        std::min(first, second) >= RepeatedShare * std::max(first, second) && kick < AlikeShare * kickMost)
+        std::min(first, second) >= RepeatedShare * std::max(first, second) &&
+        kick < AlikeShare * kickMost)
       return true;
   }
   return false;

@@ -153,8 +153,8 @@ class Tracker {
   }
 
   TrackEvents events() const {
-    return {snapped(beats_, onsets_), onsets_,
-            {static_cast<double>(HopSize) / AnalysisRate, rises_}};
+    return {
+        snapped(beats_, onsets_), onsets_, {static_cast<double>(HopSize) / AnalysisRate, rises_}};
   }
 
  private:

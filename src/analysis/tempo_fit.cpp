@@ -256,9 +256,8 @@ std::optional<Fit> fit(const std::vector<double>& beatsS, const std::vector<doub
     if (kept.size() < FewestBeats) return std::nullopt;
     line = fitted(kept);
   }
-  if (line.period <= 0 ||
-      (!onsetLine &&
-       static_cast<double>(kept.size()) < LeastShareOnLine * static_cast<double>(beatsS.size())))
+  if (line.period <= 0 || (!onsetLine && static_cast<double>(kept.size()) <
+                                             LeastShareOnLine * static_cast<double>(beatsS.size())))
     return std::nullopt;
   line = heldBest(line, beatsWithin(onsetsS, kept.front().time - line.period / 2,
                                     kept.back().time + line.period / 2));

@@ -19,8 +19,7 @@ Analysis AnalyseTrack(const std::string& path) {
     const double endS = sections.size() > 1 ? sections[1].startS
                                             : static_cast<double>(events.accents.rises.size()) *
                                                   events.accents.hopS;
-    const double counted =
-        CountedTempo(first, events.accents, sections.front().startS, endS, {});
+    const double counted = CountedTempo(first, events.accents, sections.front().startS, endS, {});
     for (Section& section : sections) section.bpm *= counted / first;
     if (sections.size() == 1) sections.clear();
     return {counted, "", sections};

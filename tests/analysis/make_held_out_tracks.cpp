@@ -145,8 +145,10 @@ std::vector<float> made(const Track& track) {
     };
     for (int step = 0; step < steps; ++step) {
       const auto voice = [&](std::string_view part, const Sound& sound, double gain) {
-        if (static_cast<std::size_t>(step) < part.size() && gainOf(part[static_cast<std::size_t>(step)]) > 0)
-          add(mix, sound, at(step), gain * gainOf(part[static_cast<std::size_t>(step)]), track.rate);
+        if (static_cast<std::size_t>(step) < part.size() &&
+            gainOf(part[static_cast<std::size_t>(step)]) > 0)
+          add(mix, sound, at(step), gain * gainOf(part[static_cast<std::size_t>(step)]),
+              track.rate);
       };
       voice(track.drums.kick, kick, 1.0);
       voice(track.drums.snare, snare, 0.8);
