@@ -17,12 +17,14 @@ constexpr int HalfBeat = PlacesPerBeat / 2;
 constexpr int HatApartHops = 4;
 constexpr double HatShare = 0.1;
 constexpr double LoudShare = 0.95;
-// Sixteenths of a beat twice as slow: eight hats a beat, some soft ones missed.
+// Sixteenths of the faster beat: eight hats to a beat of the slower one, some soft ones unheard;
+// sixteenths of the slower beat are four.
 constexpr double FastHatsPerBeat = 5.5;
-// The drums on two places are alike at this share of the larger or more.
+// A place holds a kick with this share of the loudest kick place's rise or more; a backbeat is
+// a snare this many times the band's mean rise a place, repeated a beat later at this share.
 constexpr double AlikeShare = 0.5;
-constexpr double RepeatedShare = 0.6;
 constexpr double StandsOut = 1.4;
+constexpr double RepeatedShare = 0.6;
 
 double at(const std::array<double, Places>& places, int place) {
   return places[static_cast<std::size_t>(place % Places)];
@@ -65,8 +67,8 @@ BeatPattern PatternOf(const Accents& accents, double startS, double endS, double
   BeatPattern pattern;
   if (accents.hopS <= 0 || beatS <= 0) return pattern;
   const auto hopAt = [&](double s) {
-    return std::clamp<std::size_t>(static_cast<std::size_t>(std::max(0.0, s / accents.hopS)), 0,
-                                   accents.rises.size());
+    return std::min(static_cast<std::size_t>(std::max(0.0, s / accents.hopS)),
+                    accents.rises.size());
   };
   const std::size_t from = hopAt(startS - beatS / 2);
   const std::size_t to = hopAt(endS);
@@ -93,14 +95,15 @@ BeatPattern PatternOf(const Accents& accents, double startS, double endS, double
 
 bool CountedTwice(const BeatPattern& pattern) {
   if (pattern.hatsPerBeat >= FastHatsPerBeat) return true;
-  double kickMost = 0;
-  double kickLeast = -1;
-  for (int place = 0; place < Places; place += HalfBeat) {
-    const double kick = at(pattern.low, place);
-    kickMost = std::max(kickMost, kick);
-    kickLeast = kickLeast < 0 ? kick : std::min(kickLeast, kick);
+  const double kickMost = *std::max_element(pattern.low.begin(), pattern.low.end());
+  if (kickMost <= 0) return false;
+  // Four on the floor: a kick on each half beat, wherever the pattern's places start.
+  for (int first = 0; first < HalfBeat; ++first) {
+    bool everyHalfBeat = true;
+    for (int place = first; place < Places; place += HalfBeat)
+      everyHalfBeat = everyHalfBeat && at(pattern.low, place) >= AlikeShare * kickMost;
+    if (everyHalfBeat) return true;
   }
-  if (kickMost > 0 && kickLeast >= AlikeShare * kickMost) return true;
   // The backbeat: a snare on a place and on the place a beat later, alike, standing out of the
   // band, and no kick on either.
   double midMean = 0;

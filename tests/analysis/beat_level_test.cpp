@@ -24,13 +24,15 @@ struct Groove {
 // Each hit as the bands hear it: a kick low with some of it in the middle, a snare in the middle
 // with a little low, hats high.
 Accents accentsOf(const Groove& groove) {
-  Accents accents{HopS, std::vector<std::array<float, 3>>(static_cast<std::size_t>(Seconds / HopS))};
+  Accents accents{HopS,
+                  std::vector<std::array<float, 3>>(static_cast<std::size_t>(Seconds / HopS))};
   const double stepS = 60 / groove.bpm / 4;
   const auto add = [&](std::string_view steps, std::array<float, 3> rise) {
     if (steps.empty()) return;
     for (double barS = 0; barS < Seconds; barS += stepS * static_cast<double>(steps.size()))
       for (std::size_t step = 0; step < steps.size(); ++step) {
-        const auto hop = static_cast<std::size_t>((barS + static_cast<double>(step) * stepS) / HopS);
+        const auto hop =
+            static_cast<std::size_t>((barS + static_cast<double>(step) * stepS) / HopS);
         if (steps[step] != 'x' || hop >= accents.rises.size()) continue;
         for (std::size_t band = 0; band < 3; ++band) accents.rises[hop][band] += rise[band];
       }
