@@ -303,16 +303,24 @@ struct Split {
 std::optional<Split> bestSplit(const std::vector<double>& beatsS,
                                const std::vector<double>& onsetsS) {
   const double first = beatsS.front();
+  const double end = beatsS.back() + 1;
   const double span = beatsS.back() - first;
-  std::optional<Split> best;
+  // Sought on the beats alone, which is quick; the two sections found are fitted with the onsets.
+  std::optional<double> bestS;
+  std::size_t mostKept = 0;
   for (double split = first + span / 4; split <= first + span * 3 / 4; split += SplitStepS) {
-    const auto before = fit(beatsWithin(beatsS, first, split), onsetsS);
-    const auto after = fit(beatsWithin(beatsS, split, beatsS.back() + 1), onsetsS);
-    if (before && after &&
-        (!best || before->kept + after->kept > best->before.kept + best->after.kept))
-      best = Split{split, *before, *after};
+    const auto before = fit(beatsWithin(beatsS, first, split), {});
+    const auto after = fit(beatsWithin(beatsS, split, end), {});
+    if (before && after && (!bestS || before->kept + after->kept > mostKept)) {
+      bestS = split;
+      mostKept = before->kept + after->kept;
+    }
   }
-  return best;
+  if (!bestS) return std::nullopt;
+  const auto before = fit(beatsWithin(beatsS, first, *bestS), onsetsS);
+  const auto after = fit(beatsWithin(beatsS, *bestS, end), onsetsS);
+  if (!before || !after) return std::nullopt;
+  return Split{*bestS, *before, *after};
 }
 
 }  // namespace
