@@ -10,7 +10,7 @@
 namespace analysis {
 
 // How the track's sound rises in each band, hop by hop from its start: the kick and the bass
-// below 120 Hz, the snare and the clap from 400 Hz to 2.5 kHz, the hats and shakers above 3 kHz.
+// below 120 Hz, the snare and the clap from 150 Hz to 1.5 kHz, the hats and shakers above 3 kHz.
 struct Accents {
   enum Band { Low, Mid, High };
   double hopS = 0;
