@@ -158,10 +158,10 @@ Line heldBest(const Line& line, const std::vector<double>& onsetsS) {
 
 // The line through half beats the onsets keep, where the tracker's beats do not: a tracker that
 // follows a dotted rhythm (three sixteenths, or three eighths) has a gap of three quarters or
-// three halves of a beat, on whose half the onsets of straight sixteenths seldom fall. The
-// half-beat lines of the beats twice, once and a half as long as three quarters of that gap are
-// tried, the coarsest whose sixteenths hold nearly as many onsets as any. None when the
-// tracker's own line keeps the onsets well enough.
+// three halves of a beat, on whose sixteenths the onsets of straight sixteenths seldom fall.
+// Beats four thirds, once and two thirds as long as the tracker's are tried, and the coarsest
+// whose sixteenths hold nearly as many onsets as any is taken. None when the tracker's own beat
+// keeps the onsets well enough, or no beat keeps most of them.
 std::optional<Line> lineOfOnsets(const std::vector<double>& onsetsS, double trackedHalf) {
   if (onsetsS.size() < FewestBeats) return std::nullopt;
   const std::array<double, 3> halves{trackedHalf * 4 / 3, trackedHalf, trackedHalf * 2 / 3};
