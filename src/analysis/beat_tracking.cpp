@@ -5,8 +5,10 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace analysis {
 namespace {
@@ -25,6 +27,59 @@ constexpr smpl_t NoSilence = -200;
 // A beat takes the time of the onset within this of it, and without one it is no beat: the
 // tracker's beats keep to its own period between its corrections, the onsets to the track's.
 constexpr double SnapS = 0.15;
+
+// One-pole filters at the analysis rate, two in a row for each edge of a band.
+class OnePole {
+ public:
+  explicit OnePole(double hz)
+      : share_(static_cast<float>(1 - std::exp(-2 * std::numbers::pi * hz / AnalysisRate))) {}
+  float low(float x) { return y_ += share_ * (x - y_); }
+  float high(float x) { return x - low(x); }
+
+ private:
+  float share_;
+  float y_ = 0;
+};
+
+// The rise of each band's level from hop to hop (Accents): the kick's, the snare's, the hats'.
+// A level is taken over the last few hops, longer than a kick's low cycle.
+class BandRises {
+ public:
+  std::array<float, 3> of(const fvec_t& hop) {
+    std::array<float, 3> energy{};
+    for (uint_t i = 0; i < hop.length; ++i) {
+      const float x = hop.data[i];
+      const float low = lowPass_[1].low(lowPass_[0].low(x));
+      const float mid = midTop_[1].low(midTop_[0].low(midFloor_[1].high(midFloor_[0].high(x))));
+      const float high = highPass_[1].high(highPass_[0].high(x));
+      energy[Accents::Low] += low * low;
+      energy[Accents::Mid] += mid * mid;
+      energy[Accents::High] += high * high;
+    }
+    std::array<float, 3> rises{};
+    for (std::size_t band = 0; band < 3; ++band) {
+      auto& window = windows_[band];
+      window[next_] = energy[band];
+      float sum = 0;
+      for (const float e : window) sum += e;
+      const float level = std::sqrt(sum / static_cast<float>(hop.length * window.size()));
+      rises[band] = std::max(0.0F, level - last_[band]);
+      last_[band] = level;
+    }
+    next_ = (next_ + 1) % LevelHops;
+    return rises;
+  }
+
+ private:
+  static constexpr std::size_t LevelHops = 3;
+  std::array<OnePole, 2> lowPass_{OnePole(120), OnePole(120)};
+  std::array<OnePole, 2> midFloor_{OnePole(150), OnePole(150)};
+  std::array<OnePole, 2> midTop_{OnePole(1500), OnePole(1500)};
+  std::array<OnePole, 2> highPass_{OnePole(3000), OnePole(3000)};
+  std::array<std::array<float, LevelHops>, 3> windows_{};
+  std::array<float, 3> last_{};
+  std::size_t next_ = 0;
+};
 
 struct SoundFileCloser {
   void operator()(SNDFILE* file) const { sf_close(file); }
@@ -89,6 +144,7 @@ class Tracker {
       beats_.push_back(aubio_tempo_get_last_s(tempo_.get()));
       lastBeat_ = last;
     }
+    rises_.push_back(bands_.of(*hop_));
     aubio_onset_do(onset_.get(), hop_.get(), out_.get());
     if (const uint_t last = aubio_onset_get_last(onset_.get()); last != lastOnset_) {
       onsets_.push_back(aubio_onset_get_last_s(onset_.get()));
@@ -96,7 +152,10 @@ class Tracker {
     }
   }
 
-  TrackEvents events() const { return {snapped(beats_, onsets_), onsets_}; }
+  TrackEvents events() const {
+    return {
+        snapped(beats_, onsets_), onsets_, {static_cast<double>(HopSize) / AnalysisRate, rises_}};
+  }
 
  private:
   Tempo tempo_;
@@ -107,6 +166,8 @@ class Tracker {
   uint_t lastOnset_ = 0;
   std::vector<double> beats_;
   std::vector<double> onsets_;
+  BandRises bands_;
+  std::vector<std::array<float, 3>> rises_;
 };
 
 // The track's frames as hops for the tracker: their channels' mean, brought to AnalysisRate by

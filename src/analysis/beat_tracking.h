@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/beat_level.h"
+
 namespace analysis {
 
 // Why a file has no beats: the decoder cannot open or decode it, or the tracker cannot take it.
@@ -19,6 +21,7 @@ class AnalysisError : public std::runtime_error {
 struct TrackEvents {
   std::vector<double> beats;   // each at its onset; none for a track without onsets
   std::vector<double> onsets;  // every onset: drums, notes
+  Accents accents;
 };
 
 // Throws AnalysisError.

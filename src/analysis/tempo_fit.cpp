@@ -2,6 +2,7 @@
 #include "analysis/tempo_fit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstddef>
@@ -19,6 +20,16 @@ constexpr double MostOffLine = 0.12;
 // An onset this share of the period off the line, or closer, places it.
 constexpr double ClosestShare = 0.04;
 constexpr int Refits = 4;
+// An onset this share of a grid's period off it, or closer, is on it. The tracker's own line
+// stays while its sixteenths hold this share of the most any line's hold, or while no line's
+// hold the clear share of the onsets a straight pattern gives; another line is taken with this
+// share of the most or more.
+constexpr double OnGridShare = 0.1;
+constexpr double KeptOwnShare = 0.45;
+constexpr double NearlyBestShare = 0.9;
+constexpr double ClearGridShare = 0.8;
+// A tempo this share past an edge of a range is on it: 70 BPM measured as 69.998 stays.
+constexpr double EdgeShare = 0.0005;
 constexpr double SecondsPerMinute = 60;
 // The gaps between beats taken for the tracker's period: 300 to 30 BPM.
 constexpr double ShortestGapS = 0.2;
@@ -34,10 +45,6 @@ constexpr double ChangeShare = 0.008;
 constexpr double ShortestSectionS = 20;
 constexpr double SplitStepS = 1;
 constexpr double ChangeNearS = 5;
-// A beat below this with this many onsets or more, on average, is half the one counted: the hats
-// and shakers of drum & bass, dubstep or fast trance run at twice the tracker's pace.
-constexpr double DoubledBelowBpm = 100;
-constexpr double FastPercussionPerBeat = 2.9;
 
 struct Line {
   double start = 0;   // s, the time of beat 0
@@ -113,6 +120,64 @@ Line bestGrid(const std::vector<double>& beatsS, double guess) {
   return {best * angle / (2 * std::numbers::pi), best};
 }
 
+// The share of `onsetsS` on the grid of `period` they fall on best, and that grid.
+struct OnsetGrid {
+  double share = 0;
+  Line grid;
+};
+
+double shareOnGrid(const std::vector<double>& onsetsS, const Line& grid) {
+  const auto on = std::count_if(onsetsS.begin(), onsetsS.end(), [&](double time) {
+    const double number = std::round((time - grid.start) / grid.period);
+    return std::abs(time - (grid.start + number * grid.period)) <= OnGridShare * grid.period;
+  });
+  return static_cast<double>(on) / static_cast<double>(onsetsS.size());
+}
+
+// The period from the phases of the onsets, the start where most of them fall on the grid.
+OnsetGrid onsetGrid(const std::vector<double>& onsetsS, double period) {
+  OnsetGrid best;
+  const double found = bestGrid(onsetsS, period).period;
+  for (int step = 0; step < GridSteps; ++step) {
+    const Line grid{found * step / GridSteps, found};
+    const double share = shareOnGrid(onsetsS, grid);
+    if (share > best.share) best = {share, grid};
+  }
+  return best;
+}
+
+// The line through half beats whose sixteenths hold more of the onsets: the beats' own, or the
+// one the onsets' phases give. Beats snapped to a late onset (a rumble's, a pad's swell) near the
+// end tilt the beats' line; the drums' own onsets, all over the track, hold it.
+Line heldBest(const Line& line, const std::vector<double>& onsetsS) {
+  if (onsetsS.size() < FewestBeats) return line;
+  const OnsetGrid grid = onsetGrid(onsetsS, line.period / 2);
+  if (grid.share <= shareOnGrid(onsetsS, {line.start, line.period / 2})) return line;
+  return {grid.grid.start, 2 * grid.grid.period};
+}
+
+// The line through half beats the onsets keep, where the tracker's beats do not: a tracker that
+// follows a dotted rhythm (three sixteenths, or three eighths) has a gap of three quarters or
+// three halves of a beat, on whose sixteenths the onsets of straight sixteenths seldom fall.
+// Beats four thirds, once and two thirds as long as the tracker's are tried, and the coarsest
+// whose sixteenths hold nearly as many onsets as any is taken. None when the tracker's own beat
+// keeps the onsets well enough, or no beat keeps most of them.
+std::optional<Line> lineOfOnsets(const std::vector<double>& onsetsS, double trackedHalf) {
+  if (onsetsS.size() < FewestBeats) return std::nullopt;
+  const std::array<double, 3> halves{trackedHalf * 4 / 3, trackedHalf, trackedHalf * 2 / 3};
+  std::array<OnsetGrid, 3> grids;
+  double best = 0;
+  for (std::size_t i = 0; i < halves.size(); ++i) {
+    grids[i] = onsetGrid(onsetsS, halves[i] / 2);
+    best = std::max(best, grids[i].share);
+  }
+  if (best < ClearGridShare || grids[1].share >= KeptOwnShare * best) return std::nullopt;
+  for (const OnsetGrid& candidate : grids)
+    if (candidate.share >= NearlyBestShare * best)
+      return Line{candidate.grid.start, 2 * candidate.grid.period};
+  return std::nullopt;
+}
+
 // Least squares of time on number.
 Line fitted(const std::vector<NumberedBeat>& beats) {
   double meanNumber = 0;
@@ -179,16 +244,23 @@ std::optional<Fit> fit(const std::vector<double>& beatsS, const std::vector<doub
   if (!gap) return std::nullopt;
   // The tracker may move from the kick to the off-beat and back: the line runs through half
   // beats, so that a beat on either is on it.
-  Line line = bestGrid(beatsS, *gap / 2);
+  const std::vector<double> onsetsWithin =
+      beatsWithin(onsetsS, beatsS.front(), beatsS.back() + *gap / 2);
+  const std::optional<Line> onsetLine = lineOfOnsets(onsetsWithin, *gap / 2);
+  // The tracker's beats, or the onsets where the tracker followed a beat they do not keep.
+  const std::vector<double>& points = onsetLine ? onsetsWithin : beatsS;
+  Line line = onsetLine ? *onsetLine : bestGrid(beatsS, *gap / 2);
   std::vector<NumberedBeat> kept;
   for (int round = 0; round < Refits && line.period > 0; ++round) {
-    kept = onLine(beatsS, line);
+    kept = onLine(points, line);
     if (kept.size() < FewestBeats) return std::nullopt;
     line = fitted(kept);
   }
-  if (line.period <= 0 ||
-      static_cast<double>(kept.size()) < LeastShareOnLine * static_cast<double>(beatsS.size()))
+  if (line.period <= 0 || (!onsetLine && static_cast<double>(kept.size()) <
+                                             LeastShareOnLine * static_cast<double>(beatsS.size())))
     return std::nullopt;
+  line = heldBest(line, beatsWithin(onsetsS, kept.front().time - line.period / 2,
+                                    kept.back().time + line.period / 2));
   line = refined(line, onsetsS, kept.front().time, kept.back().time);
   return Fit{SecondsPerMinute / (2 * line.period), kept.front().time, kept.size(), line};
 }
@@ -231,16 +303,24 @@ struct Split {
 std::optional<Split> bestSplit(const std::vector<double>& beatsS,
                                const std::vector<double>& onsetsS) {
   const double first = beatsS.front();
+  const double end = beatsS.back() + 1;
   const double span = beatsS.back() - first;
-  std::optional<Split> best;
+  // Sought on the beats alone, which is quick; the two sections found are fitted with the onsets.
+  std::optional<double> bestS;
+  std::size_t mostKept = 0;
   for (double split = first + span / 4; split <= first + span * 3 / 4; split += SplitStepS) {
-    const auto before = fit(beatsWithin(beatsS, first, split), onsetsS);
-    const auto after = fit(beatsWithin(beatsS, split, beatsS.back() + 1), onsetsS);
-    if (before && after &&
-        (!best || before->kept + after->kept > best->before.kept + best->after.kept))
-      best = Split{split, *before, *after};
+    const auto before = fit(beatsWithin(beatsS, first, split), {});
+    const auto after = fit(beatsWithin(beatsS, split, end), {});
+    if (before && after && (!bestS || before->kept + after->kept > mostKept)) {
+      bestS = split;
+      mostKept = before->kept + after->kept;
+    }
   }
-  return best;
+  if (!bestS) return std::nullopt;
+  const auto before = fit(beatsWithin(beatsS, first, *bestS), onsetsS);
+  const auto after = fit(beatsWithin(beatsS, *bestS, end), onsetsS);
+  if (!before || !after) return std::nullopt;
+  return Split{*bestS, *before, *after};
 }
 
 }  // namespace
@@ -274,16 +354,13 @@ std::vector<Section> TempoSections(const std::vector<double>& beatsS,
   return {{whole->startS, whole->bpm}};
 }
 
-double CountedTempo(double bpm, double onsetsPerMinute, const TempoRange& range) {
-  const double folded = FoldedTempo(bpm, range);
-  const bool fastPercussion = onsetsPerMinute / folded >= FastPercussionPerBeat;
-  if (folded < DoubledBelowBpm && fastPercussion && 2 * folded <= range.highest) return 2 * folded;
-  return folded;
+bool InRange(double bpm, const TempoRange& range) {
+  return bpm >= range.lowest * (1 - EdgeShare) && bpm <= range.highest * (1 + EdgeShare);
 }
 
 double FoldedTempo(double bpm, const TempoRange& range) {
-  while (bpm < range.lowest) bpm *= 2;
-  while (bpm > range.highest) bpm /= 2;
+  while (bpm < range.lowest * (1 - EdgeShare)) bpm *= 2;
+  while (bpm > range.highest * (1 + EdgeShare)) bpm /= 2;
   return bpm;
 }
 

@@ -27,12 +27,10 @@ std::optional<double> FittedTempo(const std::vector<double>& beatsS);
 std::vector<Section> TempoSections(const std::vector<double>& beatsS,
                                    const std::vector<double>& onsetsS);
 
+// Whether `bpm` lies in `range`, or so close to an edge that the analysis cannot tell (0.05 %).
+bool InRange(double bpm, const TempoRange& range);
+
 // `bpm` halved or doubled into `range`.
 double FoldedTempo(double bpm, const TempoRange& range);
-
-// The beat a DJ counts: `bpm` folded into `range`, and doubled below 100 BPM when the track has
-// as many onsets a minute as fast percussion gives (three or so a beat), so that drum & bass and
-// dubstep are counted at 170 or 140, not 85 or 70, while hip-hop and ballads stay where they are.
-double CountedTempo(double bpm, double onsetsPerMinute, const TempoRange& range);
 
 }  // namespace analysis

@@ -104,26 +104,6 @@ TEST(TempoFit, FoldsHalfAndDoubleIntoTheRange) {
   EXPECT_DOUBLE_EQ(FoldedTempo(170, {60, 150}), 85);
 }
 
-struct CountCase {
-  double bpm;
-  double onsetsPerBeat;  // of the folded tempo
-  double counted;
-};
-
-// Fast percussion doubles a slow beat the range leaves as it is; a fast beat, a sparse one or a
-// doubling past the range's top stays.
-TEST(TempoFit, CountsASlowBeatWithFastPercussionDouble) {
-  const analysis::TempoRange range{70, 180};
-  for (const CountCase c : {CountCase{86, 5, 172}, CountCase{70, 7, 140}, CountCase{75, 3, 150},
-                            CountCase{43, 4, 172}, CountCase{84, 2.2, 84}, CountCase{72, 2, 72},
-                            CountCase{96, 2.5, 96}, CountCase{124, 6, 124}, CountCase{92, 3, 92}})
-    EXPECT_DOUBLE_EQ(
-        analysis::CountedTempo(c.bpm, c.onsetsPerBeat * FoldedTempo(c.bpm, range), range),
-        c.counted)
-        << c.bpm << " " << c.onsetsPerBeat;
-  EXPECT_DOUBLE_EQ(analysis::CountedTempo(86, 5 * 86, {60, 150}), 86);
-}
-
 // A steady beat whose tempo steps up halfway: two sections, each with its tempo and start.
 TEST(TempoFit, ATempoChangeIsTwoSections) {
   std::vector<double> beats;
