@@ -29,7 +29,7 @@ BackgroundScan::~BackgroundScan() {
   thread_.join();
 }
 
-std::optional<std::vector<TableRow>> BackgroundScan::Take() {
+std::optional<TableRows> BackgroundScan::Take() {
   const std::lock_guard held(handoverLock_);
   return std::exchange(handedOver_, std::nullopt);
 }
@@ -39,7 +39,7 @@ std::optional<std::unordered_map<std::string, float>> BackgroundScan::TakeTempos
   return std::exchange(tempos_, std::nullopt);
 }
 
-void BackgroundScan::handOver(std::vector<TableRow> rows,
+void BackgroundScan::handOver(TableRows rows,
                               std::optional<std::unordered_map<std::string, float>> tempos) {
   {
     const std::lock_guard held(handoverLock_);
@@ -66,7 +66,7 @@ void BackgroundScan::run() {
       std::unordered_map<std::string, float> tempos =
           TrackTempos(tracks, files, tempoSources_, say_);
       tracks = {};
-      handOver(TableRows(std::move(rescanned.tracks)), std::move(tempos));
+      handOver(TableRows(rescanned.tracks), std::move(tempos));
     }
   } catch (const base::IoError& error) {
     say_(error.what());
