@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "music_library/search_text.h"
 
@@ -10,9 +11,10 @@ namespace music_library {
 
 namespace {
 
-std::string_view fileName(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+// A path's folder, with its last '/', and its file's name.
+std::pair<std::string_view, std::string_view> folderAndName(std::string_view path) {
+  const std::size_t name = path.rfind('/') + 1;  // 0 without a '/'
+  return {path.substr(0, name), path.substr(name)};
 }
 
 // The rows in path order, as indexes into the tracks.
@@ -30,21 +32,35 @@ std::vector<std::uint32_t> pathOrder(const std::vector<Track>& tracks) {
 }  // namespace
 
 TableRows::TableRows(const std::vector<Track>& tracks) {
+  const std::vector<std::uint32_t> order = pathOrder(tracks);
   // Folding never makes a text longer (each folded letter takes at most the bytes it had), so
   // the block is made once at its full size.
   std::size_t bytes = 0;
-  for (const Track& track : tracks) {
-    const TrackTags& tags = track.tags;
-    bytes += 2 * (tags.artist.size() + tags.title.size() + tags.album.size() + 3) +
-             track.path.size() + fileName(track.path).size() + 1;
+  std::string_view lastFolder;
+  for (const std::uint32_t at : order) {
+    const TrackTags& tags = tracks[at].tags;
+    const auto [folder, name] = folderAndName(tracks[at].path);
+    bytes += 2 * (tags.artist.size() + tags.title.size() + tags.album.size() + name.size()) + 4 +
+             (folder != lastFolder ? folder.size() : 0);
+    lastFolder = folder;
   }
   block_.reserve(bytes);
   rows_.reserve(tracks.size());
-  for (const std::uint32_t at : pathOrder(tracks)) append(tracks[at]);
+  for (const std::uint32_t at : order) append(tracks[at]);
 }
 
 void TableRows::append(const Track& track) {
+  const auto [folder, name] = folderAndName(track.path);
   Row& row = rows_.emplace_back();
+  // The tracks of a folder lie one after another in path order: they share its text.
+  if (rows_.size() > 1 && folderOf(rows_[rows_.size() - 2]) == folder) {
+    row.folderAt = rows_[rows_.size() - 2].folderAt;
+    row.folderEnd = rows_[rows_.size() - 2].folderEnd;
+  } else {
+    row.folderAt = static_cast<std::uint32_t>(block_.size());
+    block_ += folder;
+    row.folderEnd = static_cast<std::uint32_t>(block_.size());
+  }
   row.at = static_cast<std::uint32_t>(block_.size());
   std::size_t at = 0;
   const auto add = [&](std::string_view text) {
@@ -56,27 +72,31 @@ void TableRows::append(const Track& track) {
     block_ += '\n';
     row.ends[at++] = static_cast<std::uint32_t>(block_.size());
   };
-  add(track.path);
+  add(name);
   add(track.tags.artist);
   add(track.tags.title);
   add(track.tags.album);
   addFolded(track.tags.artist);
   addFolded(track.tags.title);
   addFolded(track.tags.album);
-  addFolded(fileName(track.path));
+  addFolded(name);
   row.size = track.size;
   row.mtimeNs = track.mtimeNs;
   row.lengthMs = track.tags.lengthMs;
 }
 
+std::string_view TableRows::folderOf(const Row& row) const {
+  return std::string_view(block_).substr(row.folderAt, row.folderEnd - row.folderAt);
+}
+
 std::string_view TableRows::text(const Row& row, Text which) const {
-  const std::uint32_t start = which > Path ? row.ends[which - 1] : row.at;
+  const std::uint32_t start = which > Name ? row.ends[which - 1] : row.at;
   return std::string_view(block_).substr(start, row.ends[which] - start);
 }
 
 Track TableRows::track(std::size_t row) const {
   const Row& at = rows_[row];
-  return Track{std::string(text(at, Path)), at.size, at.mtimeNs,
+  return Track{path(row), at.size, at.mtimeNs,
                TrackTags{std::string(text(at, Artist)), std::string(text(at, Title)),
                          std::string(text(at, Album)), at.lengthMs}};
 }
@@ -99,11 +119,22 @@ std::string_view TableRows::foldedField(std::size_t row, Column column) const {
   return field;
 }
 
+std::string TableRows::path(std::size_t row) const {
+  return std::string(folderOf(rows_[row])).append(text(rows_[row], Name));
+}
+
+int TableRows::comparePath(const Row& row, std::string_view path) const {
+  // The folder against as much of the path, then the name against the rest.
+  const std::string_view folder = folderOf(row);
+  if (const int order = folder.compare(path.substr(0, folder.size())); order != 0) return order;
+  return text(row, Name).compare(path.substr(folder.size()));
+}
+
 std::size_t TableRows::rowOf(std::string_view path) const {
   const auto row = std::lower_bound(
       rows_.begin(), rows_.end(), path,
-      [this](const Row& at, std::string_view wanted) { return text(at, Path) < wanted; });
-  return row != rows_.end() && text(*row, Path) == path
+      [this](const Row& at, std::string_view wanted) { return comparePath(at, wanted) < 0; });
+  return row != rows_.end() && comparePath(*row, path) == 0
              ? static_cast<std::size_t>(row - rows_.begin())
              : rows_.size();
 }
@@ -140,7 +171,7 @@ std::vector<std::string> TrackTable::pathsWithoutTempo(std::size_t& from, std::s
 
 int TrackTable::rowOf(const std::string& path) const {
   for (std::size_t row = 0; row < shown_.size(); ++row)
-    if (rows_.path(shown_[row]) == path) return static_cast<int>(row);
+    if (rows_.isPath(shown_[row], path)) return static_cast<int>(row);
   return -1;
 }
 

@@ -27,7 +27,10 @@ class TableRows {
 
   std::size_t size() const { return rows_.size(); }
   Track track(std::size_t row) const;
-  std::string_view path(std::size_t row) const { return text(rows_[row], Path); }
+  std::string path(std::size_t row) const;
+  bool isPath(std::size_t row, std::string_view path) const {
+    return comparePath(rows_[row], path) == 0;
+  }
   // Artist, title, album and file name, folded, each ended by '\n'.
   std::string_view folded(std::size_t row) const;
   std::string_view foldedField(std::size_t row, Column column) const;
@@ -36,9 +39,12 @@ class TableRows {
   std::size_t rowOf(std::string_view path) const;
 
  private:
-  // The texts of a row, one after another from where it starts in the block.
-  enum Text { Path, Artist, Title, Album, FoldedArtist, FoldedTitle, FoldedAlbum, FoldedName };
+  // The texts of a row, one after another from where it starts in the block; its folder's text
+  // lies before, shared with the rows before it in that folder.
+  enum Text { Name, Artist, Title, Album, FoldedArtist, FoldedTitle, FoldedAlbum, FoldedName };
   struct Row {
+    std::uint32_t folderAt = 0;  // its folder with the last '/'
+    std::uint32_t folderEnd = 0;
     std::uint32_t at = 0;                              // where its first text starts
     std::array<std::uint32_t, FoldedName + 1> ends{};  // where each text ends
     std::int64_t size = 0;
@@ -46,6 +52,9 @@ class TableRows {
     int lengthMs = 0;
   };
   std::string_view text(const Row& row, Text which) const;
+  std::string_view folderOf(const Row& row) const;
+  // Like std::string_view::compare of the row's path with `path`.
+  int comparePath(const Row& row, std::string_view path) const;
   void append(const Track& track);
 
   std::string block_;
