@@ -34,17 +34,21 @@ std::vector<std::uint32_t> pathOrder(const std::vector<Track>& tracks) {
 TableRows::TableRows(const std::vector<Track>& tracks) {
   const std::vector<std::uint32_t> order = pathOrder(tracks);
   // Folding never makes a text longer (each folded letter takes at most the bytes it had), so
-  // the block is made once at its full size.
+  // the blocks are made once at their full size.
   std::size_t bytes = 0;
+  std::size_t folded = 0;
   std::string_view lastFolder;
   for (const std::uint32_t at : order) {
     const TrackTags& tags = tracks[at].tags;
     const auto [folder, name] = folderAndName(tracks[at].path);
-    bytes += 2 * (tags.artist.size() + tags.title.size() + tags.album.size() + name.size()) + 4 +
-             (folder != lastFolder ? folder.size() : 0);
+    const std::size_t own =
+        tags.artist.size() + tags.title.size() + tags.album.size() + name.size();
+    bytes += own + (folder != lastFolder ? folder.size() : 0);
+    folded += own + 4;  // each ended by '\n'
     lastFolder = folder;
   }
   block_.reserve(bytes);
+  folded_.reserve(folded);
   rows_.reserve(tracks.size());
   for (const std::uint32_t at : order) append(tracks[at]);
 }
@@ -62,15 +66,16 @@ void TableRows::append(const Track& track) {
     row.folderEnd = static_cast<std::uint32_t>(block_.size());
   }
   row.at = static_cast<std::uint32_t>(block_.size());
+  row.foldedAt = static_cast<std::uint32_t>(folded_.size());
   std::size_t at = 0;
   const auto add = [&](std::string_view text) {
     block_ += text;
     row.ends[at++] = static_cast<std::uint32_t>(block_.size());
   };
   const auto addFolded = [&](std::string_view text) {
-    block_ += FoldedForSearch(text);
-    block_ += '\n';
-    row.ends[at++] = static_cast<std::uint32_t>(block_.size());
+    folded_ += FoldedForSearch(text);
+    folded_ += '\n';
+    row.ends[at++] = static_cast<std::uint32_t>(folded_.size());
   };
   add(name);
   add(track.tags.artist);
@@ -90,8 +95,14 @@ std::string_view TableRows::folderOf(const Row& row) const {
 }
 
 std::string_view TableRows::text(const Row& row, Text which) const {
-  const std::uint32_t start = which > Name ? row.ends[which - 1] : row.at;
-  return std::string_view(block_).substr(start, row.ends[which] - start);
+  const std::string_view block = which >= FoldedArtist ? folded_ : block_;
+  std::uint32_t start = row.at;
+  if (which == FoldedArtist) {
+    start = row.foldedAt;
+  } else if (which != Name) {
+    start = row.ends[which - 1];
+  }
+  return block.substr(start, row.ends[which] - start);
 }
 
 Track TableRows::track(std::size_t row) const {
@@ -102,8 +113,8 @@ Track TableRows::track(std::size_t row) const {
 }
 
 std::string_view TableRows::folded(std::size_t row) const {
-  const std::uint32_t start = rows_[row].ends[Album];
-  return std::string_view(block_).substr(start, rows_[row].ends[FoldedName] - start);
+  const Row& at = rows_[row];
+  return std::string_view(folded_).substr(at.foldedAt, at.ends[FoldedName] - at.foldedAt);
 }
 
 std::string_view TableRows::foldedField(std::size_t row, Column column) const {

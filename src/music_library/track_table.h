@@ -17,9 +17,9 @@ namespace music_library {
 enum class Column { Artist, Title, Album, Length, Tempo };
 
 // The tracks made ready for the table, in path order, on any thread: folding 100,000 tracks
-// takes the time of several frames, which the window's thread is spared. Every text of every
-// track lies in one block, so that a track takes its bytes and a few offsets rather than a
-// string of its own for each field and its folded copy.
+// takes the time of several frames, which the window's thread is spared. The texts of every
+// track lie in one block and their folded copies in another, which the search runs through, so
+// that a track takes its bytes and a few offsets rather than a string of its own for each field.
 class TableRows {
  public:
   TableRows() = default;
@@ -39,13 +39,15 @@ class TableRows {
   std::size_t rowOf(std::string_view path) const;
 
  private:
-  // The texts of a row, one after another from where it starts in the block; its folder's text
-  // lies before, shared with the rows before it in that folder.
+  // The texts of a row, one after another from where it starts in the block, its folder's text
+  // before them, shared with the rows before it in that folder; the folded ones the same way in
+  // the folded block.
   enum Text { Name, Artist, Title, Album, FoldedArtist, FoldedTitle, FoldedAlbum, FoldedName };
   struct Row {
     std::uint32_t folderAt = 0;  // its folder with the last '/'
     std::uint32_t folderEnd = 0;
     std::uint32_t at = 0;                              // where its first text starts
+    std::uint32_t foldedAt = 0;                        // where its first folded text starts
     std::array<std::uint32_t, FoldedName + 1> ends{};  // where each text ends
     std::int64_t size = 0;
     std::int64_t mtimeNs = 0;
@@ -58,6 +60,7 @@ class TableRows {
   void append(const Track& track);
 
   std::string block_;
+  std::string folded_;
   std::vector<Row> rows_;
 };
 
