@@ -120,8 +120,10 @@ void BM_TableMemory(benchmark::State& state) {
     const std::size_t before = ::mallinfo2().uordblks;
     std::vector<music_library::Track> tracks = scanInto((Folder / "rescan.sqlite").string());
     const std::size_t scanned = ::mallinfo2().uordblks;
+    music_library::TableRows rows(tracks);
+    tracks = std::vector<music_library::Track>();
     music_library::TrackTable table;
-    table.SetTracks(music_library::TableRows(std::move(tracks)));
+    table.SetTracks(std::move(rows));
     const std::size_t tabled = ::mallinfo2().uordblks;
     state.counters["tracks_MB"] = static_cast<double>(scanned - before) / (1 << 20);
     state.counters["table_MB"] = static_cast<double>(tabled - before) / (1 << 20);
@@ -133,13 +135,13 @@ BENCHMARK(BM_TableMemory)->Iterations(1);
 // thread.
 void BM_SetTracks(benchmark::State& state) {
   makeTracks();
-  const std::vector<music_library::TableRow> rows =
+  const music_library::TableRows rows =
       music_library::TableRows(scanInto((Folder / "rescan.sqlite").string()));
   std::vector<music_library::TrackTable> tables(3);  // gone after the timing
   std::size_t at = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::vector<music_library::TableRow> copy = rows;
+    music_library::TableRows copy = rows;
     state.ResumeTiming();
     tables[at++ % tables.size()].SetTracks(std::move(copy));
   }

@@ -15,21 +15,38 @@
 
 namespace music_library {
 
+namespace {
+
+// The scan's lists of every track are large blocks, each freed once the next is made. glibc
+// raises its threshold for blocks of their own pages to the largest one freed, and with it how
+// much free memory a thread's heap keeps at its top, which no trim gives back: the tables and
+// copies made after the first then stay resident, some 6 MB of 100,000 tracks. The threshold is
+// held at glibc's starting value, for the whole program, so that every such block goes back to
+// the system when freed.
+void keepLargeBlocksApart() {
+  constexpr int StartingThreshold = 128 * 1024;
+  ::mallopt(M_MMAP_THRESHOLD, StartingThreshold);
+}
+
+}  // namespace
+
 BackgroundScan::BackgroundScan(std::string indexFile, std::vector<std::string> folders,
                                TempoSources tempos, std::function<void()> wake, Say say)
     : indexFile_(std::move(indexFile)),
       folders_(std::move(folders)),
       tempoSources_(std::move(tempos)),
       wake_(std::move(wake)),
-      say_(std::move(say)),
-      thread_([this] { run(); }) {}
+      say_(std::move(say)) {
+  keepLargeBlocksApart();
+  thread_ = std::thread([this] { run(); });
+}
 
 BackgroundScan::~BackgroundScan() {
   stop_ = true;
   thread_.join();
 }
 
-std::optional<std::vector<TableRow>> BackgroundScan::Take() {
+std::optional<TableRows> BackgroundScan::Take() {
   const std::lock_guard held(handoverLock_);
   return std::exchange(handedOver_, std::nullopt);
 }
@@ -39,7 +56,7 @@ std::optional<std::unordered_map<std::string, float>> BackgroundScan::TakeTempos
   return std::exchange(tempos_, std::nullopt);
 }
 
-void BackgroundScan::handOver(std::vector<TableRow> rows,
+void BackgroundScan::handOver(TableRows rows,
                               std::optional<std::unordered_map<std::string, float>> tempos) {
   {
     const std::lock_guard held(handoverLock_);
@@ -66,7 +83,7 @@ void BackgroundScan::run() {
       std::unordered_map<std::string, float> tempos =
           TrackTempos(tracks, files, tempoSources_, say_);
       tracks = {};
-      handOver(TableRows(std::move(rescanned.tracks)), std::move(tempos));
+      handOver(TableRows(rescanned.tracks), std::move(tempos));
     }
   } catch (const base::IoError& error) {
     say_(error.what());

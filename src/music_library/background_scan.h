@@ -33,7 +33,7 @@ class BackgroundScan {
 
   // The tracks last handed over, made ready for the table, once: empty when nothing new came
   // since the last call.
-  std::optional<std::vector<TableRow>> Take();
+  std::optional<TableRows> Take();
   // The tempos by path, once, when they came since the last call.
   std::optional<std::unordered_map<std::string, float>> TakeTempos();
   // Whether the walk, the update and the tempos are over.
@@ -41,8 +41,7 @@ class BackgroundScan {
 
  private:
   void run();
-  void handOver(std::vector<TableRow> rows,
-                std::optional<std::unordered_map<std::string, float>> tempos);
+  void handOver(TableRows rows, std::optional<std::unordered_map<std::string, float>> tempos);
 
   std::string indexFile_;
   std::vector<std::string> folders_;
@@ -50,7 +49,7 @@ class BackgroundScan {
   std::function<void()> wake_;
   Say say_;
   std::mutex handoverLock_;
-  std::optional<std::vector<TableRow>> handedOver_;
+  std::optional<TableRows> handedOver_;
   std::optional<std::unordered_map<std::string, float>> tempos_;
   std::atomic<bool> stop_ = false;
   std::atomic<bool> finished_ = false;

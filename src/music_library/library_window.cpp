@@ -141,7 +141,7 @@ LibraryWindow::LibraryWindow(ui::Application& app, DeckLoading& decks, std::stri
 LibraryWindow::~LibraryWindow() = default;
 
 void LibraryWindow::takeScan() {
-  std::optional<std::vector<TableRow>> tracks = scan_->Take();
+  std::optional<TableRows> tracks = scan_->Take();
   std::optional<std::unordered_map<std::string, float>> tempos = scan_->TakeTempos();
   const bool finished = scan_->Finished();
   if (!tracks && !tempos && finished == shownFinished_) return;
@@ -167,7 +167,7 @@ void LibraryWindow::loadOnto(int deck) {
     status_.setCaption("Select a track first");
     return;
   }
-  const Track& track = table_.track(static_cast<std::size_t>(list_.selected()));
+  const Track track = table_.track(static_cast<std::size_t>(list_.selected()));
   const std::string onDeck =
       base::windows1252FromUtf8(track.tags.title) + " is on deck " + std::to_string(deck);
   decks_.load(deck, track, [this, onDeck](const std::string& refusal) {
@@ -216,7 +216,7 @@ void LibraryWindow::showCount() {
 
 std::string LibraryWindow::cellText(int row, int column) const {
   const auto at = static_cast<std::size_t>(row);
-  const TrackTags& tags = table_.track(at).tags;
+  const TrackTags tags = table_.track(at).tags;
   switch (Columns[static_cast<std::size_t>(column)]) {
     case Column::Artist: return base::windows1252FromUtf8(tags.artist);
     case Column::Title: return base::windows1252FromUtf8(tags.title);

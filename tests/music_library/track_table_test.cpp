@@ -128,6 +128,42 @@ TEST(TrackTable, NewTracksKeepTheSearchTheOrderAndTheTempos) {
   EXPECT_EQ(table.total(), 6U);
 }
 
+TEST(TrackTable, GivesBackEveryTrackAsGivenAndFindsItByItsPath) {
+  // Folders within folders, so that a folder's files do not all lie one after another in path
+  // order, given out of that order.
+  const std::vector<Track> given = {
+      {"/m/a/z.mp3", 1, 10, TrackTags{"Z", "Zed", "Last", 3000}},
+      {"/m/a/b/y.mp3", 2, 20, TrackTags{"Y", "Why", "", 2000}},
+      {"/m/a/x.mp3", 3, 30, TrackTags{"", "x.mp3", "", 1000}},
+      {"/m/ab.mp3", 4, 40, TrackTags{"A", "Ab", "B", 4000}},
+      {"/m/a/b/c/w.flac", 5, 50, TrackTags{"W", "Double", "U", 5000}},
+      {"/n.ogg", 6, 60, TrackTags{"N", "En", "", 6000}},
+  };
+  std::unordered_map<std::string, float> tempos;
+  for (const Track& track : given)
+    tempos.emplace(track.path, static_cast<float>(track.tags.lengthMs) / 50);
+  TrackTable table;
+  table.SetTracks(TableRows(given));
+  table.SetTempos(tempos);
+  ASSERT_EQ(table.size(), given.size());
+  for (const Track& track : given) {
+    const int row = table.rowOf(track.path);
+    ASSERT_GE(row, 0) << track.path;
+    const Track shown = table.track(static_cast<std::size_t>(row));
+    EXPECT_EQ(shown.path, track.path);
+    EXPECT_EQ(shown.size, track.size) << track.path;
+    EXPECT_EQ(shown.mtimeNs, track.mtimeNs) << track.path;
+    EXPECT_EQ(shown.tags.artist, track.tags.artist) << track.path;
+    EXPECT_EQ(shown.tags.title, track.tags.title) << track.path;
+    EXPECT_EQ(shown.tags.album, track.tags.album) << track.path;
+    EXPECT_EQ(shown.tags.lengthMs, track.tags.lengthMs) << track.path;
+    EXPECT_EQ(table.tempo(static_cast<std::size_t>(row)), tempos.at(track.path)) << track.path;
+  }
+  EXPECT_EQ(table.rowOf("/m/a/"), -1);
+  EXPECT_EQ(table.rowOf("/m/a/b/y.mp"), -1);
+  EXPECT_EQ(table.rowOf("/m/a/b/y.mp3x"), -1);
+}
+
 TEST(SearchText, FoldsCaseAndLatinAccents) {
   const std::pair<const char*, const char*> cases[] = {
       {"ABC xyz", "abc xyz"},
