@@ -12,7 +12,7 @@ packages=(
   libsdbus-c++-dev dbus dbus-daemon systemd mpv mpv-mpris playerctl sox vlc audacious strawberry
   g++-mingw-w64-i686 wine wine32:i386
   libpulse-dev pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber
-  libaubio-dev libsndfile1-dev bpm-tools lame libsox-fmt-mp3 libtag1-dev
+  libaubio-dev libsndfile1-dev bpm-tools aubio-tools soundstretch lame libsox-fmt-mp3 libtag1-dev
   librtmidi-dev jackd2
   shellcheck clang-tidy lintian appstream
 )
