@@ -22,7 +22,7 @@ export CORVANE_LAYOUT_PROBE="${CORVANE_LAYOUT_PROBE:-$build/tests/e2e/layout-pro
 if [[ ! -e "$(dirname "$music")/done" ]]; then
   (cd "$(dirname "$(dirname "$music")")" &&
     "$build/bench/music_library_bench" --benchmark_filter=BM_FirstScan \
-      --benchmark_min_time=0.01 >/dev/null)
+      --benchmark_min_time=0.01 >"$2/music_library_bench.txt" 2>&1)
 fi
 
 # shellcheck source=tests/e2e/xvfb_session.sh
