@@ -10,24 +10,25 @@
 # Usage: bench/sections/library_load.sh LINUX_RELEASE_BUILD_DIR WORK_DIR
 set -euo pipefail
 build="$(cd "$1" && pwd)"
+work="$(mkdir -p "$2" && cd "$2" && pwd)"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 rounds=5
 moves=16
 tones=8
 # The 100,000 files music_library_bench makes (in its working folder), made here when missing.
-music="${CORVANE_LIBRARY_BENCH_MUSIC:-$2/corvane-library-bench/music}"
+music="${CORVANE_LIBRARY_BENCH_MUSIC:-$work/corvane-library-bench/music}"
 # The console's controls, as the runs under Xvfb aim at them.
 export CORVANE_LAYOUT_PROBE="${CORVANE_LAYOUT_PROBE:-$build/tests/e2e/layout-probe}"
 
 if [[ ! -e "$(dirname "$music")/done" ]]; then
   (cd "$(dirname "$(dirname "$music")")" &&
     "$build/bench/music_library_bench" --benchmark_filter=BM_FirstScan \
-      --benchmark_min_time=0.01 >"$2/music_library_bench.txt" 2>&1)
+      --benchmark_min_time=0.01 >"$work/music_library_bench.txt" 2>&1)
 fi
 
 # shellcheck source=tests/e2e/xvfb_session.sh
 source "$root/tests/e2e/xvfb_session.sh"
-e2e_begin library-load "$build/src/sdl/corvane" "$2"
+e2e_begin library-load "$build/src/sdl/corvane" "$work"
 trace="$E2E_WORK/trace.jsonl"
 tracks="$E2E_WORK/tones"
 mkdir -p "$tracks"
@@ -39,7 +40,10 @@ done
 mixer_lines() { grep -c '"card":"mixer"' "$trace" || true; }
 now_us() { echo "${EPOCHREALTIME/./}"; }
 # The analysis children at work: processes of the lowest priority whose parent is the program.
-analysing() { ps -o ni= --ppid "$E2E_PROGRAM_PID" 2>/dev/null | grep -c '19' || true; }
+analysing() {
+  ps -o ni= --ppid "$E2E_PROGRAM_PID" 2>/dev/null | awk '$1 == 19 { n++ } END { print n + 0 }' ||
+    true # ps fails when it finds none
+}
 
 # start_console ARGS...: the console with a fresh index and tempo cache, its status poll
 # running; the library's window, when it opens, set beside the console's.
