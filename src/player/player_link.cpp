@@ -87,7 +87,7 @@ Sequence Sequence::query() {
   return Sequence({}, false);
 }
 
-Sequence& Sequence::then(platform::WindowMessage message, Answered answered) {
+Sequence& Sequence::then(const platform::WindowMessage& message, Answered answered) {
   return thenMade([message] { return message; }, std::move(answered));
 }
 

@@ -73,7 +73,7 @@ class Sequence {
   // is dropped without a word, and a player that is gone answers it 0.
   static Sequence query();
 
-  Sequence& then(platform::WindowMessage message, Answered answered = {});
+  Sequence& then(const platform::WindowMessage& message, Answered answered = {});
   // A request made when its turn comes, from what the answers before it told.
   Sequence& thenMade(MessageMaker message, Answered answered = {});
   // A request sent only when `when` holds at its turn; otherwise the sequence ends there.

@@ -24,29 +24,35 @@ void ConsoleDecks::load(int deck, const music_library::Track& track, Said said) 
   if (onto.window == 0) return said(name + " has no player");
   if (onto.playLamp.font().color == palette::Lit) return said(name + " is playing");
   const platform::WindowHandle window = onto.window;
-  const auto answered = std::make_shared<bool>(false);
-  const auto free = std::make_shared<bool>(false);
+  // How far the load came: a load that ends before it was told is told by how far it came.
+  enum class Stage : std::uint8_t { Asked, Free, Told };
+  const auto stage = std::make_shared<Stage>(Stage::Asked);
+  const auto tell = [said, stage](const std::string& line) {
+    *stage = Stage::Told;
+    said(line);
+  };
   console_.players().link().send(
       window,
       player::Sequence::command("Load")
           .then(player::PlayStateQuery(),
-                [&onto, window, name, said, answered, free](std::int32_t state) {
-                  *answered = true;
+                [&onto, window, name, tell, stage](std::int32_t state) {
                   // A swap while the question waited: the deck has another player now.
-                  if (onto.window != window) return said(name + "'s player changed");
+                  if (onto.window != window) return tell(name + "'s player changed");
                   if (state == player::StatePlaying || onto.playLamp.font().color == palette::Lit) {
-                    return said(name + " is playing");
+                    return tell(name + " is playing");
                   }
-                  *free = true;
+                  *stage = Stage::Free;
                 })
-          .thenWhen([free] { return *free; }, [this, track] { return putOn_(track); },
-                    [this, &onto, name, said](std::int32_t loaded) {
-                      if (loaded == 0) return said(name + "'s player did not take the track");
+          .thenWhen([stage] { return *stage == Stage::Free; },
+                    [this, track] { return putOn_(track); },
+                    [this, &onto, name, tell](std::int32_t loaded) {
+                      if (loaded == 0) return tell(name + "'s player did not take the track");
                       console_.players().transport().setCuePoint(onto, 0);
-                      said("");
+                      tell("");
                     })
-          .finally([name, said, answered] {
-            if (!*answered) said(name + "'s player did not answer");
+          .finally([name, tell, stage] {
+            if (*stage == Stage::Asked) tell(name + "'s player did not answer");
+            if (*stage == Stage::Free) tell(name + "'s player did not take the track");
           }));
 }
 
