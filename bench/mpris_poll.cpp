@@ -109,7 +109,7 @@ void BM_RequestRoundTrip(benchmark::State& state) {
   const platform::WindowHandle deck1 = console.state().PlayerWindow1;
   for (auto _ : state) {
     bool answered = false;
-    windows.sendMessage(deck1, {UserMessage, 0, TimeQuery},
+    windows.sendMessage(deck1, {UserMessage, 0, TimeQuery, {}},
                         [&answered](const platform::MessageAnswer&) { answered = true; });
     while (!answered) console.studio().wake();
   }

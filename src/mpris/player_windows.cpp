@@ -86,7 +86,7 @@ void PlayerWindows::startFirst(platform::WindowHandle window) {
   }
   first.started = true;
   first.startedAt = SteadyClock::now();
-  answer(*player, *request,
+  answer(*player, *request, first.message.text,
          [this, window, player, id = first.id, message = first.message, request = *request,
           startedAt = first.startedAt](std::optional<std::int32_t> result) {
            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -141,7 +141,8 @@ void PlayerWindows::commandDropped(platform::WindowHandle window, const std::str
   std::cerr << "corvane: " << dropped_.back() << std::endl;
 }
 
-void PlayerWindows::answer(BusPlayer& player, const PlayerRequest& request, Done done) {
+void PlayerWindows::answer(BusPlayer& player, const PlayerRequest& request, const std::string& file,
+                           Done done) {
   const auto commandDone = [done](Outcome outcome) {
     done(outcome == Outcome::Unanswered ? std::nullopt : std::optional<std::int32_t>(0));
   };
@@ -175,6 +176,7 @@ void PlayerWindows::answer(BusPlayer& player, const PlayerRequest& request, Done
     case Request::Next: changeSong(player, "Next", commandDone); return;
     case Request::Forward: bus_.invoke(player, "Seek", commandDone, StepUs); return;
     case Request::Back: bus_.invoke(player, "Seek", commandDone, -StepUs); return;
+    case Request::OpenFile: openFile(player, file, std::move(done)); return;
   }
   done(0);
 }
@@ -229,6 +231,30 @@ void PlayerWindows::setPosition(BusPlayer& player, std::int64_t targetMs, Outcom
   });
 }
 
+void PlayerWindows::openFile(BusPlayer& player, const std::string& url, Done done) {
+  // A player keeps its pause into the file it opens, and starts that file at its beginning.
+  player.playsAsWinamp = false;
+  const auto step = [done](Outcome outcome, const std::function<void()>& next) {
+    if (outcome == Outcome::Unanswered) return done(std::nullopt);
+    if (outcome == Outcome::Refused) return done(0);
+    next();
+  };
+  bus_.invoke(player, "Pause", [this, &player, url, done, step](Outcome paused) {
+    step(paused, [this, &player, url, done, step] {
+      bus_.invoke(
+          player, "OpenUri",
+          [this, &player, url, done, step](Outcome opened) {
+            step(opened, [this, &player, url, done, step] {
+              trace_.write({{"player", player.number}, {"open", url}});
+              bus_.invoke(player, "Pause",
+                          [done, step](Outcome again) { step(again, [done] { done(1); }); });
+            });
+          },
+          url);
+    });
+  });
+}
+
 void PlayerWindows::trace(const BusPlayer& player, const platform::WindowMessage& message,
                           const PlayerRequest& request, std::optional<std::int32_t> answer,
                           long long waitedMs) {
@@ -241,7 +267,7 @@ void PlayerWindows::trace(const BusPlayer& player, const platform::WindowMessage
                   {"waitedMs", waitedMs}});
   } else if (request.request == Request::Jump) {
     trace_.write({{"player", player.number}, {"jump", request.targetMs}});
-  } else if (!isQuery(request)) {
+  } else if (!isQuery(request) && request.request != Request::OpenFile) {
     trace_.write(
         {{"player", player.number}, {"command", message.wParam}, {"lparam", message.lParam}});
   } else if (trace_.queriesTraced()) {

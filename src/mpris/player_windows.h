@@ -70,13 +70,18 @@ class PlayerWindows final : public platform::WindowSystem {
   void startFirst(platform::WindowHandle window);
   void finishFirst(platform::WindowHandle window, std::uint64_t id, platform::MessageAnswer answer);
   // The message's calls; `done` gets the answer, none when the bus gave up.
-  void answer(BusPlayer& player, const PlayerRequest& request, Done done);
+  // `file` is the message's text: the URL a load opens.
+  void answer(BusPlayer& player, const PlayerRequest& request, const std::string& file, Done done);
   // A property read; the answer comes from the facts the read brought.
   template <typename AnswerOf>
   void query(BusPlayer& player, const char* property, Done done, AnswerOf answerOf);
   // Previous or Next, and the pause toggle, as a Winamp takes them.
   void changeSong(BusPlayer& player, const char* method, OutcomeHandler done);
   void togglePause(BusPlayer& player, OutcomeHandler done);
+  // Pause, OpenUri (mpv's MPRIS script replaces the playlist with the one file), Pause: answers 1
+  // once the player holds the file paused, 0 when it refused a step or left; traced as
+  // {"player":1,"open":"file:///..."} once it opened it.
+  void openFile(BusPlayer& player, const std::string& url, Done done);
   // A jump, or the current song to its start: SetPosition on the current track.
   void setPosition(BusPlayer& player, std::int64_t targetMs, OutcomeHandler done);
   void trace(const BusPlayer& player, const platform::WindowMessage& message,

@@ -47,6 +47,9 @@ std::optional<PlayerRequest> requestOf(std::uint32_t message, std::uint32_t wPar
                                        std::int32_t lParam) {
   if (message == sim::player_message::Command) return commandOf(wParam);
   if (message == sim::player_message::User) return userRequestOf(wParam, lParam);
+  if (message == sim::player_message::CopyData && lParam == sim::player_message::PlayFile) {
+    return PlayerRequest{Request::OpenFile};
+  }
   return std::nullopt;
 }
 

@@ -19,8 +19,9 @@ enum class Request {
   PauseToggle,  // PlayPause
   Previous,
   Next,
-  Forward,  // Seek 5 s
-  Back,     // Seek -5 s
+  Forward,   // Seek 5 s
+  Back,      // Seek -5 s
+  OpenFile,  // Pause, OpenUri with the message's file, Pause: the file paused at its start
 };
 
 struct PlayerRequest {

@@ -118,26 +118,6 @@ std::string Studio::trackUrl(platform::WindowHandle window) const {
   return player != nullptr ? player->facts.url : "";
 }
 
-void Studio::loadTrack(platform::WindowHandle window, const std::string& url,
-                       const std::function<void(bool loaded)>& done) {
-  BusPlayer* player = bus_.find(window);
-  if (player == nullptr || !player->answering) return done(false);
-  // A player keeps its pause into the file it opens, and starts that file at its beginning.
-  player->playsAsWinamp = false;
-  bus_.invoke(*player, "Pause", [this, player, url, done](Outcome paused) {
-    if (paused != Outcome::Answered || !player->present) return done(false);
-    bus_.invoke(
-        *player, "OpenUri",
-        [this, player, url, done](Outcome opened) {
-          if (opened != Outcome::Answered || !player->present) return done(false);
-          trace_.write({{"player", player->number}, {"open", url}});
-          bus_.invoke(*player, "Pause",
-                      [done](Outcome again) { done(again == Outcome::Answered); });
-        },
-        url);
-  });
-}
-
 void Studio::traceTempo(platform::WindowHandle window, double bpm) {
   const BusPlayer* player = bus_.find(window);
   if (player == nullptr) return;

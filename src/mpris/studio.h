@@ -60,12 +60,6 @@ class Studio final : public studio::StudioView {
   }
   // The track the player in `window` plays, as its xesam:url; empty for none.
   std::string trackUrl(platform::WindowHandle window) const;
-  // Puts a track on the player in `window`, paused: Pause, OpenUri (mpv's MPRIS script
-  // replaces the player's playlist with the one file), Pause again, each call sent once the one
-  // before it was answered; `done` gets false when the player is gone, hung or refused a call.
-  // Traced: {"player":2,"open":"file:///..."}.
-  void loadTrack(platform::WindowHandle window, const std::string& url,
-                 const std::function<void(bool loaded)>& done);
   // Traces the tempo detected from that track as the console takes it:
   // {"player":2,"tempo":"128.000"}.
   void traceTempo(platform::WindowHandle window, double bpm);

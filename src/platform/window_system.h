@@ -16,6 +16,8 @@ struct WindowMessage {
   std::uint32_t message = 0;
   std::uint32_t wParam = 0;
   std::int32_t lParam = 0;
+  // The file a load names (as WM_COPYDATA carries it); empty for every other message.
+  std::string text;
 
   bool operator==(const WindowMessage&) const = default;
 };

@@ -25,6 +25,10 @@ constexpr std::uint32_t CommandNext = 40048;
 constexpr std::uint32_t CommandForward = 40060;
 constexpr std::uint32_t CommandBack = 40061;
 
+// A file to play: WM_COPYDATA with the play-file selector.
+constexpr std::uint32_t CopyDataMessage = 74;
+constexpr std::int32_t PlayFileSelector = 100;
+
 bool isPlayerClass(const char* className) {
   char upper[ClassBufferSize] = {};
   for (int i = 0; i < ClassBufferSize - 1 && className[i] != '\0'; ++i) {
@@ -35,22 +39,22 @@ bool isPlayerClass(const char* className) {
 }
 
 platform::WindowMessage menuCommand(std::uint32_t id, std::int32_t lParam = 0) {
-  return {CommandMessage, id, lParam};
+  return {CommandMessage, id, lParam, {}};
 }
 
 }  // namespace
 
 platform::WindowMessage LengthQuery() {
-  return {UserMessage, 1, QueryTime};
+  return {UserMessage, 1, QueryTime, {}};
 }
 platform::WindowMessage PositionQuery() {
-  return {UserMessage, 0, QueryTime};
+  return {UserMessage, 0, QueryTime, {}};
 }
 platform::WindowMessage PlayStateQuery() {
-  return {UserMessage, 0, QueryState};
+  return {UserMessage, 0, QueryState, {}};
 }
 platform::WindowMessage JumpTo(std::int32_t targetMs) {
-  return {UserMessage, static_cast<std::uint32_t>(targetMs), JumpSelector};
+  return {UserMessage, static_cast<std::uint32_t>(targetMs), JumpSelector, {}};
 }
 platform::WindowMessage PlaySong() {
   return menuCommand(CommandPlay, PlayLParam);
@@ -71,6 +75,10 @@ platform::WindowMessage Back5s() {
   return menuCommand(CommandBack);
 }
 
+platform::WindowMessage PlayFile(std::string file) {
+  return {CopyDataMessage, 0, PlayFileSelector, std::move(file)};
+}
+
 Sequence Sequence::command(std::string name) {
   return Sequence(std::move(name), true);
 }
@@ -79,12 +87,17 @@ Sequence Sequence::query() {
   return Sequence({}, false);
 }
 
-Sequence& Sequence::then(platform::WindowMessage message, Answered answered) {
+Sequence& Sequence::then(const platform::WindowMessage& message, Answered answered) {
   return thenMade([message] { return message; }, std::move(answered));
 }
 
 Sequence& Sequence::thenMade(MessageMaker message, Answered answered) {
-  steps_.push_back({std::move(message), std::move(answered)});
+  steps_.push_back({std::move(message), std::move(answered), {}});
+  return *this;
+}
+
+Sequence& Sequence::thenWhen(std::function<bool()> when, MessageMaker message, Answered answered) {
+  steps_.push_back({std::move(message), std::move(answered), std::move(when)});
   return *this;
 }
 
@@ -129,6 +142,11 @@ void PlayerLink::pump(platform::WindowHandle window) {
     if ((front.step == 0 && !mayStart(window, front)) ||
         front.step == front.sequence.steps_.size()) {
       finish(window, queue);
+      continue;
+    }
+    const Sequence::Step& step = front.sequence.steps_[front.step];
+    if (step.when && !step.when()) {
+      front.step = front.sequence.steps_.size();
       continue;
     }
     queue.sending = true;

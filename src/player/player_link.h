@@ -50,6 +50,9 @@ platform::WindowMessage PreviousSong();
 platform::WindowMessage NextSong();
 platform::WindowMessage Forward5s();
 platform::WindowMessage Back5s();
+// The player takes `file` (a file:// URL on MPRIS) as its song, paused at its start; answers 1
+// when it did, 0 when it refused.
+platform::WindowMessage PlayFile(std::string file);
 
 // The window title up to its NUL, at most 39 characters, as the system keeps it; empty for 0.
 std::string ReadTitle(platform::WindowSystem& windows, platform::WindowHandle window);
@@ -70,9 +73,11 @@ class Sequence {
   // is dropped without a word, and a player that is gone answers it 0.
   static Sequence query();
 
-  Sequence& then(platform::WindowMessage message, Answered answered = {});
+  Sequence& then(const platform::WindowMessage& message, Answered answered = {});
   // A request made when its turn comes, from what the answers before it told.
   Sequence& thenMade(MessageMaker message, Answered answered = {});
+  // A request sent only when `when` holds at its turn; otherwise the sequence ends there.
+  Sequence& thenWhen(std::function<bool()> when, MessageMaker message, Answered answered = {});
   // Runs once the sequence has ended in any way: done, dropped or given up on.
   Sequence& finally(std::function<void()> ended);
 
@@ -81,6 +86,7 @@ class Sequence {
   struct Step {
     MessageMaker message;
     Answered answered;
+    std::function<bool()> when;
   };
 
   // Room for the poll's four requests, made once.

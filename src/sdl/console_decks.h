@@ -14,18 +14,21 @@ class TForm1;
 
 namespace sdl {
 
+// A simulated player takes a track as a playlist of that one song, named as an mpv player names
+// it, of the track's length in seconds (the message's wParam), stopped at its start.
+platform::WindowMessage SimulatedLoad(const music_library::Track& track);
+
 class ConsoleDecks final : public music_library::DeckLoading {
  public:
-  // Puts the track on the player in the window, paused at its start, then tells `done`
-  // whether it did.
-  using PutOn = std::function<void(platform::WindowHandle window, const music_library::Track& track,
-                                   const std::function<void(bool loaded)>& done)>;
+  // The message that puts the track on a player of this studio, paused at its start.
+  using PutOn = std::function<platform::WindowMessage(const music_library::Track& track)>;
 
   ConsoleDecks(app::TForm1& console, PutOn putOn) : console_(console), putOn_(std::move(putOn)) {}
 
-  // A deck is playing when its play lamp is lit or its player answers that it plays: the
-  // question waits its turn in the player's queue, behind what the DJ asked of it before, and
-  // the load (Pause, OpenUri and Pause on MPRIS) follows its answer.
+  // A deck is playing when its play lamp is lit or its player answers that it plays. The
+  // question and the load after it (Pause, OpenUri and Pause on MPRIS) are one command in the
+  // player's queue: it waits behind what the DJ asked of that player before, what the DJ asks
+  // later waits behind it, and one that waited too long is dropped as any command.
   void load(int deck, const music_library::Track& track, Said said) override;
 
  private:

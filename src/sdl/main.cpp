@@ -182,23 +182,6 @@ void run(Desk& desk, app::Console& console, studio::StudioWindow& studioWindow,
   });
 }
 
-// A simulated player takes a track as a playlist of that one song, named as an mpv player names
-// it, stopped at its start; traced as {"player":2,"load":"Artist – Title"} (UTF-8).
-sdl::ConsoleDecks::PutOn simulatedPutOn(sim::Studio& simulated) {
-  return [&simulated](platform::WindowHandle window, const music_library::Track& track,
-                      const std::function<void(bool)>& done) {
-    for (int n = 1; n <= simulated.playerCount(); ++n) {
-      if (simulated.playerWindow(n) != window) continue;
-      const int seconds = std::clamp((track.tags.lengthMs + 500) / 1000, 1, sim::MaxSongSeconds);
-      const std::string song = mpris::songTitle(track.tags.artist, track.tags.title);
-      simulated.player(n).loadPlaylist({sim::Song{base::windows1252FromUtf8(song), seconds}});
-      simulated.trace().write({{"player", n}, {"load", song}});
-      return done(true);
-    }
-    done(false);
-  };
-}
-
 void runSimulated(const sim::StudioOptions& options, const std::string& programName) {
   sim::Studio simulated(options);
   simulated.setDroppedLineSink([programName](const std::string& line) {
@@ -211,7 +194,7 @@ void runSimulated(const sim::StudioOptions& options, const std::string& programN
   studio::StudioWindow studioWindow(desk.app, view, playerRows, options.cardPresent);
   // The studio runs on real time: players play on while the console waits for events.
   long long studioMs = desk.clock.nowMs();
-  run(desk, console, studioWindow, options, simulatedPutOn(simulated), [&] {
+  run(desk, console, studioWindow, options, sdl::SimulatedLoad, [&] {
     const long long now = desk.clock.nowMs();
     simulated.advance(now - studioMs);
     studioMs = now;
@@ -261,9 +244,8 @@ void runOnBusPlayers(const sim::StudioOptions& options, const std::string& progr
   bus.setStartMonitor(
       mixer::monitorLevel(mixer::TrackBottom - console.form1().Monitor_Volume_Regler.top()));
   studio::StudioWindow studioWindow(desk.app, bus, BusPlayerRows, true);
-  const auto putOn = [&bus](platform::WindowHandle window, const music_library::Track& track,
-                            const std::function<void(bool)>& done) {
-    bus.loadTrack(window, music_library::FileUrl(track.path), done);
+  const auto putOn = [](const music_library::Track& track) {
+    return player::PlayFile(music_library::FileUrl(track.path));
   };
   run(desk, console, studioWindow, options, putOn, [&] { bus.wake(); });
 }

@@ -10,6 +10,13 @@
 namespace sim {
 namespace {
 
+std::int32_t answerOf(Player& player, const platform::WindowMessage& message) {
+  if (message.message == player_message::CopyData && message.lParam == player_message::PlayFile) {
+    return player.playFile(message.text, message.wParam);
+  }
+  return player.receive(message.message, message.wParam, message.lParam);
+}
+
 // Copies NUL-terminated, cut to size - 1 characters; the number of characters copied.
 int copyText(const std::string& text, char* buffer, int size) {
   if (buffer == nullptr || size <= 0) return 0;
@@ -123,8 +130,7 @@ bool Desktop::answerFirst(platform::WindowHandle window, long long nowMs) {
       first.answerAtMs = std::max(first.sentAtMs, answeredAtMs_[window]) + player.answerDelayMs();
     }
     if (first.answerAtMs > nowMs) return false;
-    answer = {platform::Delivery::Answered,
-              player.receive(first.message.message, first.message.wParam, first.message.lParam)};
+    answer = {platform::Delivery::Answered, answerOf(player, first.message)};
   } else if (found != nullptr) {
     answer = {platform::Delivery::Answered,
               0};  // a window of another program knows no players' messages

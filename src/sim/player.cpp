@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/text_encoding.h"
 #include "sim/trace.h"
 
 namespace sim {
@@ -34,6 +35,13 @@ void Player::loadPlaylist(Playlist playlist) {
   playlist_ = playable(std::move(playlist));
   songIndex_ = 0;
   stop();
+}
+
+std::int32_t Player::playFile(const std::string& utf8Song, std::uint32_t seconds) {
+  const int limited = static_cast<int>(std::clamp<std::uint32_t>(seconds, 1, MaxSongSeconds));
+  loadPlaylist({Song{base::windows1252FromUtf8(utf8Song), limited}});
+  trace_.write({{"player", number_}, {"load", utf8Song}});
+  return 1;
 }
 
 std::int32_t Player::receive(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) {

@@ -29,6 +29,11 @@ constexpr std::uint32_t Back = 40061;
 constexpr std::int32_t PlayStateQuery = 104;  // 1 playing, 3 paused, 0 stopped
 constexpr std::int32_t TimeQuery = 105;  // wParam 0: position in ms (-1 stopped); 1: length in s
 constexpr std::int32_t Jump = 106;       // wParam: target in ms
+
+// WM_COPYDATA with the play-file selector: the player takes the message's file as its one song,
+// paused at its start; 1 when it did, 0 when it refused.
+constexpr std::uint32_t CopyData = 74;
+constexpr std::int32_t PlayFile = 100;
 }  // namespace player_message
 
 enum class PlayState { Stopped, Playing, Paused };
@@ -65,6 +70,9 @@ class Player {
   // Takes another playlist, as a user loading one does: stopped on its first song. Throws as
   // the constructor does for a playlist it cannot play, keeping the one it has.
   void loadPlaylist(Playlist playlist);
+  // The load message: the song (UTF-8, as an mpv player names it) of `seconds` becomes the
+  // playlist, stopped at its start; traced as {"player":2,"load":"Artist – Title"}. Answers 1.
+  std::int32_t playFile(const std::string& utf8Song, std::uint32_t seconds);
 
   // Closes the player: its window is gone for good.
   void close() { closed_ = true; }

@@ -26,6 +26,9 @@ static_assert(PlayersAnswered == WM_APP + 0x50);
 // One message to a player, waited for on its link's thread.
 platform::MessageAnswer deliver(HWND hwnd, const platform::WindowMessage& message) {
   if (!IsWindow(hwnd)) return {platform::Delivery::Gone, 0};
+  // A file to play would need WM_COPYDATA's block, which only the library's load sends and
+  // there is no library here: it is refused.
+  if (message.message == WM_COPYDATA) return {platform::Delivery::Answered, 0};
   DWORD_PTR answer = 0;
   if (!SendMessageTimeoutA(hwnd, message.message, message.wParam, message.lParam, SMTO_NORMAL,
                            WindowSystem::GiveUpMs, &answer)) {

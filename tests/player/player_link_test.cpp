@@ -136,7 +136,7 @@ class RequestTable : public ::testing::TestWithParam<RequestCase> {};
 
 TEST_P(RequestTable, IsItsWindowMessage) {
   const RequestCase& c = GetParam();
-  EXPECT_EQ(c.request, (platform::WindowMessage{c.message, c.wParam, c.lParam}));
+  EXPECT_EQ(c.request, (platform::WindowMessage{c.message, c.wParam, c.lParam, {}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

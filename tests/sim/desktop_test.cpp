@@ -42,7 +42,7 @@ class DesktopTest : public ::testing::Test {
   std::optional<std::int32_t> ask(WindowHandle window, std::uint32_t message, std::uint32_t wParam,
                                   std::int32_t lParam) {
     std::optional<std::int32_t> answer;
-    windows.sendMessage(window, {message, wParam, lParam},
+    windows.sendMessage(window, {message, wParam, lParam, {}},
                         [&answer](const platform::MessageAnswer& a) { answer = a.value; });
     studio.advance(0);
     return answer;
@@ -133,8 +133,8 @@ TEST_F(DesktopTest, AHungPlayersMessagesWaitUntilTheHangIsOver) {
   studio.player(1).hang(300);
   std::vector<std::int32_t> answers;
   for (const platform::WindowMessage& m :
-       {platform::WindowMessage{msg::Command, msg::PauseToggle, 0},
-        platform::WindowMessage{msg::User, 0, msg::PlayStateQuery}}) {
+       {platform::WindowMessage{msg::Command, msg::PauseToggle, 0, {}},
+        platform::WindowMessage{msg::User, 0, msg::PlayStateQuery, {}}}) {
     windows.sendMessage(
         window, m, [&answers](const platform::MessageAnswer& a) { answers.push_back(a.value); });
   }
@@ -153,7 +153,7 @@ TEST_F(DesktopTest, AHungPlayersMessagesWaitUntilTheHangIsOver) {
   EXPECT_EQ(studio.desktop().unanswered(), 0);
 
   studio.player(1).setAnswerDelay(40);
-  windows.sendMessage(window, {msg::User, 0, msg::TimeQuery},
+  windows.sendMessage(window, {msg::User, 0, msg::TimeQuery, {}},
                       [&answers](const platform::MessageAnswer& a) { answers.push_back(a.value); });
   studio.advance(39);
   EXPECT_EQ(answers.size(), 2u);

@@ -54,8 +54,8 @@ TEST(TraceFile, TheStudioTracesQueriesWhenAsked) {
   options.traceQueries = true;
   sim::Studio studio(options);
   const auto window = studio.playerWindow(2);
-  studio.windows().sendMessage(window,
-                               {sim::player_message::User, 1, sim::player_message::TimeQuery}, {});
+  studio.windows().sendMessage(
+      window, {sim::player_message::User, 1, sim::player_message::TimeQuery, {}}, {});
   studio.advance(0);
   EXPECT_EQ(fileText(options.traceFile),
             "{\"player\":2,\"query\":105,\"wparam\":1,\"answer\":298}\n");

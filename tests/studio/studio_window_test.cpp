@@ -24,7 +24,7 @@ constexpr std::uint32_t PauseToggle = 40046;
 class StudioTexts : public testing::Test {
  protected:
   void command(int player, std::uint32_t id) {
-    studio_.windows().sendMessage(studio_.playerWindow(player), {Command, id, 0}, {});
+    studio_.windows().sendMessage(studio_.playerWindow(player), {Command, id, 0, {}}, {});
     studio_.advance(0);
   }
   void sendChannelWord(std::uint16_t channel, std::uint32_t word) {
@@ -112,7 +112,7 @@ TEST(StudioWindow, RefreshesEveryHundredMillisecondsAndWaitsForLatePlayers) {
   EXPECT_EQ(window.playerTitle(1).caption(), studio.player(1).title());
   EXPECT_EQ(window.playerState(2).caption(), "not started");
 
-  studio.windows().sendMessage(studio.playerWindow(1), {Command, Play, 0}, {});
+  studio.windows().sendMessage(studio.playerWindow(1), {Command, Play, 0, {}}, {});
   studio.advance(99);
   clock.advance(99);
   app.runDueTimers();

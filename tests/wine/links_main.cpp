@@ -304,7 +304,7 @@ std::optional<platform::MessageAnswer> ask(win32::WindowSystem& windows,
                                            std::uint32_t wParam, std::int32_t lParam,
                                            int waitMs = 5000) {
   std::optional<platform::MessageAnswer> answer;
-  windows.sendMessage(player, {message, wParam, lParam},
+  windows.sendMessage(player, {message, wParam, lParam, {}},
                       [&answer](const platform::MessageAnswer& a) { answer = a; });
   takeAnswersUntil(
       windows, [&answer] { return answer.has_value(); }, waitMs);
@@ -340,6 +340,9 @@ void playerWindows(const std::string& playerProgram) {
   WT_CHECK(valueOf(ask(windows, player, 1024, 0, 105)) == std::optional<std::int32_t>(-1));
   ask(windows, player, 273, 40045, 1000);
   WT_CHECK(valueOf(ask(windows, player, 1024, 0, 104)) == std::optional<std::int32_t>(1));
+  // A file to play is refused without reaching the player: the library is not on Windows.
+  WT_CHECK(valueOf(ask(windows, player, 74, 0, 100)) == std::optional<std::int32_t>(0));
+  WT_CHECK(valueOf(ask(windows, player, 1024, 0, 104)) == std::optional<std::int32_t>(1));
   const auto length = valueOf(ask(windows, player, 1024, 1, 105));
   WT_CHECK(length && *length > 0);
 
@@ -350,7 +353,7 @@ void playerWindows(const std::string& playerProgram) {
   const auto asked = Clock::now();
   std::vector<std::int32_t> answers;
   for (const platform::WindowMessage& message :
-       {platform::WindowMessage{273, 40046, 0}, platform::WindowMessage{1024, 0, 104}}) {
+       {platform::WindowMessage{273, 40046, 0, {}}, platform::WindowMessage{1024, 0, 104, {}}}) {
     windows.sendMessage(player, message, [&answers](const platform::MessageAnswer& a) {
       if (a.delivery == platform::Delivery::Answered) answers.push_back(a.value);
     });
