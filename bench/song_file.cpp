@@ -1,10 +1,12 @@
 // The song file beside SQLite, the store a peer would use, on 1,000, 100,000 and 1,000,000
-// songs with the same random titles: FindSong beside SQLite's prepared lookup, InsertSong
-// beside SQLite's insert in a transaction of its own, and the insertion's floor, a plain
-// sequential copy of the file with one fsync. Ours and its peers are timed in turn within each
-// of many rounds, and the spread of the per-round ratios is reported. The files lie in a folder
-// made in the current one, which must be on the disk to be measured (not a tmpfs, where fsync
-// costs nothing).
+// songs with the same random titles: FindSong beside SQLite's prepared lookup on a connection
+// kept open and beside the same lookup on a connection opened for it, as the song file is
+// opened for each operation; InsertSong beside SQLite's insert in a transaction of its own,
+// beside the whole-file rewrite it is made of (a plain sequential copy of the file with one
+// fsync) and beside the physical floor of any insertion, one record written and synced. Ours
+// and its peers are timed in turn within each of many rounds, and the median and the spread
+// of the per-round ratios are reported. The files lie in a folder made in the current one,
+// which must be on the disk to be measured (not a tmpfs, where fsync costs nothing).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -138,7 +140,8 @@ std::string workCopy(const std::string& original, const std::string& name) {
   return path;
 }
 
-// The floor of an insertion that rewrites the file: read it all, write it all, one fsync.
+// What an insertion that rewrites the file costs at least: read it all, write it all, one
+// fsync.
 void copyWithOneFsync(const std::string& from, const std::string& to, std::vector<char>& buffer) {
   const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   const int target = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -150,6 +153,18 @@ void copyWithOneFsync(const std::string& from, const std::string& to, std::vecto
   check(::fsync(target) == 0, "fsync");
   ::close(source);
   ::close(target);
+}
+
+// What any insertion that reaches the disk costs at least: the file opened, one record
+// written at its end and synced, the file closed.
+void appendOneRecordSynced(const std::string& path, const library::SongRecord& record) {
+  const library::RecordBytes bytes = library::encodeRecord(record);
+  const int file = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  check(file >= 0, "opening the floor's file");
+  check(::write(file, bytes.data(), RecordSize) == static_cast<ssize_t>(RecordSize) &&
+            ::fsync(file) == 0,
+        "appending a record");
+  ::close(file);
 }
 
 // Each paired benchmark runs this many rounds; a round times ours, its peer and, for the
@@ -175,84 +190,105 @@ double quantile(std::vector<double> values, double at) {
   return values[below] + (place - static_cast<double>(below)) * (values[above] - values[below]);
 }
 
-// Ours and a peer measured in turn, round after round: the medians of each, and the spread of
-// the per-round ratio ours / peer, as counters named `<prefix>` ("ratio" or "floor_ratio").
+// The median and the ends of a benchmark's rounds, as counters named `name`, `name_min` and
+// `name_max`.
+void reportRounds(benchmark::State& state, const std::string& name,
+                  const std::vector<double>& rounds) {
+  state.counters[name] = quantile(rounds, 0.5);
+  state.counters[name + "_min"] = quantile(rounds, 0);
+  state.counters[name + "_max"] = quantile(rounds, 1);
+}
+
+// Ours and a peer measured in turn, round after round: each side's rounds, and the per-round
+// ratio ours / peer ("ratio", "opened_ratio", ...).
 struct PairedRounds {
   std::vector<double> ours;
   std::vector<double> peer;
 
   void report(benchmark::State& state, const std::string& oursName, const std::string& peerName,
-              const std::string& prefix) const {
+              const std::string& ratioName) const {
     std::vector<double> ratios;
     for (std::size_t i = 0; i < ours.size(); ++i) ratios.push_back(ours[i] / peer[i]);
-    state.counters[oursName] = quantile(ours, 0.5);
-    state.counters[peerName] = quantile(peer, 0.5);
-    state.counters[prefix] = quantile(ratios, 0.5);
-    state.counters[prefix + "_q1"] = quantile(ratios, 0.25);
-    state.counters[prefix + "_q3"] = quantile(ratios, 0.75);
-    state.counters[prefix + "_min"] = quantile(ratios, 0);
-    state.counters[prefix + "_max"] = quantile(ratios, 1);
+    reportRounds(state, oursName, ours);
+    reportRounds(state, peerName, peer);
+    reportRounds(state, ratioName, ratios);
   }
 };
 
-// FindSong beside SQLite's prepared lookup on its open connection, the same titles in the same
-// order, each round's time divided by its lookups.
+// The time of each lookup of a round, on average, made by `find`.
+template <typename Find>
+double lookupMicroseconds(const SongLibrary& songs, int round, std::size_t& found, Find find) {
+  const std::size_t first = static_cast<std::size_t>(round) * LookupsPerRound;
+  return microsecondsOf([&] {
+           for (std::size_t n = first; n < first + LookupsPerRound; ++n)
+             found += find(songs.probe(n)).titleLength != 0 ? 1 : 0;
+         }) /
+         LookupsPerRound;
+}
+
+// FindSong beside SQLite's prepared lookup on its open connection and beside the same lookup on
+// a connection opened and closed for it, the same titles in the same order in each round.
 void BM_FindSongBesideSqlite(benchmark::State& state) {
   const SongLibrary& songs = stores().of(state.range(0));
   bench::CountingFileSystem files;
   library::SongFile file(files, songs.songFile);
   bench::SqliteSongs database(songs.database);
-  PairedRounds rounds;
+  PairedRounds besideOpen;
+  PairedRounds besideOpened;
   std::size_t found = 0;
   for (auto _ : state) {
     for (int round = 0; round < Rounds; ++round) {
-      const std::size_t first = static_cast<std::size_t>(round) * LookupsPerRound;
-      rounds.ours.push_back(microsecondsOf([&] {
-                              for (std::size_t n = first; n < first + LookupsPerRound; ++n) {
-                                found += file.FindSong(songs.probe(n)).titleLength != 0 ? 1 : 0;
-                              }
-                            }) /
-                            LookupsPerRound);
-      rounds.peer.push_back(microsecondsOf([&] {
-                              for (std::size_t n = first; n < first + LookupsPerRound; ++n) {
-                                found += database.find(songs.probe(n)).titleLength != 0 ? 1 : 0;
-                              }
-                            }) /
-                            LookupsPerRound);
+      const double ours = lookupMicroseconds(
+          songs, round, found, [&](const std::string& title) { return file.FindSong(title); });
+      besideOpen.ours.push_back(ours);
+      besideOpen.peer.push_back(lookupMicroseconds(
+          songs, round, found, [&](const std::string& title) { return database.find(title); }));
+      besideOpened.ours.push_back(ours);
+      besideOpened.peer.push_back(
+          lookupMicroseconds(songs, round, found, [&](const std::string& title) {
+            return bench::SqliteSongs::findOnce(songs.database, title);
+          }));
     }
   }
-  if (found != 2 * Rounds * LookupsPerRound) state.SkipWithError("a stored song was not found");
-  state.SetIterationTime(quantile(rounds.ours, 0.5) / 1e6);
-  rounds.report(state, "ours_us", "sqlite_us", "ratio");
+  if (found != 3 * Rounds * LookupsPerRound) state.SkipWithError("a stored song was not found");
+  state.SetIterationTime(quantile(besideOpen.ours, 0.5) / 1e6);
+  besideOpen.report(state, "ours_us", "sqlite_us", "ratio");
+  besideOpened.report(state, "ours_us", "sqlite_opened_us", "opened_ratio");
   state.counters["records_read"] =
       static_cast<double>(files.bytesRead()) / RecordSize / (Rounds * LookupsPerRound);
 }
 
-// InsertSong of a new title beside SQLite's insert in a transaction of its own and beside the
-// floor, a plain copy of the file with one fsync: one of each per round, each store on a
-// copy of its own that grows by a song a round.
+// InsertSong of a new title beside SQLite's insert in a transaction of its own, beside the
+// whole-file rewrite (a plain copy of the file with one fsync) and beside the physical floor
+// (one record appended and synced): one of each per round, each store on a copy of its own
+// that grows by a song a round.
 void BM_InsertSongBesidePeers(benchmark::State& state) {
   const SongLibrary& songs = stores().of(state.range(0));
   bench::CountingFileSystem files;
   library::SongFile file(files, workCopy(songs.songFile, "work.CVN"));
   bench::SqliteSongs database(workCopy(songs.database, "work.sqlite"));
-  const std::string floorCopy = stores().pathOf("floor.CVN");
+  const std::string rewriteCopy = stores().pathOf("rewrite.CVN");
+  const std::string floorFile = workCopy(songs.songFile, "floor.CVN");
   std::vector<char> buffer(CopyBlockBytes);
   PairedRounds besideSqlite;
+  PairedRounds besideRewrite;
   PairedRounds besideFloor;
   for (auto _ : state) {
     for (int round = 0; round < Rounds; ++round) {
       const library::SongRecord record = songs.freshRecord(static_cast<std::size_t>(round));
       const double ours = microsecondsOf([&] { file.InsertSong(record); });
-      besideSqlite.ours.push_back(ours);
+      for (PairedRounds* rounds : {&besideSqlite, &besideRewrite, &besideFloor})
+        rounds->ours.push_back(ours);
       besideSqlite.peer.push_back(microsecondsOf([&] { database.insert(record); }));
-      besideFloor.ours.push_back(ours);
+      besideRewrite.peer.push_back(
+          microsecondsOf([&] { copyWithOneFsync(songs.songFile, rewriteCopy, buffer); }));
       besideFloor.peer.push_back(
-          microsecondsOf([&] { copyWithOneFsync(songs.songFile, floorCopy, buffer); }));
+          microsecondsOf([&] { appendOneRecordSynced(floorFile, record); }));
     }
   }
   state.SetIterationTime(quantile(besideSqlite.ours, 0.5) / 1e6);
   besideSqlite.report(state, "ours_us", "sqlite_us", "ratio");
+  besideRewrite.report(state, "ours_us", "rewrite_us", "rewrite_ratio");
   besideFloor.report(state, "ours_us", "floor_us", "floor_ratio");
 }
 

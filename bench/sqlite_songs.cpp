@@ -17,6 +17,19 @@ constexpr const char* Lookup = "SELECT length, bpm, cue FROM songs WHERE title =
 constexpr const char* Insert =
     "INSERT OR REPLACE INTO songs (title, length, bpm, cue) VALUES (?1, ?2, ?3, ?4)";
 
+// Asks a prepared lookup for the title: SQLITE_ROW with the record filled, or SQLITE_DONE.
+int askLookup(sqlite3_stmt* lookup, const std::string& title, library::SongRecord& record) {
+  sqlite3_bind_text(lookup, 1, title.data(), static_cast<int>(title.size()), SQLITE_STATIC);
+  const int step = sqlite3_step(lookup);
+  if (step == SQLITE_ROW) {
+    record.setTitle(title);
+    record.length = sqlite3_column_int(lookup, 0);
+    record.bpm = static_cast<float>(sqlite3_column_double(lookup, 1));
+    record.cue = sqlite3_column_int(lookup, 2);
+  }
+  return step;
+}
+
 }  // namespace
 
 SqliteSongs::SqliteSongs(const std::string& path) {
@@ -44,16 +57,24 @@ SqliteSongs::~SqliteSongs() {
 
 library::SongRecord SqliteSongs::find(const std::string& title) {
   library::SongRecord record;
-  sqlite3_bind_text(lookup_, 1, title.data(), static_cast<int>(title.size()), SQLITE_STATIC);
-  const int step = sqlite3_step(lookup_);
-  if (step == SQLITE_ROW) {
-    record.setTitle(title);
-    record.length = sqlite3_column_int(lookup_, 0);
-    record.bpm = static_cast<float>(sqlite3_column_double(lookup_, 1));
-    record.cue = sqlite3_column_int(lookup_, 2);
-  }
+  const int step = askLookup(lookup_, title, record);
   sqlite3_reset(lookup_);
   if (step != SQLITE_ROW && step != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
+  return record;
+}
+
+library::SongRecord SqliteSongs::findOnce(const std::string& path, const std::string& title) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* lookup = nullptr;
+  library::SongRecord record;
+  int step = SQLITE_ERROR;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, Lookup, -1, &lookup, nullptr) == SQLITE_OK)
+    step = askLookup(lookup, title, record);
+  const std::string message = sqlite3_errmsg(db);
+  sqlite3_finalize(lookup);
+  sqlite3_close(db);
+  if (step != SQLITE_ROW && step != SQLITE_DONE) throw std::runtime_error(path + ": " + message);
   return record;
 }
 

@@ -1,5 +1,7 @@
 // The store a peer would keep the songs in: SQLite, one table indexed by title, a prepared
-// lookup, and every insert its own transaction that reaches the disk (synchronous=FULL).
+// lookup, and every insert its own transaction that reaches the disk (synchronous=FULL). It
+// is used two ways: kept open with its statements prepared, as a peer would keep it, and
+// opened for one lookup and closed again, as the song file is used.
 #pragma once
 
 #include <string>
@@ -23,6 +25,9 @@ class SqliteSongs {
 
   // The stored record of `title`, or a record with title length 0.
   library::SongRecord find(const std::string& title);
+  // The same lookup on a connection of its own to the database at `path`, opened, prepared,
+  // asked and closed, as each of the song file's operations opens and closes its file.
+  static library::SongRecord findOnce(const std::string& path, const std::string& title);
   // Stores the record in a transaction of its own, over a record of the same title.
   void insert(const library::SongRecord& record);
   // Stores every record in one transaction: how a large store is built quickly.

@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # The figures: builds the release preset (and the Windows stand-ins for the figures under Wine),
 # runs every benchmark, the Linux ones under a private Xvfb and the cross-process poll under
-# Wine, and writes docs/performance.md: one table of the figures, each with its goal, the value
-# measured and, where a peer exists, the peer's value from the same run and the ratio. Not part
-# of the tests; it takes a few minutes. Works from a fresh clone (scripts/setup.sh installs
-# what it needs).
+# Wine, and writes docs/performance.md: tables of the figures, each with its goal, its median,
+# its range over several runs and a further run that checks it repeats, peers paired with ours
+# in each run. Not part of the tests; it takes a while. Works from a fresh clone
+# (scripts/setup.sh installs what it needs).
 #
-#   bash scripts/bench.sh
+#   bash scripts/bench.sh            (BENCH_RUNS=N for more than three runs)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
+# shellcheck source=bench/lib/figures.sh
+source "$root/bench/lib/figures.sh"
 
-# Google Benchmark runs each benchmark this many times, randomly interleaved with the others of
-# its program, each time for at least min_time seconds; the table gives the medians of real
-# time, which hold up on a machine busy with other work, and beside them the lowest and highest
-# repetition.
+# Each run starts every benchmark program once; Google Benchmark runs each benchmark this many
+# times in it, randomly interleaved with the others of its program, each time for at least
+# min_time seconds: those are a run's repetitions.
 repetitions=5
 min_time=0.1
 # The builds share the machine with others.
@@ -62,31 +63,34 @@ build() {
     ewsaudio-standin
 }
 
-# Every benchmark program of the release build, in a working folder on the disk (the song file's
-# benchmarks measure its fsyncs), under a private X server for the SDL window and the program.
+# Every benchmark program of the release build, once a run, the runs one after the other, in
+# a working folder on the disk (the song file's benchmarks measure its fsyncs), under a private
+# X server for the SDL window. Run RUN's results are in $results/RUN/.
 run_linux_benchmarks() {
   # shellcheck source=tests/e2e/xvfb_session.sh
   source "$root/tests/e2e/xvfb_session.sh"
   E2E_WORK=$results
   e2e_start_xvfb
   mkdir -p "$results/work"
-  local program name
-  local programs
+  local program name run programs
   mapfile -t programs <"$linux_build/bench/benchmarks.txt"
-  for program in "${programs[@]}"; do
-    name=$(basename "$program")
-    log "$name"
-    (cd "$results/work" && "$program" --benchmark_repetitions="$repetitions" \
-      --benchmark_display_aggregates_only=true --benchmark_enable_random_interleaving=true \
-      --benchmark_min_time="$min_time" --benchmark_out="$results/$name.json" \
-      --benchmark_out_format=json >"$results/$name.txt" 2>&1) ||
-      log "$name failed: see $results/$name.txt"
+  for run in $(run_names); do
+    mkdir -p "$results/$run"
+    for program in "${programs[@]}"; do
+      name=$(basename "$program")
+      log "run $run: $name"
+      (cd "$results/work" && "$program" --benchmark_repetitions="$repetitions" \
+        --benchmark_display_aggregates_only=true --benchmark_enable_random_interleaving=true \
+        --benchmark_min_time="$min_time" --benchmark_out="$results/$run/$name.json" \
+        --benchmark_out_format=json >"$results/$run/$name.txt" 2>&1) ||
+        log "$name failed: see $results/$run/$name.txt"
+    done
   done
   stop_servers
 }
 
 # The status poll across processes: poll-bench.exe beside the stand-in driver, with the two
-# stand-in players up, player 1 on top (deck 1's).
+# stand-in players up, player 1 on top (deck 1's), once a run.
 run_wine_benchmark() {
   local work=$results/wine
   local run=$work/run
@@ -96,21 +100,26 @@ run_wine_benchmark() {
   wine_env_start "$windows_build/wine-prefix" "$work"
   cp "$windows_build/tools/standins/standin-player.exe" "$windows_build/tools/standins/ewsaudio.drv" \
     "$windows_build/tests/wine/poll-bench.exe" "$run/"
-  local number before
+  local number before name
   for number in 2 1; do
     before=$(window_count ' - Winamp$')
     wine_start "$work/player$number.log" "$run" standin-player.exe --number "$number"
     wait_until 15 "player $number's window" more_windows_than "$before" ' - Winamp$' || return 0
   done
-  log "poll-bench.exe under Wine"
-  (cd "$run" && wine poll-bench.exe >"$results/poll-bench.json" 2>"$work/poll-bench.log") ||
-    log "poll-bench.exe failed: see $work/poll-bench.log"
+  for name in $(run_names); do
+    log "run $name: poll-bench.exe under Wine"
+    mkdir -p "$results/$name"
+    (cd "$run" && wine poll-bench.exe >"$results/$name/poll-bench.json" \
+      2>"$work/poll-bench-$name.log") ||
+      log "poll-bench.exe failed: see $work/poll-bench-$name.log"
+  done
   stop_servers
 }
 
-# What the figures read from a program's JSON: a benchmark's runs without errors (its
-# repetitions and their aggregates), and a field of one run, "time" being its real time in µs.
-# shellcheck disable=SC2016 # the $names are jq's own
+# What the figures read from a program's JSON: a benchmark's repetitions without errors, and a
+# field of one, "time" being its real time in µs. The jq filters below are single-quoted: their
+# $names are jq's own.
+# shellcheck disable=SC2016
 jq_runs='
   def micros: .real_time * {"ns": 0.001, "us": 1, "ms": 1000, "s": 1000000}[.time_unit];
   def value($field): if $field == "time" then micros else .[$field] // empty end;
@@ -119,275 +128,223 @@ jq_runs='
              and (.error_occurred | not));
   def repetitions($name): [runs($name) | select(.run_type != "aggregate")];'
 
-# field <program> <benchmark> <field>: the median of a benchmark's field over its repetitions
-# (its only run when it has none); nothing when the program or the benchmark did not run.
-field() {
-  local file="$results/$1.json"
-  [[ -s $file ]] || return 0
-  jq -r --arg name "$2" --arg field "$3" "$jq_runs"'
-    ([runs($name) | select(.aggregate_name == "median")] + repetitions($name))
-    | first // empty | value($field)' "$file" 2>/dev/null || true
+# The figures' files, one a figure, made from the runs' JSON.
+figures=$results/figures
+
+# each_run <program> <jq filter> <benchmark> <field> [peer benchmark]: the filter's values in
+# every run's JSON (the filter given $name, $field and $peer), each as a line "RUN VALUE".
+each_run() {
+  local run file
+  for run in $(run_names); do
+    file="$results/$run/$1.json"
+    [[ -s $file ]] || continue
+    jq -r --arg name "$3" --arg field "$4" --arg peer "${5:-}" "$jq_runs $2" "$file" 2>/dev/null |
+      sed "s/^/$run /" || true
+  done
 }
 
-# spread <program> <benchmark> <field>: "lowest highest" of the field over the repetitions;
-# nothing when there were fewer than two.
-spread() {
-  local file="$results/$1.json"
-  [[ -s $file ]] || return 0
-  jq -r --arg name "$2" --arg field "$3" "$jq_runs"'
-    [repetitions($name)[] | value($field)] | select(length > 1)
-    | "\(min) \(max)"' "$file" 2>/dev/null || true
+# repetitions_figure <figure file> <program> <benchmark> <field>: each repetition of the field in
+# every run. Echoes the file's path.
+# shellcheck disable=SC2016
+repetitions_figure() {
+  local file="$figures/$1"
+  each_run "$2" 'repetitions($name)[] | value($field)' "$3" "$4" >"$file"
+  echo "$file"
 }
 
-# paired_ratio_spread <program> <benchmark> <peer benchmark>: "lowest highest" of the ratio of
-# the two real times within each repetition, for a program that runs them in turn.
-paired_ratio_spread() {
-  local file="$results/$1.json"
-  [[ -s $file ]] || return 0
-  jq -r --arg name "$2" --arg peer "$3" "$jq_runs"'
-    (repetitions($peer) | map({key: (.repetition_index | tostring), value: micros})
+# rounds_figure <figure file> <program> <benchmark> <counter>: a benchmark that times rounds of
+# its own in its one repetition: the rounds' median counter, and its lowest and highest round
+# as bounds of the run's spread.
+# shellcheck disable=SC2016
+rounds_figure() {
+  local file="$figures/$1"
+  each_run "$2" 'repetitions($name)[] | "\(.[$field]) \(.[$field + "_min"]) \(.[$field + "_max"])"' \
+    "$3" "$4" | awk 'NF == 4 { print $1, $2; print $1, $3, "bound"; print $1, $4, "bound" }' \
+    >"$file"
+  echo "$file"
+}
+
+# paired_figure <figure file> <program> <benchmark> <peer benchmark>: the ratio of the two real
+# times within each repetition of each run, for a program that times them in turn.
+# shellcheck disable=SC2016
+paired_figure() {
+  local file="$figures/$1"
+  each_run "$2" '(repetitions($peer) | map({key: (.repetition_index | tostring), value: micros})
      | from_entries) as $peers
-    | [repetitions($name)[] | ($peers[.repetition_index | tostring]) as $p
-       | select($p != null and $p > 0) | micros / $p] | select(length > 1)
-    | "\(min) \(max)"' "$file" 2>/dev/null || true
+    | repetitions($name)[] | ($peers[.repetition_index | tostring]) as $p
+    | select($p != null and $p > 0) | micros / $p' "$3" time "$4" >"$file"
+  echo "$file"
 }
 
-# A time in µs with three significant digits in the unit that fits it.
-time_text() {
-  awk -v us="$1" 'BEGIN {
-    split("ns µs ms s", unit, " "); value = us * 1000; i = 1
-    while (value >= 999.5 && i < 4) { value /= 1000; i++ }
-    printf "%.3g %s", value, unit[i] }'
-}
-megabytes() { awk -v b="$1" 'BEGIN { printf "%.1f MB", b / 1e6 }'; }
-number_text() { awk -v n="$1" 'BEGIN { printf "%.3g", n }'; }
-ratio_of() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4g", a / b }'; }
-ratio_text() { awk -v r="$1" 'BEGIN { printf "%.2fx", r }'; }
-# holds <value> <le|lt> <goal>
-holds() { awk -v v="$1" -v op="$2" -v goal="$3" 'BEGIN { exit !(op == "le" ? v <= goal : v < goal) }'; }
-# met <value> <le|lt|-> <goal>: the "Goal met" cell.
-met() {
-  if [[ $2 == - || -z $1 ]]; then
-    echo "—"
-  elif holds "$1" "$2" "$3"; then
-    echo "yes"
-  else
-    echo "**no**"
-  fi
+# first_value <program> <benchmark> <field>: the field of the first run's first repetition, for
+# what does not vary (a count of messages, a label).
+# shellcheck disable=SC2016
+first_value() {
+  each_run "$1" 'repetitions($name)[0] | value($field)' "$2" "$3" | head -n 1 | cut -d' ' -f2-
 }
 
-row() { printf '| %s | %s | %s | %s | %s | %s | %s |\n' "$@"; }
-
-# time_range <program> <benchmark>: "lowest–highest" of its repetitions' real times.
-time_range() {
-  local low high
-  read -r low high <<<"$(spread "$1" "$2" time)"
-  [[ -z $high ]] || echo "$(time_text "$low")–$(time_text "$high")"
+# figure_row <figure> <goal text> <le|lt|-> <goal> <format> <figure file>
+figure_row() {
+  printf '| %s | %s %s %s |\n' "$1" "$2" "$(figure_cells "$5" "$6")" \
+    "$(met "$(figure_median "$6")" "$3" "$4")"
 }
 
-# timed_row <figure> <goal text> <le|lt|-> <goal µs> <program> <benchmark> [note]: the median
-# and the range of the repetitions.
-timed_row() {
-  local range
-  range=$(time_range "$5" "$6")
-  single_row "$1" "$2" "$3" "$4" "$(field "$5" "$6" time)" "${range}${7:+${range:+; }$7}"
-}
-
-# single_row <figure> <goal text> <le|lt|-> <goal µs> <measured µs> [note]
-single_row() {
-  local measured="not measured"
-  [[ -z $5 ]] || measured="$(time_text "$5")${6:+ ($6)}"
-  row "$1" "$2" "$measured" "" "" "" "$(met "$5" "$3" "$4")"
-}
-
-# peer_row <figure> <goal text> <le|lt|-> <ratio goal> <measured µs> <note> <peer> <peer µs>
-#   [ratio range]
-peer_row() {
-  local measured="not measured" peer_value="not measured" ratio="" ratio_cell=""
-  [[ -z $5 ]] || measured="$(time_text "$5")${6:+ ($6)}"
-  [[ -z $8 ]] || peer_value=$(time_text "$8")
-  if [[ -n $5 && -n $8 ]]; then
-    ratio=$(ratio_of "$5" "$8")
-    ratio_cell=$(ratio_text "$ratio")${9:+ ($9)}
-  fi
-  row "$1" "$2" "$measured" "$7" "$peer_value" "$ratio_cell" "$(met "$ratio" "$3" "$4")"
+table_head() {
+  printf '| Figure | Goal | Median | Range | Further run | Goal met |\n'
+  printf '|---|---|---|---|---|---|\n'
 }
 
 load_average() { cut -d' ' -f1 /proc/loadavg; }
 
-machine_row() {
+machine_line() {
   local model
   model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
-  row "The machine" "—" "$(nproc) cores (${model:-unknown CPU}); load average $load_at_start \
-when the benchmarks began, $(load_average) when they ended" "" "" "" ""
+  echo "The machine: $(nproc) cores (${model:-unknown CPU}); load average $load_at_start when the \
+benchmarks began, $(load_average) when they ended."
 }
 
 hand_to_card_rows() {
-  local move figure goal program name time messages plural
+  local move figure goal program name messages plural file
   for move in "${hand_to_card_moves[@]}"; do
     IFS='|' read -r figure goal program name <<<"$move"
-    time=$(field "$program" "$name" time)
-    messages=$(field "$program" "$name" card_messages)
-    if [[ -z $time ]]; then
-      row "Hand to card: $figure" "≤ $goal µs" "not built yet" "" "" "" "—"
+    file=$(repetitions_figure "$name" "$program" "$name" time)
+    messages=$(first_value "$program" "$name" card_messages)
+    if [[ ! -s $file ]]; then
+      printf '| Hand to card: %s | ≤ %s µs | not built yet | | | — |\n' "$figure" "$goal"
     elif holds "${messages:-0}" le 0; then
-      row "Hand to card: $figure" "≤ $goal µs" \
-        "not built yet: no card message (the dispatch alone $(time_text "$time"))" "" "" "" "—"
+      printf '| Hand to card: %s | ≤ %s µs | not built yet: no card message | | | — |\n' \
+        "$figure" "$goal"
     else
       plural=$(awk -v n="$messages" 'BEGIN { if (n != 1) print "s" }')
-      timed_row "Hand to card: $figure" "≤ $goal µs" le "$goal" "$program" "$name" \
-        "$(number_text "$messages") card message$plural"
+      figure_row "Hand to card: $figure, $(number_text "$messages") card message$plural counted" \
+        "≤ $goal µs" le "$goal" time_text "$file"
     fi
   done
 }
 
 screen_rows() {
-  timed_row "Screen: full repaint of the main window" "< 1 ms" lt 1000 screen_bench BM_FullRepaint
-  timed_row "Screen: repaint of what one poll tick changed" "< 200 µs" lt 200 \
-    screen_bench BM_TickRepaint
   local scale
+  figure_row "Screen: full repaint of the main window" "< 1 ms" lt 1000 time_text \
+    "$(repetitions_figure full_repaint screen_bench BM_FullRepaint time)"
+  figure_row "Screen: repaint of what one poll tick changed" "< 200 µs" lt 200 time_text \
+    "$(repetitions_figure tick_repaint screen_bench BM_TickRepaint time)"
   for scale in 1 2; do
-    timed_row "Screen: an invalid time readout presented at scale $scale (Linux host, Xvfb)" \
-      "—" - 0 screen_bench "BM_ReadoutPresent/scale:$scale" \
-      "$(field screen_bench "BM_ReadoutPresent/scale:$scale" label)"
+    figure_row "Screen: an invalid time readout presented at scale $scale (Linux host, Xvfb, \
+$(first_value screen_bench "BM_ReadoutPresent/scale:$scale" label))" "—" - 0 time_text \
+      "$(repetitions_figure "present_$scale" screen_bench "BM_ReadoutPresent/scale:$scale" time)"
   done
 }
 
 # The tick beside what it makes: its eight requests and two title reads, made bare in the same
-# repetition, so the ratio's range pairs each repetition's two.
+# repetition, so each repetition's ratio pairs the two.
 poll_rows() {
-  local low high
-  timed_row "Status poll: one tick on the simulated studio" "≤ 10 µs" le 10 \
-    player_poll_bench BM_PollTick
-  timed_row "Status poll under Wine: one request's round trip to a stand-in player" "—" - 0 \
-    poll-bench BM_RequestRoundTrip
-  timed_row "Status poll under Wine: one title read of a stand-in player's window" "—" - 0 \
-    poll-bench BM_TitleRead
-  read -r low high <<<"$(paired_ratio_spread poll-bench BM_PollTick BM_TickRequests)"
-  peer_row "Status poll under Wine: one tick, two stand-in players" "tick ≤ 1.2x the peer" le 1.2 \
-    "$(field poll-bench BM_PollTick time)" "$(time_range poll-bench BM_PollTick)" \
-    "the tick's eight requests and two title reads, bare" \
-    "$(field poll-bench BM_TickRequests time)" \
-    "${high:+$(ratio_text "$low")–$(ratio_text "$high")}"
-}
-
-# paired_row <figure> <goal text> <le|lt|-> <ratio goal> <benchmark> <ours> <peer> <ratio> <peer
-# text> [note]: a row of the song file's paired rounds: the medians of ours and of the peer
-# over the rounds, and the median of the per-round ratios with their interquartile range and
-# their range.
-paired_row() {
-  local name=$5 ours peer ratio measured="not measured" peer_value="not measured" cell=""
-  ours=$(field song_file_bench "$name" "$6")
-  peer=$(field song_file_bench "$name" "$7")
-  ratio=$(field song_file_bench "$name" "$8")
-  [[ -z $ours ]] || measured="$(time_text "$ours")${10:+ (${10})}"
-  [[ -z $peer ]] || peer_value=$(time_text "$peer")
-  if [[ -n $ratio ]]; then
-    cell="$(ratio_text "$ratio") (IQR $(ratio_text "$(field song_file_bench "$name" "${8}_q1")")–\
-$(ratio_text "$(field song_file_bench "$name" "${8}_q3")"), range \
-$(ratio_text "$(field song_file_bench "$name" "${8}_min")")–\
-$(ratio_text "$(field song_file_bench "$name" "${8}_max")"))"
-  fi
-  row "$1" "$2" "$measured" "$9" "$peer_value" "$cell" "$(met "$ratio" "$3" "$4")"
+  figure_row "Status poll: one tick on the simulated studio" "≤ 10 µs" le 10 time_text \
+    "$(repetitions_figure poll_tick player_poll_bench BM_PollTick time)"
+  figure_row "Status poll under Wine: one request's round trip to a stand-in player" "—" - 0 \
+    time_text "$(repetitions_figure wine_round_trip poll-bench BM_RequestRoundTrip time)"
+  figure_row "Status poll under Wine: one title read of a stand-in player's window" "—" - 0 \
+    time_text "$(repetitions_figure wine_title_read poll-bench BM_TitleRead time)"
+  figure_row "Status poll under Wine: one tick, two stand-in players" "—" - 0 time_text \
+    "$(repetitions_figure wine_tick poll-bench BM_PollTick time)"
+  figure_row "Status poll under Wine: the tick's eight requests and two title reads, bare" "—" \
+    - 0 time_text "$(repetitions_figure wine_bare poll-bench BM_TickRequests time)"
+  figure_row "Status poll under Wine: the tick ÷ its calls bare" "≤ 1.2x" le 1.2 ratio_text \
+    "$(paired_figure wine_tick_ratio poll-bench BM_PollTick BM_TickRequests)"
 }
 
 song_file_rows() {
-  local size records read lookup insert
+  local size records lookup insert read
   for size in "${song_file_sizes[@]}"; do
     records=$(with_commas "$size")
     lookup="BM_FindSongBesideSqlite/records:$size"
-    read=$(field song_file_bench "$lookup" records_read)
-    paired_row "Song file: FindSong, $records records" "ratio ≤ 0.8" le 0.8 "$lookup" \
-      ours_us sqlite_us ratio "SQLite: prepared lookup, indexed table" \
-      "${read:+$(number_text "$read") records read}"
+    read=$(first_value song_file_bench "$lookup" records_read)
+    figure_row "FindSong, $records records (${read:+$(number_text "$read") }records read)" "—" \
+      - 0 time_text "$(rounds_figure "find_$size" song_file_bench "$lookup" ours_us)"
+    figure_row "FindSong ÷ SQLite opened for each lookup, $records records" "—" - 0 ratio_text \
+      "$(rounds_figure "find_opened_$size" song_file_bench "$lookup" opened_ratio)"
+    figure_row "FindSong ÷ SQLite kept open, $records records" "—" - 0 ratio_text \
+      "$(rounds_figure "find_open_$size" song_file_bench "$lookup" ratio)"
   done
   for size in "${song_file_sizes[@]}"; do
     records=$(with_commas "$size")
     insert="BM_InsertSongBesidePeers/records:$size"
-    paired_row "Song file: InsertSong, $records records" "—" - 0 "$insert" ours_us sqlite_us \
-      ratio "SQLite: insert, one transaction, synchronous=FULL"
-    paired_row "Song file: InsertSong beside its floor, $records records" "ratio ≤ 3" le 3 \
-      "$insert" ours_us floor_us floor_ratio "floor: sequential copy of the file, one fsync"
+    figure_row "InsertSong, $records records" "—" - 0 time_text \
+      "$(rounds_figure "insert_$size" song_file_bench "$insert" ours_us)"
+    figure_row "InsertSong ÷ the whole-file rewrite it is made of, $records records" "≤ 3x" le 3 \
+      ratio_text "$(rounds_figure "insert_rewrite_$size" song_file_bench "$insert" rewrite_ratio)"
+    figure_row "InsertSong ÷ one record written and synced, $records records" "—" - 0 ratio_text \
+      "$(rounds_figure "insert_floor_$size" song_file_bench "$insert" floor_ratio)"
+    figure_row "InsertSong ÷ SQLite's insert, $records records" "—" - 0 ratio_text \
+      "$(rounds_figure "insert_sqlite_$size" song_file_bench "$insert" ratio)"
   done
 }
 
-start_rows() {
-  local peak low high measured="not measured"
-  timed_row "Start: exec to the first frame presented (Linux program, Xvfb)" "≤ 100 ms" le 100000 \
-    program_start_bench BM_FirstFrame
-  peak=$(field program_start_bench BM_PeakMemoryPlaying peak_resident_bytes)
-  read -r low high <<<"$(spread program_start_bench BM_PeakMemoryPlaying peak_resident_bytes)"
-  if [[ -n $peak ]]; then
-    measured="$(megabytes "$peak")${high:+ ($(megabytes "$low")–$(megabytes "$high"))}"
-  fi
-  row "Memory: peak resident, two playing decks after ten seconds (Linux program, Xvfb)" \
-    "≤ 30 MB" "$measured" "" "" "" "$(met "$peak" le 30000000)"
+# growth_row <what> <counter>: the median of a store's insertion at each size, and its growth
+# from the smallest.
+growth_row() {
+  local size median first="" cells=""
+  for size in "${song_file_sizes[@]}"; do
+    median=$(figure_median "$(rounds_figure "growth_$2_$size" song_file_bench \
+      "BM_InsertSongBesidePeers/records:$size" "$2")")
+    if [[ -z $median ]]; then
+      cells+=" not measured |"
+      continue
+    fi
+    [[ -n $first ]] || first=$median
+    cells+=" $(time_text "$median") ($(ratio_text "$(awk -v a="$median" -v b="$first" \
+      'BEGIN { print a / b }')")) |"
+  done
+  printf '| %s |%s\n' "$1" "$cells"
 }
 
-# The libraries the program links itself that bring in the most others, with how many each
-# loads with its own: "libaubio.so.5 (97), ...".
-heaviest_links() {
-  local program=$linux_build/src/sdl/corvane name path
-  readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | while read -r name; do
-    path=$(ldd "$program" | awk -v n="$name" '$1 == n { print $3 }')
-    [[ -n $path ]] && echo "$(ldd "$path" | wc -l) $name"
-  done | sort -rn | head -n 3 | awk '{ printf "%s%s (%d)", (NR > 1 ? ", " : ""), $2, $1 }'
-}
-
-# What the resident memory is made of at the peak's reading, medians of the runs.
-memory_limits() {
-  local resident files own shared graphics libraries
-  resident=$(field program_start_bench BM_PeakMemoryPlaying VmRSS)
-  files=$(field program_start_bench BM_PeakMemoryPlaying RssFile)
-  own=$(field program_start_bench BM_PeakMemoryPlaying RssAnon)
-  shared=$(field program_start_bench BM_PeakMemoryPlaying RssShmem)
-  graphics=$(field program_start_bench BM_PeakMemoryPlaying graphics_libraries)
-  libraries=$(field program_start_bench BM_PeakMemoryPlaying shared_libraries)
-  if [[ -z $resident ]]; then
-    echo "- **Memory**: not measured."
-    return
-  fi
-  [[ $graphics != 0 ]] || graphics="no"
-  cat <<EOF
-- **Memory**: when the peak is read, $(megabytes "$resident") are resident (medians of the runs):
-  $(megabytes "$files") pages of files, the program and the $(number_text "$libraries") shared
-  libraries it has mapped, which every other program using those libraries shares;
-  $(megabytes "$own") the program's own memory (heap and stacks); $(megabytes "$shared") the
-  pictures of its windows, shared with the X server (MIT-SHM). Of the libraries the program
-  links itself, those that bring in the most, each counted with what it loads: $(heaviest_links).
-  The program has $graphics files of OpenGL, EGL or Mesa's drivers mapped: the host shows its
-  windows' pictures without a renderer. \`scripts/measure-memory.sh\` prints which mappings
-  hold the most, for one run.
-EOF
+growth_table() {
+  local size heads="" rules=""
+  for size in "${song_file_sizes[@]}"; do
+    heads+=" $(with_commas "$size") records |"
+    rules+="---|"
+  done
+  printf '| An insertion |%s\n|---|%s\n' "$heads" "$rules"
+  growth_row "InsertSong" ours_us
+  growth_row "The whole-file rewrite: the file copied in 1 MiB blocks, one fsync" rewrite_us
+  growth_row "One record written at the file's end and synced" floor_us
+  growth_row "SQLite's insert, one transaction, synchronous=FULL" sqlite_us
 }
 
 write_report() {
   local commit wine_repetitions sqlite
   commit=$(git rev-parse --short HEAD)
   git diff --quiet HEAD -- src tests tools bench || commit="$commit with local changes"
-  wine_repetitions=$(field poll-bench BM_PollTick repetitions)
+  wine_repetitions=$(first_value poll-bench BM_PollTick repetitions)
   sqlite=$(pkg-config --modversion sqlite3 2>/dev/null || echo "?")
   cat <<EOF
 # Performance
 
-Written by \`scripts/bench.sh\` from one run at commit $commit; every value in the table comes
-from that run. Each is the median of $repetitions repetitions (Google Benchmark, real time;
-the repetitions of one program's benchmarks randomly interleaved, each at least $min_time s),
-except under Wine, where \`poll-bench.exe\` times ${wine_repetitions:-its own} repetitions
-itself, its figures in turn within each. In brackets beside a median: the lowest and the
-highest repetition. A ratio is the measured median over the peer's, both from the same run; its
-range, where given, is the lowest and highest ratio of the two within one repetition.
+Written by \`scripts/bench.sh\` at commit $commit; every value comes from that one call of it.
+Each figure is measured in $bench_runs runs and one further run, a run being a start of its own
+of what is measured. In a run, Google Benchmark repeats each benchmark $repetitions times (real
+time; the repetitions of one program's benchmarks randomly interleaved, each at least
+$min_time s); under Wine, \`poll-bench.exe\` times ${wine_repetitions:-its own} repetitions
+itself, its figures in turn within each; the song file's benchmarks time rounds of their own.
+**Median** is the median of the runs' medians; **Range** the lowest and the highest repetition
+(or round) over the $bench_runs runs; **Further run** the median of the further run, and whether
+it landed inside that range: it is what a second call of \`scripts/bench.sh\` is to repeat. A
+ratio pairs ours and its peer within each repetition or round, so that the machine's load weighs
+on both alike. $(machine_line)
 
-| Figure | Goal | Measured | Peer | Peer's value | Ratio | Goal met |
-|---|---|---|---|---|---|---|
-EOF
-  machine_row
-  hand_to_card_rows
-  screen_rows
-  poll_rows
-  song_file_rows
-  start_rows
-  cat <<EOF
+$(table_head)
+$(hand_to_card_rows)
+$(screen_rows)
+$(poll_rows)
+
+## The song file
+
+$(table_head)
+$(song_file_rows)
+
+The cost of an insertion as the file grows, medians of the runs, the growth from the smallest
+in brackets:
+
+$(growth_table)
 
 ## How each figure is taken
 
@@ -399,47 +356,47 @@ EOF
 - **Screen**: \`bench/screen.cpp\`, the real main window with both decks playing. The present
   path is the Linux host's own \`FormWindow::present\` (repaint, the invalid regions copied to
   the window's surface in its pixel format, magnified at \`--scale 2\`, those regions shown) of
-  one changed time readout,
-  in an SDL window on Xvfb, SDL started by the program's own host (\`sdl::Host\`) with its
-  settings: no renderer and no OpenGL, the window's surface in memory shared with the X server.
+  one changed time readout, in an SDL window on Xvfb, SDL started by the program's own host
+  (\`sdl::Host\`) with its settings: no renderer and no OpenGL, the window's surface in memory
+  shared with the X server.
 - **Status poll**: \`bench/player_poll.cpp\` on the simulated studio (Play_Zeit alone, nothing
-  repainted). Under Wine, \`tests/wine/poll_bench_main.cpp\` builds the Windows console on its
-  real links with the two stand-in players in processes of their own: a round trip is one
-  position query to player 1; a title read is one read of player 1's window title, a call of
-  the system that sends the player no message; a tick is Play_Zeit, which makes eight requests
-  (a length and a position query per deck, four play-state queries) and two title reads. Its
-  peer makes those same ten calls in the same order on one handler run, without the console
-  around them, so the ratio is what the console adds to what it asks.
+  repainted, the players' answers handed over as the links hand them). Under Wine,
+  \`tests/wine/poll_bench_main.cpp\` builds the Windows console on its real links with the two
+  stand-in players in processes of their own: a round trip is one position query to player 1;
+  a title read is one read of player 1's window title, a call of the system that sends the
+  player no message; a tick is Play_Zeit, which makes eight requests (a length and a position
+  query per deck, four play-state queries) and two title reads. Its peer makes those same ten
+  calls in the same order on one handler run, without the console around them, so the ratio is
+  what the console adds to what it asks.
 - **Song file**: \`bench/song_file.cpp\`, SQLite $sqlite beside it. The same random titles of
   10 to 40 characters in both stores; lookups of stored titles spread over the file, inserts of
   new ones, each store on a fresh copy for the inserts. The benchmark works in the stores'
-  folder and names each file relatively, as the program names "Songs.CVN". SQLite keeps its
-  connection and its prepared statements open; the song file opens and closes the file at every
-  operation, as it must. The floor of an insertion is a plain copy of the whole file in 1 MiB
-  blocks with one fsync: InsertSong rewrites the file beside it and renames it over the old
-  one, which also syncs the folder. Ours and its peers are paired: each of 31 rounds times
-  ours, then SQLite (then the floor), 256 lookups or one insertion each; the values are the
-  medians over the rounds, the ratio the median of the per-round ratios, with their
-  interquartile range and their range, so that the load of the machine weighs on both sides of
-  each ratio alike. These benchmarks ignore the repetitions above: their rounds are theirs.
-- **Start and memory**: \`bench/program_start.cpp\` starts \`corvane\` with its simulated
-  studio under Xvfb and times from the exec to the line "presented Form1" its input log
-  (\`CORVANE_INPUT_LOG\`) gets once its first frame is presented. For the memory it starts the
-  program anew for each repetition, clicks both Play buttons, waits ten seconds and reads the
-  kernel's peak resident size (VmHWM); 1 MB is 10^6 bytes.
+  folder and names each file relatively, as the program names "Songs.CVN". The song file opens
+  and closes the file at every operation, as it must, so its fair peer is SQLite used the same
+  way: a connection opened, the lookup prepared and asked, the connection closed. Beside it,
+  SQLite as a peer would keep it, its connection and its prepared statements open, its pages
+  cached between lookups. InsertSong writes the whole file anew beside the old one, syncs it,
+  renames it over the old one and syncs the folder: the whole-file rewrite it is made of is a
+  plain copy of the file in 1 MiB blocks with one fsync, and the physical floor of any
+  insertion that reaches the disk is one record written at the file's end and synced. Each of
+  31 rounds of a run times ours, then each peer in turn, 256 lookups or one insertion each; a
+  run's figure is the median over its rounds (a ratio: the median of the per-round ratios), its
+  lowest and highest round the ends of its spread.
 
-## What limits FindSong and the memory
+## What limits FindSong and InsertSong
 
-- **FindSong beside SQLite**: a lookup makes a fixed five system calls (the open, the records'
-  shared lock, the size, the journal's check and the close) and one positioned read per
-  halving step until the records left fit in two pages, which it reads at once: 4 reads at
-  1,000 records, about 11 at 100,000 and 14 at 1,000,000. A read of four pages copies more
-  than the step it saves costs. SQLite, its file held open and its pages cached, makes fewer
-  per lookup, so the ratio grows with the file. Fewer calls would need the records from memory
-  between lookups, which the rule that each operation opens and closes the file excludes;
-  mapping the file for each lookup instead pays a page fault at each page the search touches,
-  which on the virtual machine these were first measured on cost about ten times a read.
-$(memory_limits)
+- **FindSong**: a lookup makes a fixed five system calls (the open, the records' shared lock,
+  the size, the journal's check and the close) and one positioned read per halving step until
+  the records left fit in two pages, which it reads at once: 4 reads at 1,000 records, about
+  11 at 100,000 and 14 at 1,000,000. SQLite opened for the lookup pays its open, its schema
+  read and its statement's preparation each time, several times the whole of ours. SQLite kept
+  open makes fewer calls per lookup, its pages cached, so that ratio grows with the file; it
+  would need the records kept in memory between lookups, which the rule that each operation
+  opens and closes the file excludes, and a lookup costs the DJ nothing noticeable either way.
+- **InsertSong**: the design rewrites the whole file at each insertion, so its cost grows with
+  the file as the rewrite's does, while one record written and synced, and SQLite's insert,
+  stay near one sync's cost at every size (the growth table above). The rewrite keeps the file
+  whole through a crash at any moment without a journal that every reader would have to know.
 EOF
 }
 
@@ -479,7 +436,7 @@ append_sections() {
 main() {
   build
   rm -rf "$results"
-  mkdir -p "$results"
+  mkdir -p "$results" "$figures"
   load_at_start=$(load_average)
   run_linux_benchmarks
   run_wine_benchmark

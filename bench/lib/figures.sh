@@ -1,11 +1,14 @@
+# shellcheck shell=bash
 # The figures' common form, sourced by scripts/bench.sh and by the sections. A figure is
 # measured in several runs (separate starts of what is measured), each run giving one or more
 # repetitions, and once more in a further run that checks it repeats: its median is to land
 # inside the range of the runs before. A figure's measurements are lines "RUN VALUE" of a file,
-# RUN the run's number (1, 2, ...) or "further".
+# RUN the run's number (1, 2, ...) or "further"; a line "RUN VALUE bound" is an end of a run's
+# spread that a run measured itself (its lowest and highest round), which widens the range but
+# is no repetition of the median.
 #
 #   source bench/lib/figures.sh
-#   figure_add FILE RUN VALUE          appends a measurement
+#   figure_add FILE RUN VALUE [bound]  appends a measurement
 #   figure_cells FORMAT FILE           "| median | low–high | further |" of a table row
 #   figure_stats FILE                  "median low high runs further" (further empty if none)
 
@@ -13,23 +16,39 @@
 bench_runs=${BENCH_RUNS:-3}
 ((bench_runs >= 3)) || bench_runs=3
 
-figure_add() { printf '%s %s\n' "$2" "$3" >>"$1"; }
+figure_add() { printf '%s %s%s\n' "$2" "$3" "${4:+ $4}" >>"$1"; }
 
-# figure_stats FILE: the median and the lowest and highest repetition over the runs, how many
-# runs there were and the further run's median; nothing when no run measured the figure.
+# figure_stats FILE: the median of the runs' medians, the lowest and highest repetition (or
+# bound) over the runs, how many runs there were and the further run's median; nothing when no
+# run measured the figure.
 figure_stats() {
   [[ -s $1 ]] || return 0
-  sort -k2,2g "$1" | awk '
+  sort -k1,1 -k2,2g "$1" | awk '
     function median(values, count) {
       return (count % 2) ? values[(count + 1) / 2] : (values[count / 2] + values[count / 2 + 1]) / 2
     }
-    $1 == "further" { further[++f] = $2; next }
-    { value[++n] = $2; runs[$1] = 1 }
+    # The lines come sorted by run, then value: a run ends where the next begins.
+    function close_run() {
+      if (run == "") return
+      if (run == "further") further = (count ? median(values, count) : "")
+      else if (count) medians[++runs] = median(values, count)
+      count = 0
+    }
+    $1 != run { close_run(); run = $1 }
+    $1 != "further" {
+      if (!seen || $2 < low) low = $2
+      if (!seen || $2 > high) high = $2
+      seen = 1
+    }
+    $3 != "bound" { values[++count] = $2 }
     END {
-      if (n == 0) exit
-      count = 0; for (r in runs) count++
-      printf "%.9g %.9g %.9g %d %s\n", median(value, n), value[1], value[n], count,
-        (f ? sprintf("%.9g", median(further, f)) : "")
+      close_run()
+      if (!runs) exit
+      # Few runs: sorting their medians in place is enough.
+      for (i = 1; i <= runs; i++) for (j = i + 1; j <= runs; j++)
+        if (medians[j] < medians[i]) { t = medians[i]; medians[i] = medians[j]; medians[j] = t }
+      printf "%.9g %.9g %.9g %d %s\n", median(medians, runs), low, high, runs,
+        (further != "" ? sprintf("%.9g", further) : "")
     }'
 }
 
@@ -50,8 +69,8 @@ figure_cells() {
     repeats="$("$format" "$further"), **outside**"
     inside "$low" "$high" "$further" && repeats="$("$format" "$further"), inside"
   fi
-  printf '| %s | %s–%s (%d runs) | %s |' "$("$format" "$median")" "$("$format" "$low")" \
-    "$("$format" "$high")" "$runs" "$repeats"
+  printf "| %s | %s–%s (%d run%s) | %s |" "$("$format" "$median")" "$("$format" "$low")" \
+    "$("$format" "$high")" "$runs" "$( ((runs == 1)) || echo s)" "$repeats"
 }
 
 # figure_median FILE: the median over the runs, for goals and ratios.
