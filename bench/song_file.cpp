@@ -282,8 +282,7 @@ void BM_InsertSongBesidePeers(benchmark::State& state) {
       besideSqlite.peer.push_back(microsecondsOf([&] { database.insert(record); }));
       besideRewrite.peer.push_back(
           microsecondsOf([&] { copyWithOneFsync(songs.songFile, rewriteCopy, buffer); }));
-      besideFloor.peer.push_back(
-          microsecondsOf([&] { appendOneRecordSynced(floorFile, record); }));
+      besideFloor.peer.push_back(microsecondsOf([&] { appendOneRecordSynced(floorFile, record); }));
     }
   }
   state.SetIterationTime(quantile(besideSqlite.ours, 0.5) / 1e6);
