@@ -45,6 +45,7 @@ constexpr char None = '-';
 struct Entry {
   TrackStamp stamp;
   Analysis analysis;
+  bool lastRound = false;
 };
 
 std::istringstream classicIn(const std::string& text) {
@@ -61,6 +62,7 @@ std::optional<Entry> lastRoundEntry(const std::string& line) {
     return std::nullopt;
   std::getline(in, entry.stamp.path);
   entry.analysis.bpm = bpm;
+  entry.lastRound = true;
   return entry;
 }
 
@@ -238,7 +240,7 @@ void TempoCache::forEach(
   std::istringstream in(text());
   for (std::string line; std::getline(in, line);) {
     const auto entry = entryOf(line);
-    if (entry && !visit(entry->stamp, entry->analysis)) return;
+    if (entry && !entry->lastRound && !visit(entry->stamp, entry->analysis)) return;
   }
 }
 

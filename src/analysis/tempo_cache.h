@@ -43,9 +43,12 @@ class TempoCache {
   static std::string DefaultFile();
 
   // The analysis stored for that version of the track: its tempo (and sections) or why it has
-  // none. A line of the last round holds the tempo the fit gave, before the level was counted.
+  // none.
   std::optional<Analysis> find(const TrackStamp& stamp) const;
-  // Every entry stored, in the file's order, until `visit` answers false.
+  // Every entry stored, in the file's order, until `visit` answers false. A line of the last
+  // round holds the tempo its fit gave before the beat level was counted (half the tempo of
+  // drum & bass, for one): it is kept until its track is analysed again, but neither found nor
+  // visited, so that the console and the library analyse the track again.
   void forEach(
       const std::function<bool(const TrackStamp& stamp, const Analysis& analysis)>& visit) const;
   // Stores it, replacing what was stored for the track's path.

@@ -147,17 +147,30 @@ TEST(TempoCache, WritersInParallelKeepEveryEntry) {
   EXPECT_EQ(errors.str(), "");
 }
 
-// Lines of the last round (bpm, size, time, path) stay readable beside today's.
-TEST(TempoCache, ReadsTheLastRoundsLinesAndSkipsLinesItCannotRead) {
+// Lines of the last round (bpm, size, time, path) are kept, but the tempo its fit gave is
+// neither found nor listed (half the tempo of drum & bass, for one): the track is analysed
+// again and its new line replaces the old one. Lines it cannot read are passed over.
+TEST(TempoCache, AnalysesTheLastRoundsTracksAgainAndSkipsLinesItCannotRead) {
   const posix_test::TempFolder folder;
-  std::ofstream(folder / "tempos") << "garbage\n120 x 3\tpath\n128 10 20\t/music/a.mp3\n"
+  std::ofstream(folder / "tempos") << "garbage\n120 x 3\tpath\n86 10 20\t/music/dnb.mp3\n"
                                    << "v2\t-\t1\t2\tnone\t\t/music/bad.mp3\n"
                                    << "v2\t-\t10\t20\t-\tno beat\t/music/b.mp3\n";
   std::ostringstream errors;
   const TempoCache cache(folder / "tempos", errors);
-  EXPECT_EQ(cache.find({"/music/a.mp3", 10, 20}), tempo(128));
+  std::vector<std::string> listed;
+  cache.forEach([&](const TrackStamp& stamp, const Analysis&) {
+    listed.push_back(stamp.path);
+    return true;
+  });
+  EXPECT_EQ(listed, std::vector<std::string>{"/music/b.mp3"});
+  EXPECT_FALSE(cache.find({"/music/dnb.mp3", 10, 20}));
   EXPECT_EQ(cache.find({"/music/b.mp3", 10, 20}), (Analysis{std::nullopt, "no beat", {}}));
   EXPECT_FALSE(cache.find({"/music/bad.mp3", 1, 2}));
+  cache.store({"/music/other.mp3", 10, 20}, tempo(120));
+  EXPECT_NE(contents(folder / "tempos").find("86 10 20\t/music/dnb.mp3\n"), std::string::npos);
+  cache.store({"/music/dnb.mp3", 10, 20}, tempo(172));
+  EXPECT_EQ(cache.find({"/music/dnb.mp3", 10, 20}), tempo(172));
+  EXPECT_EQ(lines(contents(folder / "tempos")), 3);
   EXPECT_EQ(errors.str(), "");
 }
 
