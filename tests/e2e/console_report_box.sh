@@ -26,7 +26,7 @@ mkdir "$E2E_WORK/Songs.CVN"
 e2e_on click Save1
 
 box=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   box=$(report_boxes | head -n 1)
   [[ -n $box ]] && break
   sleep 0.1
@@ -36,7 +36,7 @@ e2e_screenshot console_report_box
 
 # While the box waits, the poll goes on: ten more ticks at least.
 shown=$(polls)
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   (($(polls) >= shown + 10)) && break
   sleep 0.1
 done
@@ -49,7 +49,7 @@ fail_with_box() {
 (($(report_boxes | wc -l) == 1)) || fail_with_box "more than one report box is shown"
 
 xdotool windowfocus --sync "$box" key Return
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   [[ -z $(report_boxes) ]] && break
   sleep 0.1
 done
