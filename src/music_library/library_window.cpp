@@ -186,12 +186,21 @@ void LibraryWindow::keepingSelection(Change change) {
 }
 
 void LibraryWindow::followAnalysis() {
-  std::unordered_map<std::string, float> found = analysis_.Poll();
-  for (auto& [path, bpm] : found)
-    bpm = tempo::EnteredBpm(analysis::FoldedTempo(bpm, tempoSources_.range));
-  if (!found.empty()) keepingSelection([&] { table_.SetTempos(found); });
+  showFound(analysis_.Poll());
   analysisTimer_.setEnabled(analysis_.running());
   showCount();
+}
+
+void LibraryWindow::tempoFound(const std::string& path, float bpm) {
+  showFound({{path, bpm}});
+}
+
+void LibraryWindow::showFound(const std::unordered_map<std::string, float>& found) {
+  if (found.empty()) return;
+  scan_->KeepTempos(found);
+  std::unordered_map<std::string, float> shown = found;
+  for (auto& [path, bpm] : shown) bpm = ShownTempo(bpm, tempoSources_.range);
+  keepingSelection([&] { table_.SetTempos(shown); });
 }
 
 void LibraryWindow::search() {

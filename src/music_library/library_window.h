@@ -35,6 +35,9 @@ class LibraryWindow final : public ui::Form {
 
   // Takes what the scan handed over since the last call; the host's loop calls it as it wakes.
   void takeScan();
+  // A tempo the console found in the track of that path (in BPM, as found): its row shows it
+  // at once, and the index keeps it.
+  void tempoFound(const std::string& path, float bpm);
 
  private:
   void loadOnto(int deck);
@@ -43,6 +46,8 @@ class LibraryWindow final : public ui::Form {
   void keepingSelection(Change change);
   // Takes in what the analysis found; its timer calls it.
   void followAnalysis();
+  // Shows the tempos found (in BPM as found, by path) and keeps them in the index.
+  void showFound(const std::unordered_map<std::string, float>& found);
   void search();
   void sortBy(int column);
   void showCount();
