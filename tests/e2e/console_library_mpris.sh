@@ -50,7 +50,8 @@ e2e_screenshot library_mpris_by_tempo
 e2e_click 100 18
 xdotool type --delay 80 "autob"
 xdotool key Down
-e2e_move 151 459
+read -r -a library <<<"$(e2e_rect_of "$E2E_WINDOW")"
+e2e_move 151 $((library[3] - 21))  # deck 2's button, above the window's bottom
 xdotool mousedown 1
 sleep 0.08
 xdotool mouseup 1
