@@ -4,7 +4,7 @@
 # mpv plays, paused at its start, and the console shows its title, length and detected tempo;
 # F1 onto deck 1 while it plays changes nothing. Read back from the players with busctl.
 # The library analyses the tracks without a tempo in the background (its children fill the
-# tempo cache) and sorts by the tempo column.
+# tempo cache) and sorts by the tempo column; the index keeps the tempos for the next start.
 # Usage: console_library_mpris.sh PROGRAM TEST_SET ARTIFACTS_DIR
 source "$(dirname "$0")/xvfb_session.sh"
 source "$(dirname "$0")/mpris_session.sh"
@@ -70,6 +70,17 @@ wait_for_tempo() {
   e2e_fail "deck 2's tempo was not detected: $(grep tempo "$trace")"
 }
 wait_for_tempo
+# The index keeps the tempo for the next start.
+index="$XDG_DATA_HOME/corvane/library.sqlite"
+indexed_tempo() {
+  sqlite3 -readonly "$index" "SELECT tempo FROM tracks WHERE path LIKE '%/Set/$1'" 2>/dev/null
+}
+for _ in $(seq 100); do
+  [[ "$(indexed_tempo autobahn.flac)" == 123.[45]* ]] && break
+  sleep 0.1
+done
+[[ "$(indexed_tempo autobahn.flac)" == 123.[45]* ]] ||
+  e2e_fail "the index does not keep autobahn.flac's tempo: '$(indexed_tempo autobahn.flac)'"
 E2E_WINDOW="$console_window"
 sleep 0.5
 e2e_screenshot library_mpris_loaded
