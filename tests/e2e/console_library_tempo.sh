@@ -46,7 +46,7 @@ for _ in $(seq 100); do
 done
 [[ "$(indexed title around.flac)" == Around ]] || e2e_fail "the library did not index its tracks"
 sleep 0.5 # the scan's handover, after the index
-e2e_click 660 46                  # the BPM column's header: tracks without a tempo last
+e2e_click 660 46 # the BPM column's header: tracks without a tempo last
 grep -qF "$music/" "$XDG_CACHE_HOME/corvane/tempos" 2>/dev/null &&
   e2e_fail "a track of the library was analysed: $(cat "$XDG_CACHE_HOME/corvane/tempos")"
 
