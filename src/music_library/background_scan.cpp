@@ -98,8 +98,10 @@ void BackgroundScan::run() {
 }
 
 void BackgroundScan::scan(LibraryIndex& index) {
+  // The rows of other folders stay in the index, untouched by this scan.
   std::vector<Track> indexed = index.Tracks();
-  handOver(TableRows(TracksOfFolders(indexed, folders_)), std::nullopt);
+  KeepTracksOfFolders(indexed, folders_);
+  handOver(TableRows(indexed), std::nullopt);
   Rescanned rescanned = Rescan(indexed, folders_, ScanFolders(folders_, say_, stop_), stop_);
   indexed = {};
   if (stop_) return;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <iterator>
 #include <unordered_map>
 
 namespace music_library {
@@ -36,13 +35,9 @@ bool isGone(const std::string& path) {
 
 }  // namespace
 
-std::vector<Track> TracksOfFolders(const std::vector<Track>& indexed,
-                                   const std::vector<std::string>& folders) {
+void KeepTracksOfFolders(std::vector<Track>& tracks, const std::vector<std::string>& folders) {
   const std::vector<std::string> scanned = scannedPrefixes(folders);
-  std::vector<Track> tracks;
-  std::copy_if(indexed.begin(), indexed.end(), std::back_inserter(tracks),
-               [&scanned](const Track& track) { return isUnder(track.path, scanned); });
-  return tracks;
+  std::erase_if(tracks, [&scanned](const Track& track) { return !isUnder(track.path, scanned); });
 }
 
 Rescanned Rescan(const std::vector<Track>& indexed, const std::vector<std::string>& folders,

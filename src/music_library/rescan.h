@@ -23,9 +23,8 @@ struct Rescanned {
 // did not find is gone only when its file is: one in a folder the walk could not read, or under
 // a music folder not there now (a drive not mounted), stays in the index. Stops early, leaving
 // the index's rows as they were and no tracks, when `stop` is set.
-// The tracks under those of `folders` there now, as the index holds them.
-std::vector<Track> TracksOfFolders(const std::vector<Track>& indexed,
-                                   const std::vector<std::string>& folders);
+// Leaves of the tracks only those under the folders of `folders` there now.
+void KeepTracksOfFolders(std::vector<Track>& tracks, const std::vector<std::string>& folders);
 
 Rescanned Rescan(const std::vector<Track>& indexed, const std::vector<std::string>& folders,
                  std::vector<FoundFile> found, const std::atomic<bool>& stop);
