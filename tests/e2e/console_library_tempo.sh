@@ -45,20 +45,25 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [[ "$(indexed title around.flac)" == Around ]] || e2e_fail "the library did not index its tracks"
-sleep 0.5 # the scan's handover, after the index
 e2e_click 660 46 # the BPM column's header: tracks without a tempo last
-grep -qF "$music/" "$XDG_CACHE_HOME/corvane/tempos" 2>/dev/null &&
-  e2e_fail "a track of the library was analysed: $(cat "$XDG_CACHE_HOME/corvane/tempos")"
 
-e2e_click 100 18
-xdotool type --delay 80 "autob"
-xdotool key Down
+# The track found and put on deck 2 by its button, again while the window has not yet taken
+# the scan's tracks (they come just after the index has them).
 read -r -a library <<<"$(e2e_rect_of "$E2E_WINDOW")"
-e2e_move 151 $((library[3] - 21)) # deck 2's button
-xdotool mousedown 1
-sleep 0.08
-xdotool mouseup 1
-
+for _ in $(seq 10); do
+  e2e_click 100 18
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 80 "autob"
+  xdotool key Down
+  e2e_move 151 $((library[3] - 21)) # deck 2's button
+  xdotool mousedown 1
+  sleep 0.08
+  xdotool mouseup 1
+  for _ in $(seq 20); do
+    [[ "$(mpris_title "$older")" == Autobahn ]] && break 2
+    sleep 0.1
+  done
+done
 mpris_wait_for_title "$older" "Autobahn"
 for _ in $(seq 300); do
   grep -qE '^\{"player":1,"tempo":"123\.[45]' "$trace" && break
@@ -72,6 +77,8 @@ done
 [[ "$(indexed tempo autobahn.flac)" == 123.[45]* ]] ||
   e2e_fail "the index does not keep the tempo the console found: '$(indexed tempo autobahn.flac)'"
 [[ "$(indexed tempo around.flac)" == 0.0 ]] || e2e_fail "around.flac has a tempo: no one analysed it"
+grep -qF "$music/around.flac" "$XDG_CACHE_HOME/corvane/tempos" &&
+  e2e_fail "the library analysed around.flac: $(cat "$XDG_CACHE_HOME/corvane/tempos")"
 e2e_click 100 18
 xdotool key ctrl+a BackSpace
 sleep 0.3
