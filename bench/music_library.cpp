@@ -65,10 +65,11 @@ std::vector<music_library::Track> scanInto(const std::string& index) {
   const std::atomic<bool> stop = false;
   music_library::LibraryIndex library(index, [](const std::string&) {});
   const std::vector<music_library::Track> indexed = library.Tracks();
+  const std::vector<std::string> folders = {(Folder / "music").string()};
   music_library::Rescanned rescanned =
-      music_library::Rescan(indexed,
+      music_library::Rescan(indexed, folders,
                             music_library::ScanFolders(
-                                {(Folder / "music").string()}, [](const std::string&) {}, stop),
+                                folders, [](const std::string&) {}, stop),
                             stop);
   library.Update(rescanned.read, rescanned.gone);
   return std::move(rescanned.tracks);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git clang-format clang libfuzzer-14-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev jq
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3 jq
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev libxfixes-dev
   fonts-wine fonts-dejavu-core
   xvfb xfonts-base xdotool x11-utils x11-xserver-utils imagemagick zip

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "analysis/tempo_cache.h"
 #include "base/errors.h"
 #include "music_library/folder_scan.h"
 #include "music_library/library_index.h"
@@ -42,8 +43,21 @@ BackgroundScan::BackgroundScan(std::string indexFile, std::vector<std::string> f
 }
 
 BackgroundScan::~BackgroundScan() {
-  stop_ = true;
+  {
+    const std::lock_guard held(keepLock_);
+    stop_ = true;
+  }
+  toKeepChanged_.notify_all();
   thread_.join();
+}
+
+void BackgroundScan::KeepTempos(const std::unordered_map<std::string, float>& found) {
+  if (found.empty()) return;
+  {
+    const std::lock_guard held(keepLock_);
+    for (const auto& [path, bpm] : found) toKeep_.push_back(Track{path, 0, 0, {}, bpm});
+  }
+  toKeepChanged_.notify_all();
 }
 
 std::optional<TableRows> BackgroundScan::Take() {
@@ -67,24 +81,11 @@ void BackgroundScan::handOver(TableRows rows,
 }
 
 void BackgroundScan::run() {
+  std::optional<LibraryIndex> index;
   try {
     MakePrivateFolder(std::filesystem::path(indexFile_).parent_path().string());
-    LibraryIndex index(indexFile_, say_);
-    std::vector<Track> indexed = index.Tracks();
-    handOver(TableRows(indexed), std::nullopt);
-    Rescanned rescanned = Rescan(indexed, ScanFolders(folders_, say_, stop_), stop_);
-    indexed = {};
-    if (!stop_) {
-      index.Update(rescanned.read, rescanned.gone);
-      rescanned.read = {};
-      posix::FileSystem files;
-      std::vector<const Track*> tracks;
-      for (const Track& track : rescanned.tracks) tracks.push_back(&track);
-      std::unordered_map<std::string, float> tempos =
-          TrackTempos(tracks, files, tempoSources_, say_);
-      tracks = {};
-      handOver(TableRows(rescanned.tracks), std::move(tempos));
-    }
+    index.emplace(indexFile_, say_);
+    scan(*index);
   } catch (const base::IoError& error) {
     say_(error.what());
   }
@@ -93,6 +94,54 @@ void BackgroundScan::run() {
   ::malloc_trim(0);
   finished_ = true;
   wake_();
+  if (index) keepTempos(*index);
+}
+
+void BackgroundScan::scan(LibraryIndex& index) {
+  // The rows of other folders stay in the index, untouched by this scan.
+  std::vector<Track> indexed = index.Tracks();
+  KeepTracksOfFolders(indexed, folders_);
+  handOver(TableRows(indexed), std::nullopt);
+  Rescanned rescanned = Rescan(indexed, folders_, ScanFolders(folders_, say_, stop_), stop_);
+  indexed = {};
+  if (stop_) return;
+  try {
+    index.Update(rescanned.read, rescanned.gone);
+  } catch (const base::IoError& error) {
+    say_(std::string(error.what()) +
+         "; the tracks found are shown, and the index is brought up to them at the next scan");
+  }
+  rescanned.read = {};
+  posix::FileSystem files;
+  std::vector<const Track*> tracks;
+  for (const Track& track : rescanned.tracks) tracks.push_back(&track);
+  std::unordered_map<std::string, float> tempos = TrackTempos(tracks, files, tempoSources_, say_);
+  tracks = {};
+  handOver(TableRows(rescanned.tracks), std::move(tempos));
+}
+
+void BackgroundScan::keepTempos(LibraryIndex& index) {
+  for (;;) {
+    std::vector<Track> found;
+    {
+      std::unique_lock held(keepLock_);
+      toKeepChanged_.wait(held, [this] { return stop_ || !toKeep_.empty(); });
+      if (toKeep_.empty()) return;
+      found.swap(toKeep_);
+    }
+    // Each tempo is kept for the file as it is now: a row of another version takes none.
+    for (Track& track : found) {
+      if (const std::optional<analysis::TrackStamp> stamp = analysis::StampOf(track.path)) {
+        track.size = static_cast<std::int64_t>(stamp->size);
+        track.mtimeNs = stamp->modifiedNs;
+      }
+    }
+    try {
+      index.KeepTempos(found);
+    } catch (const base::IoError& error) {
+      say_(std::string(error.what()) + "; the tempos found are kept in the tempo cache alone");
+    }
+  }
 }
 
 }  // namespace music_library

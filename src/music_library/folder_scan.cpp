@@ -69,6 +69,12 @@ bool IsTrackName(const std::string& name) {
   return std::find(Known.begin(), Known.end(), extension) != Known.end();
 }
 
+std::string FolderPrefix(const std::string& folder) {
+  std::string prefix = std::filesystem::absolute(folder).lexically_normal().string();
+  if (!prefix.ends_with('/')) prefix.push_back('/');
+  return prefix;
+}
+
 std::vector<FoundFile> ScanFolders(const std::vector<std::string>& folders,
                                    const std::function<void(const std::string&)>& say,
                                    const std::atomic<bool>& stop) {
@@ -80,7 +86,7 @@ std::vector<FoundFile> ScanFolders(const std::vector<std::string>& folders,
       continue;
     }
     // Absolute, so that a track has the path the tempo cache keeps it under.
-    walk.folder(std::filesystem::absolute(folder).lexically_normal().string(), info);
+    walk.folder(FolderPrefix(folder), info);
   }
   return std::move(walk.found);
 }

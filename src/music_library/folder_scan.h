@@ -24,6 +24,9 @@ bool IsTrackName(const std::string& name);
 // recursively, symbolic links followed, each folder walked once (a link back up, a loop, ends
 // there). A folder that cannot be read is passed over with one line to `say`; a file that goes
 // while it is looked at is passed over. Stops early, with what it found, when `stop` is set.
+// The folder as the walk names its tracks: absolute, "." and ".." taken out, ending in '/'.
+std::string FolderPrefix(const std::string& folder);
+
 std::vector<FoundFile> ScanFolders(const std::vector<std::string>& folders,
                                    const std::function<void(const std::string&)>& say,
                                    const std::atomic<bool>& stop);

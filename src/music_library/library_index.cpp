@@ -16,7 +16,12 @@ constexpr const char* Schema =
     "PRAGMA journal_mode=WAL;"
     "CREATE TABLE IF NOT EXISTS tracks(path TEXT PRIMARY KEY, size INTEGER NOT NULL,"
     " mtime_ns INTEGER NOT NULL, artist TEXT NOT NULL, title TEXT NOT NULL,"
-    " album TEXT NOT NULL, length_ms INTEGER NOT NULL);";
+    " album TEXT NOT NULL, length_ms INTEGER NOT NULL, tempo REAL NOT NULL DEFAULT 0);";
+
+// The column an index of the last round lacks, and how it is added.
+constexpr const char* TempoColumn = "SELECT tempo FROM tracks LIMIT 0";
+constexpr const char* AddTempoColumn =
+    "ALTER TABLE tracks ADD COLUMN tempo REAL NOT NULL DEFAULT 0";
 
 // What SQLite says of a failed call, as the library's error.
 class IndexError : public base::IoError {
@@ -47,6 +52,32 @@ std::string textAt(sqlite3_stmt* statement, int column) {
 
 void bindText(sqlite3_stmt* statement, int at, const std::string& text) {
   sqlite3_bind_text(statement, at, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+void step(sqlite3* db, sqlite3_stmt* statement, const std::string& file) {
+  check(db, sqlite3_step(statement), file);
+  sqlite3_reset(statement);
+}
+
+bool hasTempoColumn(sqlite3* db) {
+  sqlite3_stmt* statement = nullptr;
+  const int result = sqlite3_prepare_v2(db, TempoColumn, -1, &statement, nullptr);
+  sqlite3_finalize(statement);
+  return result == SQLITE_OK;
+}
+
+// Runs `work` as one write, which waits for another console's write to end, up to the busy
+// timeout, and is undone whole when it fails.
+template <typename Work>
+void writing(sqlite3* db, const std::string& file, Work work) {
+  check(db, sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), file);
+  try {
+    work();
+    check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), file);
+  } catch (...) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
 }
 
 }  // namespace
@@ -85,6 +116,13 @@ void LibraryIndex::open() {
     sqlite3_busy_timeout(db_, IndexBusyTimeoutMs);
   }
   check(db_, sqlite3_exec(db_, Schema, nullptr, nullptr, nullptr), file_);
+  if (!hasTempoColumn(db_)) {
+    // Another console may add it first: it is looked for again inside the write.
+    writing(db_, file_, [this] {
+      if (!hasTempoColumn(db_))
+        check(db_, sqlite3_exec(db_, AddTempoColumn, nullptr, nullptr, nullptr), file_);
+    });
+  }
   // A database whose pages are damaged past its first may open and take the schema: it is read
   // through once here, so that the damage is found at the start and not at some later read.
   const Statement quickCheck = prepare(db_, "PRAGMA quick_check", file_);
@@ -106,10 +144,11 @@ void LibraryIndex::setAside() {
 std::vector<Track> LibraryIndex::Tracks() {
   return recovering([this] {
     std::vector<Track> tracks;
-    const Statement select = prepare(
-        db_,
-        "SELECT path, size, mtime_ns, artist, title, album, length_ms FROM tracks ORDER BY path",
-        file_);
+    const Statement select =
+        prepare(db_,
+                "SELECT path, size, mtime_ns, artist, title, album, length_ms, tempo FROM tracks"
+                " ORDER BY path",
+                file_);
     int result = SQLITE_OK;
     while ((result = sqlite3_step(select.get())) == SQLITE_ROW) {
       Track& track = tracks.emplace_back();
@@ -120,6 +159,7 @@ std::vector<Track> LibraryIndex::Tracks() {
       track.tags.title = textAt(select.get(), 4);
       track.tags.album = textAt(select.get(), 5);
       track.tags.lengthMs = sqlite3_column_int(select.get(), 6);
+      track.tempo = static_cast<float>(sqlite3_column_double(select.get(), 7));
     }
     check(db_, result, file_);
     return tracks;
@@ -129,10 +169,12 @@ std::vector<Track> LibraryIndex::Tracks() {
 void LibraryIndex::Update(const std::vector<Track>& read, const std::vector<std::string>& gone) {
   if (read.empty() && gone.empty()) return;
   recovering([&] {
-    check(db_, sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), file_);
-    try {
+    writing(db_, file_, [&] {
       const Statement store =
-          prepare(db_, "INSERT OR REPLACE INTO tracks VALUES (?, ?, ?, ?, ?, ?, ?)", file_);
+          prepare(db_,
+                  "INSERT OR REPLACE INTO tracks(path, size, mtime_ns, artist,"
+                  " title, album, length_ms, tempo) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                  file_);
       for (const Track& track : read) {
         bindText(store.get(), 1, track.path);
         sqlite3_bind_int64(store.get(), 2, track.size);
@@ -141,20 +183,32 @@ void LibraryIndex::Update(const std::vector<Track>& read, const std::vector<std:
         bindText(store.get(), 5, track.tags.title);
         bindText(store.get(), 6, track.tags.album);
         sqlite3_bind_int(store.get(), 7, track.tags.lengthMs);
-        check(db_, sqlite3_step(store.get()), file_);
-        sqlite3_reset(store.get());
+        sqlite3_bind_double(store.get(), 8, track.tempo);
+        step(db_, store.get(), file_);
       }
       const Statement remove = prepare(db_, "DELETE FROM tracks WHERE path = ?", file_);
       for (const std::string& path : gone) {
         bindText(remove.get(), 1, path);
-        check(db_, sqlite3_step(remove.get()), file_);
-        sqlite3_reset(remove.get());
+        step(db_, remove.get(), file_);
       }
-      check(db_, sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr), file_);
-    } catch (...) {
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      throw;
-    }
+    });
+  });
+}
+
+void LibraryIndex::KeepTempos(const std::vector<Track>& found) {
+  if (found.empty()) return;
+  recovering([&] {
+    writing(db_, file_, [&] {
+      const Statement keep = prepare(
+          db_, "UPDATE tracks SET tempo = ? WHERE path = ? AND size = ? AND mtime_ns = ?", file_);
+      for (const Track& track : found) {
+        sqlite3_bind_double(keep.get(), 1, track.tempo);
+        bindText(keep.get(), 2, track.path);
+        sqlite3_bind_int64(keep.get(), 3, track.size);
+        sqlite3_bind_int64(keep.get(), 4, track.mtimeNs);
+        step(db_, keep.get(), file_);
+      }
+    });
   });
 }
 

@@ -27,8 +27,13 @@ class LibraryIndex {
 
   // Every track, by path.
   std::vector<Track> Tracks();
-  // Stores the tracks read (new or changed) and removes the paths gone, in one transaction.
+  // Stores the tracks read (new or changed) and removes the paths gone, in one transaction;
+  // the rows of other paths stay as they are. Waits for another console's write up to the busy
+  // timeout, then throws base::IoError with nothing changed.
   void Update(const std::vector<Track>& read, const std::vector<std::string>& gone);
+  // Keeps each track's tempo in its row, where the row holds that version of its file (the
+  // same size and modification time), in one transaction; waits and throws as Update does.
+  void KeepTempos(const std::vector<Track>& found);
 
  private:
   void open();

@@ -83,7 +83,6 @@ LibraryWindow::LibraryWindow(ui::Application& app, DeckLoading& decks, std::stri
   setColor(palette::Window);
   setKeyPreview(true);
 
-  searchField_.setBounds({Margin, Margin, 300, FieldHeight});
   searchField_.setColor(palette::Unlit);
   searchField_.setFont(consoleFont(palette::Lit));
   ui::bind(searchField_, ui::TextChange, [this](ui::Control&) { search(); });
@@ -95,13 +94,9 @@ LibraryWindow::LibraryWindow(ui::Application& app, DeckLoading& decks, std::stri
     if (list_.selected() < 0) list_.setSelected(0);
   });
 
-  status_.setBounds({Margin + 310, Margin + 4, Width - 2 * Margin - 310, FieldHeight});
   status_.setFont(consoleFont(palette::Unlit));
   status_.setCaption("Reading the library...");
 
-  const int listTop = Margin + FieldHeight + Margin;
-  const int buttonTop = Height - Margin - ButtonHeight;
-  list_.setBounds({Margin, listTop, Width - 2 * Margin, buttonTop - Margin - listTop});
   list_.setColumns(listColumns());
   list_.setColor(palette::AboutBox);
   list_.setFont(consoleFont(palette::Unlit));
@@ -110,21 +105,19 @@ LibraryWindow::LibraryWindow(ui::Application& app, DeckLoading& decks, std::stri
   list_.cellText = [this](int row, int column) { return cellText(row, column); };
   ui::bind(list_, ui::ColumnClick, [this](ui::ListView&, int column) { sortBy(column); });
   list_.setSortMark(0, false);
-  int buttonLeft = Margin;
   // The deck buttons as the console's own: flat blue panels with white bold captions.
   ui::Font buttonFont = consoleFont(ui::colors::White);
   buttonFont.typeface.bold = true;
   for (ui::Panel* button : {&deck1_, &deck2_}) {
     const int deck = button == &deck1_ ? 1 : 2;
-    button->setBounds({buttonLeft, buttonTop, ButtonWidth, ButtonHeight});
     button->setColor(palette::BlueButton);
     button->setFont(buttonFont);
     button->setCaption("Deck " + std::to_string(deck));
     button->setHint("Puts the selected track on deck " + std::to_string(deck) + " (F" +
                     std::to_string(deck) + ")");
     ui::bind(*button, ui::Click, [this, deck](ui::Control&) { loadOnto(deck); });
-    buttonLeft += ButtonWidth + Margin;
   }
+  layOut();
   // F1 and F2 are the buttons' keys, wherever the focus is in the window.
   ui::bind(*this, ui::KeyDown, [this](ui::Control&, std::uint16_t& key, ui::ShiftState shift) {
     if (shift != ui::ShiftState() || (key != base::vk::F1 && key != base::vk::F2)) return;
@@ -139,6 +132,21 @@ LibraryWindow::LibraryWindow(ui::Application& app, DeckLoading& decks, std::stri
 }
 
 LibraryWindow::~LibraryWindow() = default;
+
+void LibraryWindow::fitTo(int width, int height) {
+  setClientSize(width, height);
+  layOut();
+}
+
+void LibraryWindow::layOut() {
+  searchField_.setBounds({Margin, Margin, 300, FieldHeight});
+  status_.setBounds({Margin + 310, Margin + 4, width() - 2 * Margin - 310, FieldHeight});
+  const int listTop = Margin + FieldHeight + Margin;
+  const int buttonTop = height() - Margin - ButtonHeight;
+  list_.setBounds({Margin, listTop, width() - 2 * Margin, buttonTop - Margin - listTop});
+  deck1_.setBounds({Margin, buttonTop, ButtonWidth, ButtonHeight});
+  deck2_.setBounds({2 * Margin + ButtonWidth, buttonTop, ButtonWidth, ButtonHeight});
+}
 
 void LibraryWindow::takeScan() {
   std::optional<TableRows> tracks = scan_->Take();
@@ -186,12 +194,21 @@ void LibraryWindow::keepingSelection(Change change) {
 }
 
 void LibraryWindow::followAnalysis() {
-  std::unordered_map<std::string, float> found = analysis_.Poll();
-  for (auto& [path, bpm] : found)
-    bpm = tempo::EnteredBpm(analysis::FoldedTempo(bpm, tempoSources_.range));
-  if (!found.empty()) keepingSelection([&] { table_.SetTempos(found); });
+  showFound(analysis_.Poll());
   analysisTimer_.setEnabled(analysis_.running());
   showCount();
+}
+
+void LibraryWindow::tempoFound(const std::string& path, float bpm) {
+  showFound({{path, bpm}});
+}
+
+void LibraryWindow::showFound(const std::unordered_map<std::string, float>& found) {
+  if (found.empty()) return;
+  scan_->KeepTempos(found);
+  std::unordered_map<std::string, float> shown = found;
+  for (auto& [path, bpm] : shown) bpm = ShownTempo(bpm, tempoSources_.range);
+  keepingSelection([&] { table_.SetTempos(shown); });
 }
 
 void LibraryWindow::search() {

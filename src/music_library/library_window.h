@@ -33,16 +33,27 @@ class LibraryWindow final : public ui::Form {
                 std::function<void(const std::string&)> say);
   ~LibraryWindow() override;
 
+  // The window at another client size, its list as large as the size leaves; no smaller than
+  // LeastSize.
+  void fitTo(int width, int height);
+  static constexpr ui::Point LeastSize{480, 240};
+
   // Takes what the scan handed over since the last call; the host's loop calls it as it wakes.
   void takeScan();
+  // A tempo the console found in the track of that path (in BPM, as found): its row shows it
+  // at once, and the index keeps it.
+  void tempoFound(const std::string& path, float bpm);
 
  private:
+  void layOut();
   void loadOnto(int deck);
   // Runs `change` of the table, the same track selected afterwards wherever it moved.
   template <typename Change>
   void keepingSelection(Change change);
   // Takes in what the analysis found; its timer calls it.
   void followAnalysis();
+  // Shows the tempos found (in BPM as found, by path) and keeps them in the index.
+  void showFound(const std::unordered_map<std::string, float>& found);
   void search();
   void sortBy(int column);
   void showCount();

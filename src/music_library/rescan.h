@@ -11,15 +11,22 @@
 namespace music_library {
 
 struct Rescanned {
-  std::vector<Track> tracks;      // every track now, by path
+  std::vector<Track> tracks;      // the tracks of the folders scanned, by path
   std::vector<Track> read;        // the new and the changed ones, their tags read again
-  std::vector<std::string> gone;  // the paths indexed and no longer found
+  std::vector<std::string> gone;  // the paths indexed whose files are gone
 };
 
-// A found file whose path, size and modification time the index holds keeps its tags; others
-// are read; one that goes before it is read is gone. Stops early, leaving the index's rows as they
-// were, when `stop` is set.
-Rescanned Rescan(const std::vector<Track>& indexed, std::vector<FoundFile> found,
-                 const std::atomic<bool>& stop);
+// The index may hold the tracks of folders other than `folders` (another console's, or another
+// night's): they stay as they are and are not among the tracks. A found file whose path, size
+// and modification time the index holds keeps its tags and tempo; others are read; one that
+// goes before it is read is not a track. A track indexed under one of `folders` that the walk
+// did not find is gone only when its file is: one in a folder the walk could not read, or under
+// a music folder not there now (a drive not mounted), stays in the index. Stops early, leaving
+// the index's rows as they were and no tracks, when `stop` is set.
+// Leaves of the tracks only those under the folders of `folders` there now.
+void KeepTracksOfFolders(std::vector<Track>& tracks, const std::vector<std::string>& folders);
+
+Rescanned Rescan(const std::vector<Track>& indexed, const std::vector<std::string>& folders,
+                 std::vector<FoundFile> found, const std::atomic<bool>& stop);
 
 }  // namespace music_library

@@ -14,6 +14,9 @@ struct Track {
   std::int64_t size = 0;
   std::int64_t mtimeNs = 0;
   TrackTags tags;
+  // The tempo the console or the library's analysis found in this version of the file, in BPM
+  // as found (not yet folded into the console's range); 0 for none.
+  float tempo = 0;
 };
 
 }  // namespace music_library

@@ -28,6 +28,10 @@ std::unordered_map<std::string, float> storedBpms(
 
 }  // namespace
 
+float ShownTempo(float found, const analysis::TempoRange& range) {
+  return tempo::EnteredBpm(analysis::FoldedTempo(found, range));
+}
+
 std::unordered_map<std::string, float> TrackTempos(
     const std::vector<const Track*>& tracks, platform::FileSystem& files,
     const TempoSources& sources, const std::function<void(const std::string&)>& say) {
@@ -37,6 +41,8 @@ std::unordered_map<std::string, float> TrackTempos(
   for (const Track* track : tracks) {
     if (const auto it = stored.find(SongKey(track->tags)); it != stored.end()) {
       tempos.emplace(track->path, it->second);
+    } else if (track->tempo > 0) {
+      tempos.emplace(track->path, ShownTempo(track->tempo, sources.range));
     } else {
       unstored.emplace(track->path, track);
     }
@@ -48,7 +54,7 @@ std::unordered_map<std::string, float> TrackTempos(
         if (found.bpm && it != unstored.end() &&
             it->second->size == static_cast<std::int64_t>(stamp.size) &&
             it->second->mtimeNs == stamp.modifiedNs) {
-          tempos[stamp.path] = tempo::EnteredBpm(analysis::FoldedTempo(*found.bpm, sources.range));
+          tempos[stamp.path] = ShownTempo(static_cast<float>(*found.bpm), sources.range);
         }
         return true;
       });

@@ -22,10 +22,14 @@ struct TempoSources {
   analysis::TempoRange range;
 };
 
-// By path: the song file's BPM where it stores the track's song key, else the tempo cache's
-// tempo for this version of the file, folded into the range and held as a typed entry would
-// hold it; a track with neither has none. A song file that cannot be read gives none, with one
-// line to `say` unless it is missing.
+// A tempo found in a track as the tempo column shows it: folded into the range and held as a
+// typed entry would hold it.
+float ShownTempo(float found, const analysis::TempoRange& range);
+
+// By path: the song file's BPM where it stores the track's song key, else the tempo the index
+// keeps for the track, else the tempo cache's tempo for this version of the file, each as
+// ShownTempo gives it; a track with none of them has none. A song file that cannot be read gives
+// none, with one line to `say` unless it is missing.
 std::unordered_map<std::string, float> TrackTempos(
     const std::vector<const Track*>& tracks, platform::FileSystem& files,
     const TempoSources& sources, const std::function<void(const std::string&)>& say);

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "analysis/analysis_child.h"
+#include "analysis/file_url.h"
 #include "analysis/tempo_finder.h"
 #include "app/console.h"
 #include "base/text_encoding.h"
@@ -86,7 +87,8 @@ class Library {
     if (folders_.empty()) folders_.push_back(music_library::DefaultMusicFolder());
   }
 
-  void open(ui::Application& app) {
+  // `place` places the window at its first opening; later it stays where the DJ put it.
+  void open(ui::Application& app, const std::function<void(music_library::LibraryWindow&)>& place) {
     if (!window_) {
       const Uint32 wakeType = SDL_RegisterEvents(1);
       window_ = std::make_unique<music_library::LibraryWindow>(
@@ -98,12 +100,26 @@ class Library {
             SDL_PushEvent(&event);
           },
           [](const std::string& line) { std::cerr << "corvane: library: " + line + "\n"; });
+      for (const auto& [path, bpm] : foundBeforeOpening_) window_->tempoFound(path, bpm);
+      foundBeforeOpening_.clear();
+      place(*window_);
     }
     window_->show();
   }
   // Takes on the scan's tracks; the host's loop calls it as it wakes.
   void wake() {
     if (window_) window_->takeScan();
+  }
+  // A tempo the console found in a deck's track: the library shows it and keeps it in its
+  // index, once it opens when it is not open yet.
+  void tempoFound(const std::string& url, double bpm) {
+    const std::optional<std::string> path = analysis::LocalPath(url);
+    if (!path) return;
+    if (window_) {
+      window_->tempoFound(*path, static_cast<float>(bpm));
+    } else {
+      foundBeforeOpening_.emplace_back(*path, static_cast<float>(bpm));
+    }
   }
 
  private:
@@ -112,6 +128,7 @@ class Library {
   char decimalSeparator_ = '.';
   sdl::ConsoleDecks decks_;
   std::unique_ptr<music_library::LibraryWindow> window_;
+  std::vector<std::pair<std::string, float>> foundBeforeOpening_;
 };
 
 // The host and the console's links that do not depend on the studio.
@@ -140,41 +157,69 @@ struct Desk {
   }
 };
 
-// Places the studio window beside the console on the screen, with the console's borders
-// taken for its own, and shows it without taking the console's place in front. Places and
-// sizes here are the screen's pixels.
-void showBeside(sdl::Host& host, ui::Form& console, studio::StudioWindow& window) {
+// Places and sizes here are the screen's pixels. A window's borders are taken to be the
+// console's: a window manager may place the windows elsewhere, and without one a window
+// would open over the console.
+ui::Point bordersOf(const sdl::Host& host, const ui::Form& console) {
   const ui::Rect frame = host.windowFrame(console);
-  const int scale = host.scale();
-  const int borderX = frame.width - console.width() * scale;
-  const int borderY = frame.height - console.height() * scale;
-  const ui::Point at = studio::placeBeside(
-      frame, {window.width() * scale + borderX, window.height() * scale + borderY},
-      host.screenBounds());
-  window.setLeft(at.x + borderX / 2);
-  window.setTop(at.y + borderY - borderX / 2);
+  return {frame.width - console.width() * host.scale(),
+          frame.height - console.height() * host.scale()};
+}
+
+ui::Point frameSizeOf(const sdl::Host& host, const ui::Form& window, ui::Point borders) {
+  return {window.width() * host.scale() + borders.x, window.height() * host.scale() + borders.y};
+}
+
+void moveFrameTo(ui::Form& window, ui::Point at, ui::Point borders) {
+  window.setLeft(at.x + borders.x / 2);
+  window.setTop(at.y + borders.y - borders.x / 2);
+}
+
+// Shows the studio window beside the console without taking the console's place in front.
+void showBeside(sdl::Host& host, ui::Form& console, studio::StudioWindow& window) {
+  const ui::Point borders = bordersOf(host, console);
+  moveFrameTo(window,
+              studio::placeBeside(host.windowFrame(console), frameSizeOf(host, window, borders),
+                                  host.screenBounds()),
+              borders);
   window.show();
   host.bringToFront(console);
+}
+
+// Places the library window beside the console, over neither it nor the studio window where the
+// screen has room, made smaller where it fits nowhere at its own size.
+void placeLibrary(sdl::Host& host, ui::Form& console, const ui::Form& studioWindow,
+                  music_library::LibraryWindow& window) {
+  const ui::Point borders = bordersOf(host, console);
+  const int scale = host.scale();
+  const ui::Point least{music_library::LibraryWindow::LeastSize.x * scale + borders.x,
+                        music_library::LibraryWindow::LeastSize.y * scale + borders.y};
+  const ui::Rect frame =
+      studio::fitBeside(host.windowFrame(console), frameSizeOf(host, window, borders), least,
+                        host.screenBounds(), {host.windowFrame(studioWindow)});
+  window.fitTo((frame.width - borders.x) / scale, (frame.height - borders.y) / scale);
+  moveFrameTo(window, {frame.left, frame.top}, borders);
 }
 
 // Starts the console with the studio window beside it and runs until Form1 closes; `onWake`
 // runs the studio on each time the host's loop wakes.
 // The controllers' messages are taken at every wake as well.
 void run(Desk& desk, app::Console& console, studio::StudioWindow& studioWindow,
-         const sim::StudioOptions& options, const sdl::ConsoleDecks::PutOn& putOn,
-         const std::function<void()>& onWake) {
+         const sim::StudioOptions& options, Library& library, const std::function<void()>& onWake) {
   if (!desk.locale.note().empty()) std::cerr << "corvane: " << desk.locale.note() << "\n";
   console.useMidi(&desk.midi, midiMappingFile());
   console.start();
   if (options.midiLearn) console.form1().setMidiLearning(true);
   showBeside(desk.host, console.form1(), studioWindow);
-  Library library(options, console.form1(), putOn, desk.locale.decimalSeparator());
+  const auto place = [&](music_library::LibraryWindow& window) {
+    placeLibrary(desk.host, console.form1(), studioWindow, window);
+  };
   desk.host.setShortcut([&](std::uint16_t key, ui::ShiftState shift) {
     if (key != 'L' || shift != (ui::Shift::Ctrl | ui::Shift::Shift)) return false;
-    library.open(desk.app);
+    library.open(desk.app, place);
     return true;
   });
-  if (options.library) library.open(desk.app);
+  if (options.library) library.open(desk.app, place);
   desk.host.run(desk.app, [&] {
     onWake();
     console.midiArrived();
@@ -194,29 +239,36 @@ void runSimulated(const sim::StudioOptions& options, const std::string& programN
   studio::StudioWindow studioWindow(desk.app, view, playerRows, options.cardPresent);
   // The studio runs on real time: players play on while the console waits for events.
   long long studioMs = desk.clock.nowMs();
-  run(desk, console, studioWindow, options, sdl::SimulatedLoad, [&] {
+  Library library(options, console.form1(), sdl::SimulatedLoad, desk.locale.decimalSeparator());
+  run(desk, console, studioWindow, options, library, [&] {
     const long long now = desk.clock.nowMs();
     simulated.advance(now - studioMs);
     studioMs = now;
   });
 }
 
-// The tempos the console takes from the finder, in the studio's trace.
+// The tempos the console takes from the finder, in the studio's trace and told to `told` with
+// the track's URL.
 class TracedTempo final : public platform::TrackTempo {
  public:
+  using Told = std::function<void(const std::string& url, double bpm)>;
   TracedTempo(platform::TrackTempo& finder, mpris::Studio& bus) : finder_(finder), bus_(bus) {}
 
+  void tellTo(Told told) { told_ = std::move(told); }
   void analyse(int deck, platform::WindowHandle window) override { finder_.analyse(deck, window); }
   void cancel(int deck) override { finder_.cancel(deck); }
   std::optional<double> found(int deck, platform::WindowHandle window) override {
     const std::optional<double> bpm = finder_.found(deck, window);
-    if (bpm) bus_.traceTempo(window, *bpm);
+    if (!bpm) return bpm;
+    bus_.traceTempo(window, *bpm);
+    if (told_) told_(bus_.trackUrl(window), *bpm);
     return bpm;
   }
 
  private:
   platform::TrackTempo& finder_;
   mpris::Studio& bus_;
+  Told told_;
 };
 
 // The card follows the console's decks: whichever players its search and swap put there.
@@ -247,7 +299,10 @@ void runOnBusPlayers(const sim::StudioOptions& options, const std::string& progr
   const auto putOn = [](const music_library::Track& track) {
     return player::PlayFile(music_library::FileUrl(track.path));
   };
-  run(desk, console, studioWindow, options, putOn, [&] { bus.wake(); });
+  Library library(options, console.form1(), putOn, desk.locale.decimalSeparator());
+  trackTempo.tellTo(
+      [&library](const std::string& url, double bpm) { library.tempoFound(url, bpm); });
+  run(desk, console, studioWindow, options, library, [&] { bus.wake(); });
 }
 
 }  // namespace

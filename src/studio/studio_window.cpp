@@ -2,6 +2,7 @@
 #include "studio/studio_window.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/numbers.h"
@@ -88,9 +89,15 @@ std::string driverText(const sim::Card& card, bool cardPresent) {
   return card.isOpen() ? "open" : "closed";
 }
 
-ui::Point placeBeside(const ui::Rect& console, ui::Point size, const ui::Rect& screen) {
-  const auto fits = [&](ui::Point at) {
+ui::Point placeBeside(const ui::Rect& console, ui::Point size, const ui::Rect& screen,
+                      const std::vector<ui::Rect>& taken) {
+  const auto onScreen = [&](ui::Point at) {
     return screen.intersect({at.x, at.y, size.x, size.y}) == ui::Rect{at.x, at.y, size.x, size.y};
+  };
+  const auto free = [&](ui::Point at) {
+    return std::ranges::none_of(taken, [&](const ui::Rect& window) {
+      return !window.intersect({at.x, at.y, size.x, size.y}).empty();
+    });
   };
   const int alignedTop =
       std::clamp(console.top, screen.top, std::max(screen.top, screen.bottom() - size.y));
@@ -100,10 +107,33 @@ ui::Point placeBeside(const ui::Rect& console, ui::Point size, const ui::Rect& s
   const ui::Point left{console.left - size.x, alignedTop};
   const ui::Point below{alignedLeft, console.bottom()};
   const ui::Point above{alignedLeft, console.top - size.y};
-  for (const ui::Point at : {right, left, below, above}) {
-    if (fits(at)) return at;
+  const std::array<ui::Point, 4> beside = {right, left, below, above};
+  for (const ui::Point at : beside) {
+    if (onScreen(at) && free(at)) return at;
+  }
+  for (const ui::Point at : beside) {
+    if (onScreen(at)) return at;
   }
   return below;
+}
+
+ui::Rect fitBeside(const ui::Rect& console, ui::Point size, ui::Point least, const ui::Rect& screen,
+                   const std::vector<ui::Rect>& taken) {
+  const ui::Point at = placeBeside(console, size, screen, taken);
+  const ui::Rect whole{at.x, at.y, size.x, size.y};
+  if (screen.intersect(whole) == whole) return whole;
+  const std::array<ui::Rect, 4> rooms = {
+      ui::Rect{console.right(), screen.top, screen.right() - console.right(), screen.height},
+      ui::Rect{screen.left, screen.top, console.left - screen.left, screen.height},
+      ui::Rect{screen.left, console.bottom(), screen.width, screen.bottom() - console.bottom()},
+      ui::Rect{screen.left, screen.top, screen.width, console.top - screen.top}};
+  for (const ui::Rect& room : rooms) {
+    const ui::Point shrunk{std::min(size.x, room.width), std::min(size.y, room.height)};
+    if (shrunk.x < least.x || shrunk.y < least.y) continue;
+    const ui::Point placed = placeBeside(console, shrunk, screen, taken);
+    return {placed.x, placed.y, shrunk.x, shrunk.y};
+  }
+  return whole;
 }
 
 studio::PlayerLine SimulatedStudioView::player(int n) const {

@@ -43,8 +43,16 @@ std::string driverText(const sim::Card& card, bool cardPresent);
 
 // Where a window of `size` goes beside `console` (both frames on the screen, borders
 // included) so that it never covers it: right of it, else left, else below, else above,
-// each only if it fits on `screen`; below and clipped to the screen when nothing fits.
-ui::Point placeBeside(const ui::Rect& console, ui::Point size, const ui::Rect& screen);
+// each only if it fits on `screen`, first where it covers none of the windows `taken` as well;
+// below and clipped to the screen when nothing fits.
+ui::Point placeBeside(const ui::Rect& console, ui::Point size, const ui::Rect& screen,
+                      const std::vector<ui::Rect>& taken = {});
+// The same for a window that may be made smaller, down to `least`: where at its `size` it fits
+// nowhere beside the console on the screen (no window manager moves it then), it is made as
+// large as the first room beside the console (right, left, below, above) allows, and placed
+// there; at its size and placed as placeBeside places it when no room is large enough.
+ui::Rect fitBeside(const ui::Rect& console, ui::Point size, ui::Point least, const ui::Rect& screen,
+                   const std::vector<ui::Rect>& taken = {});
 
 // The simulated studio as the studio window reads it: a row waits as "not started" until its
 // player appears, and shows its player's time.

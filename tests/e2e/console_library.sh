@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The library window on the simulated studio under Xvfb, through real input: opened by
-# Ctrl+Shift+L from the console, the music folder's tracks listed, a search typed, a sort by a
-# click on a column, a track put on deck 2 by its button and on deck 1 by F1, and a playing deck
-# left as it is; keys typed in the library never reach the console's key handling.
+# Ctrl+Shift+L from the console, beside the console and not over it, the music folder's
+# tracks listed, a search typed, a sort by a click on a column, a track put on deck 2 by its
+# button and on deck 1 by F1, and a playing deck left as it is; keys typed in the library never reach the console's key handling.
 # Usage: console_library.sh PROGRAM ARTIFACTS_DIR
 source "$(dirname "$0")/xvfb_session.sh"
 e2e_begin library "$1" "$2"
@@ -28,6 +28,17 @@ E2E_WINDOW="$(timeout 20 xdotool search --sync --onlyvisible --name "Corvane - L
 e2e_focus
 sleep 1  # the scan of four files, which the loads below then find
 e2e_screenshot library_all
+# No window manager places or moves windows here: the library opens beside the centred console,
+# not over it and whole on the screen, made smaller to fit (its deck buttons 21 pixels above its
+# bottom).
+read -r -a library <<<"$(e2e_rect_of "$E2E_WINDOW")"
+read -r -a console <<<"$(e2e_rect_of "$console_window")"
+((library[1] >= console[1] + console[3] || library[1] + library[3] <= console[1] ||
+  library[0] >= console[0] + console[2] || library[0] + library[2] <= console[0])) ||
+  e2e_fail "the library window (${library[*]}) opened over the console (${console[*]})"
+((library[0] >= 0 && library[1] >= 0 && library[0] + library[2] <= 1280 &&
+  library[1] + library[3] <= 1024)) || e2e_fail "the library window (${library[*]}) is off the screen"
+deck_buttons=$((library[3] - 21))
 
 # The search field takes the typing; the list shows what holds every word.
 e2e_click 100 18
@@ -45,7 +56,7 @@ channels_after=$(grep -c '"card":"channel"' "$trace" || true)
 grep -q '^key Library ' "$E2E_WORK/input.txt" || e2e_fail "no key went to the library window"
 
 # Deck 2 takes the one track found, by its button held as a hand holds it.
-e2e_move 151 459
+e2e_move 151 "$deck_buttons"
 xdotool mousedown 1
 sleep 0.08
 xdotool mouseup 1

@@ -4,7 +4,7 @@
 # mpv plays, paused at its start, and the console shows its title, length and detected tempo;
 # F1 onto deck 1 while it plays changes nothing. Read back from the players with busctl.
 # The library analyses the tracks without a tempo in the background (its children fill the
-# tempo cache) and sorts by the tempo column.
+# tempo cache) and sorts by the tempo column; the index keeps the tempos for the next start.
 # Usage: console_library_mpris.sh PROGRAM TEST_SET ARTIFACTS_DIR
 source "$(dirname "$0")/xvfb_session.sh"
 source "$(dirname "$0")/mpris_session.sh"
@@ -50,7 +50,8 @@ e2e_screenshot library_mpris_by_tempo
 e2e_click 100 18
 xdotool type --delay 80 "autob"
 xdotool key Down
-e2e_move 151 459
+read -r -a library <<<"$(e2e_rect_of "$E2E_WINDOW")"
+e2e_move 151 $((library[3] - 21))  # deck 2's button, above the window's bottom
 xdotool mousedown 1
 sleep 0.08
 xdotool mouseup 1
@@ -69,6 +70,17 @@ wait_for_tempo() {
   e2e_fail "deck 2's tempo was not detected: $(grep tempo "$trace")"
 }
 wait_for_tempo
+# The index keeps the tempo for the next start.
+index="$XDG_DATA_HOME/corvane/library.sqlite"
+indexed_tempo() {
+  sqlite3 -readonly "$index" "SELECT tempo FROM tracks WHERE path LIKE '%/Set/$1'" 2>/dev/null
+}
+for _ in $(seq 100); do
+  [[ "$(indexed_tempo autobahn.flac)" == 123.[45]* ]] && break
+  sleep 0.1
+done
+[[ "$(indexed_tempo autobahn.flac)" == 123.[45]* ]] ||
+  e2e_fail "the index does not keep autobahn.flac's tempo: '$(indexed_tempo autobahn.flac)'"
 E2E_WINDOW="$console_window"
 sleep 0.5
 e2e_screenshot library_mpris_loaded

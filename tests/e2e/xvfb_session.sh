@@ -180,6 +180,11 @@ e2e_expect_lines() {
   fi
 }
 
+# A window's place and size on the screen: "X Y WIDTH HEIGHT".
+e2e_rect_of() {
+  xdotool getwindowgeometry --shell "$1" | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ { printf "%s ", $2 }'
+}
+
 e2e_screenshot() {
   import -window root "$E2E_ARTIFACTS/$1.png"
 }

@@ -1,4 +1,5 @@
-// The index: tracks kept across opens, a rescan's changes, a corrupt database set aside once, a
+// The index: tracks kept across opens, a rescan's changes, tempos kept for a file's version (in
+// an index of the last round too), a corrupt database set aside once, a
 // database another console writes waited for, a link in its place refused.
 #include "music_library/library_index.h"
 
@@ -63,6 +64,38 @@ TEST(LibraryIndex, KeepsTracksAcrossOpensAndTakesUpdates) {
   EXPECT_EQ(tracks[1].tags.artist, "Artist");
   EXPECT_EQ(tracks[1].tags.album, "Album");
   EXPECT_EQ(tracks[1].tags.lengthMs, 1000);
+  EXPECT_THAT(said.lines, IsEmpty());
+}
+
+TEST(LibraryIndex, KeepsATempoForTheVersionOfTheFileItsRowHolds) {
+  const TempFolder folder;
+  const std::string file = folder / "library.sqlite";
+  {
+    // An index of the last round, without its tempos.
+    sqlite3* old = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &old), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(old,
+                           "CREATE TABLE tracks(path TEXT PRIMARY KEY, size INTEGER NOT NULL,"
+                           " mtime_ns INTEGER NOT NULL, artist TEXT NOT NULL, title TEXT NOT NULL,"
+                           " album TEXT NOT NULL, length_ms INTEGER NOT NULL);"
+                           "INSERT INTO tracks VALUES ('/m/a.mp3', 10, 20, '', 'A', '', 1000);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(old);
+  }
+  Said said;
+  LibraryIndex index(file, said.into());
+  index.Update({trackAt("/m/b.mp3", "B")}, {});
+  Track a = trackAt("/m/a.mp3", "A");
+  a.tempo = 124.5F;
+  Track otherVersion = trackAt("/m/b.mp3", "B");
+  otherVersion.mtimeNs = 21;
+  otherVersion.tempo = 99;
+  index.KeepTempos({a, otherVersion});
+  const std::vector<Track> tracks = LibraryIndex(file, said.into()).Tracks();
+  ASSERT_THAT(titlesOf(tracks), ElementsAre("A", "B"));
+  EXPECT_EQ(tracks[0].tempo, 124.5F);
+  EXPECT_EQ(tracks[1].tempo, 0);
   EXPECT_THAT(said.lines, IsEmpty());
 }
 
@@ -171,7 +204,7 @@ TEST(Rescan, NewFilesAppearChangedAreReadAgainVanishedGo) {
   std::vector<FoundFile> walked = found;
   walked.push_back({folder / "going.wav", 10, 20});
 
-  const Rescanned rescanned = Rescan(indexed, walked, stop);
+  const Rescanned rescanned = Rescan(indexed, {folder.path().string()}, walked, stop);
   EXPECT_THAT(titlesOf(rescanned.tracks), ElementsAre("changed.wav", "as indexed", "new.wav"));
   EXPECT_THAT(titlesOf(rescanned.read), ElementsAre("changed.wav", "new.wav"));
   EXPECT_THAT(rescanned.gone, ElementsAre(folder / "vanished.wav"));

@@ -1,6 +1,7 @@
 // Loading a library track onto the console's decks: a deck that plays (by its lamp or by its
 // player's answer), has no player or whose player does not answer in time is left as it is; a
-// paused one takes the track, its cue point 0 as Skip leaves it.
+// paused one takes the track whatever half of its blink its lamp is in, its cue point 0 as Skip
+// leaves it.
 #include "sdl/console_decks.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,20 @@ TEST_F(ConsoleDecksTest, ALitPlayLampSaysPlayingBeforeThePlayerIsAsked) {
   decks.load(2, track, [&said](const std::string& refusal) { said = refusal; });
   EXPECT_EQ(said, "Deck 2 is playing");
   EXPECT_TRUE(loads(console).empty());
+}
+
+TEST_F(ConsoleDecksTest, APausedDeckTakesTheTrackInEitherHalfOfItsLampsBlink) {
+  const deck::Deck& deck2 = console.form().decks().deck2;
+  console.click(console.form().PlayButton2);
+  console.tick(300);
+  console.click(console.form().Pause_button2);
+  console.tick(300);
+  ASSERT_EQ(deck2.pauseButton.tag(), 1);
+  for (const ui::Color half : {palette::Lit, palette::UnlitPlay}) {
+    deck2.playLamp.setFontColor(half);
+    EXPECT_EQ(loaded(2), "");
+  }
+  EXPECT_EQ(loads(console).size(), 2U);
 }
 
 TEST(ConsoleDecks, ADeckWithoutAPlayerIsSaidSo) {

@@ -285,5 +285,24 @@ TEST(PlaceBeside, RightLeftBelowAboveWhicheverFitsFirst) {
   }
 }
 
+TEST(PlaceBeside, BesideTheConsoleOverNoWindowTakenWhereTheScreenHasRoom) {
+  const ui::Rect screen{0, 0, 1280, 1024};
+  const ui::Rect console{0, 0, 660, 340};
+  const ui::Rect studioWindow{660, 0, 606, 212};
+  const struct {
+    const char* what;
+    ui::Point size;
+    ui::Point expected;
+  } cases[] = {
+      {"below, the studio window right of the console", {726, 506}, {0, 340}},
+      {"over the studio window where only that fits", {600, 900}, {660, 0}},
+  };
+  for (const auto& c : cases) {
+    const ui::Point at = placeBeside(console, c.size, screen, {studioWindow});
+    EXPECT_EQ(at, c.expected) << c.what;
+    EXPECT_TRUE(ui::Rect({at.x, at.y, c.size.x, c.size.y}).intersect(console).empty()) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace studio
