@@ -4,9 +4,9 @@
 # 100,000 tagged files and a few WAVs, each start of the latter on a fresh index and a fresh
 # tempo cache, so that its first scan and its analysis (corvane-songs analyse children at the
 # lowest priority) run while the master fader is dragged with xdotool. Each move's wait is the
-# time from xdotool's start to the move's mixer message in the trace. A run is a start without
-# the library and one with it, their order turned at each run, so that the load of a busy
-# machine weighs on both alike. Prints a Markdown section.
+# time from xdotool's start to the move's mixer message in the trace. A run is three rounds of a
+# start without the library and one with it, their order turned at each round, so that the load
+# of a busy machine weighs on both alike. Prints a Markdown section.
 # Usage: bench/sections/library_load.sh LINUX_RELEASE_BUILD_DIR WORK_DIR
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -15,6 +15,7 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 # Moves of a drag: two repetitions of 20. A start without the library drags twice, one with it
 # once while its first scan runs and once while it analyses.
 moves=40
+rounds=3
 tones=8
 # The 100,000 files music_library_bench makes (in its working folder), made here when missing.
 music="${CORVANE_LIBRARY_BENCH_MUSIC:-$work/corvane-library-bench/music}"
@@ -75,9 +76,9 @@ stop_console() {
   e2e_wait_for_exit
 }
 
-# start_with RUN: a start with the library; a drag begun as soon as its window is up, while its
-# first scan runs, then, once an analysis child is at work, another. The time from the window
-# to the analysis (the scan's length, at least) is appended to scans.txt in s.
+# start_with ROUND: a start with the library; a drag begun as soon as its window is up, while
+# its first scan runs, then, once an analysis child is at work, another. The time from the
+# window to the analysis (the scan's length, at least) is appended to scans.txt in s.
 start_with() {
   local shown
   start_console --library --music "$tracks" --music "$music"
@@ -99,30 +100,38 @@ start_without() {
   stop_console
 }
 
-# ratio_figures PHASE RUN KIND FIRST: the run's repetitions of the phase beside the same number
-# of the start without the library, from its FIRST (1 for the scan's, the drag before the
-# analysis's), as ratios.
+# ratio_figures PHASE ROUND KIND FIRST RUN: the round's repetitions of the phase beside the
+# same number of the start without the library, from its FIRST (1 for the scan's, the drag
+# before the analysis's), as ratios: repetitions of the run.
 ratio_figures() {
   group_waits "$E2E_WORK/$1-$2.txt" "$3" >"$E2E_WORK/groups.txt"
   group_waits "$E2E_WORK/without-$2.txt" "$3" | tail -n "+$4" >"$E2E_WORK/paired.txt"
   paired_ratios "$E2E_WORK/groups.txt" "$E2E_WORK/paired.txt" |
-    add_repetitions "$figures/$1-$3" "$2"
+    add_repetitions "$figures/$1-$3" "$5"
+}
+
+# measure_round RUN ROUND: a start without the library and one with it, in the order of the
+# turn, their repetitions those of the run.
+measure_round() {
+  local round="$1-$2" kind
+  if ((turn++ % 2 == 0)); then
+    start_without "$round"
+    start_with "$round"
+  else
+    start_with "$round"
+    start_without "$round"
+  fi
+  for kind in median p90; do
+    group_waits "$E2E_WORK/without-$round.txt" "$kind" |
+      add_repetitions "$figures/without-$kind" "$1"
+    ratio_figures scanning "$round" "$kind" 1 "$1"
+    ratio_figures analysing "$round" "$kind" $((moves / fader_group + 1)) "$1"
+  done
 }
 
 measure_run() {
-  local run=$1 kind
-  if ((turn++ % 2 == 0)); then
-    start_without "$run"
-    start_with "$run"
-  else
-    start_with "$run"
-    start_without "$run"
-  fi
-  for kind in median p90; do
-    group_waits "$E2E_WORK/without-$run.txt" "$kind" | add_repetitions "$figures/without-$kind" "$run"
-    ratio_figures scanning "$run" "$kind" 1
-    ratio_figures analysing "$run" "$kind" $((moves / fader_group + 1))
-  done
+  local round
+  for ((round = 1; round <= rounds; round++)); do measure_round "$1" "$round"; done
 }
 
 load_before=$(cut -d' ' -f1 /proc/loadavg)
@@ -130,7 +139,7 @@ turn=0
 for run in $(run_names); do measure_run "$run"; done
 load_after=$(cut -d' ' -f1 /proc/loadavg)
 
-runs=$((bench_runs + 1))
+starts=$(((bench_runs + 1) * rounds))
 cat "$E2E_WORK"/scanning-*.children >"$E2E_WORK/scanning.children"
 cat "$E2E_WORK"/analysing-*.children >"$E2E_WORK/analysing.children"
 scan_done=$(awk '$1 > 0' "$E2E_WORK/scanning.children" | wc -l)
@@ -158,19 +167,19 @@ $(figure_cells ms_text "$figures/without-p90") — |
 $(ratio_rows scanning "the library's first scan running")
 $(ratio_rows analysing "the library's background analysis running")
 
-The Linux program on the simulated studio (release build) under a private Xvfb. A run is two
-starts of the console, one without the library and one with it, in turn (their order turned at
-each run), because the machine may be busy with other work: load average $load_before when the
-runs began, $load_after when they ended; $bench_runs runs make the range, one further run checks
-that it repeats. Each move at a random moment of the status poll's 100 ms cycle, timed from
+The Linux program on the simulated studio (release build) under a private Xvfb. A run is
+$rounds rounds of two starts of the console, one without the library and one with it, in turn
+(their order turned at each round), because the machine may be busy with other work: load
+average $load_before when the runs began, $load_after when they ended; $bench_runs runs make the
+range, one further run checks that it repeats. Each move at a random moment of the status poll's 100 ms cycle, timed from
 xdotool's start to the move's mixer message in the trace (xdotool's own start, a few ms, is in
 every figure). Each 20 moves are one repetition: their median, and their 90th percentile for the
 worst case. With the library: \`--library\` on the 100,000 tagged files of
 \`bench/music_library.cpp\` and $tones generated WAVs of 60 s, a fresh index and tempo cache at
 each start; $moves moves begun as soon as the library's window was up, during its first scan
 (the analysis began $scan_shortest to $scan_longest s after the window; it had begun by
-$scan_done of those $((runs * moves)) moves), and $moves once a \`corvane-songs analyse\` child
-was at work at the lowest priority (one still was after $analysed of those $((runs * moves))).
+$scan_done of those $((starts * moves)) moves), and $moves once a \`corvane-songs analyse\` child
+was at work at the lowest priority (one still was after $analysed of those $((starts * moves))).
 Without it, $((2 * moves)) moves in two drags. Each repetition with the library is divided by
 the one of the same place in the same run without it: the scan's by the first drag's, the
 analysis's by the second's; the ratios' range is over those pairs.

@@ -6,7 +6,7 @@
 # players and the console. Prints a Markdown section.
 # Usage: bench/sections/soundserver.sh LINUX_RELEASE_BUILD_DIR WORK_DIR
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-build="$1"
+build="$(cd "$1" && pwd)"
 work="$2"
 # shellcheck source=tests/e2e/xvfb_session.sh
 source "$root/tests/e2e/xvfb_session.sh"
