@@ -147,9 +147,10 @@ with both stopped, each move at a random moment of the status poll's 100 ms cycl
 xdotool's start to the move's mixer message in the trace (so xdotool's own start, a few ms, is
 in every figure). Each 20 moves of a kind are one repetition: their median, and their 90th
 percentile for the worst case; the range is the lowest to the highest repetition of the runs.
-The console sends its messages to each player as calls of the bus it does not wait for: a
-stopped player's calls stay unanswered in that player's own queue (it is shown as not
-answering after 100 ms), and the poll and the mixer go on without it. The Play row: in each
+The console's requests to a player run in that player's own queue, each sent as a call of the
+bus it never waits for: a stopped player holds up only its own queue (the studio window shows
+it as not answering after 100 ms; a command that waited there over 2 s is dropped), while the
+status poll and the mixer's messages go on. The Play row: in each
 run, $stalls times, deck 1's player paused, stopped for 0.3 s (SIGSTOP, SIGCONT), Play clicked
 0.3 s later (held 60 ms), timed from the press's xdotool start to the first busctl read of
 PlaybackStatus that says Playing (read every 10 ms or so); each press is a repetition, and one

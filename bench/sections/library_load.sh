@@ -147,7 +147,7 @@ analysed=$(awk '$1 > 0' "$E2E_WORK/analysing.children" | wc -l)
 read -r scan_shortest scan_longest < <(sort -g "$E2E_WORK/scans.txt" |
   awk '{ s[NR] = $1 } END { print s[1], s[NR] }')
 
-# ratio_row PHASE LABEL: the rows of the phase's median and 90th percentile, as ratios.
+# ratio_rows PHASE LABEL: the rows of the phase's median and 90th percentile, as ratios.
 ratio_rows() {
   echo "| Master fader move, $2: median of each 20 moves, to the same without the library \
 | unchanged $(figure_cells ratio_text "$figures/$1-median") — |"
@@ -170,17 +170,18 @@ $(ratio_rows analysing "the library's background analysis running")
 The Linux program on the simulated studio (release build) under a private Xvfb. A run is
 $rounds rounds of two starts of the console, one without the library and one with it, in turn
 (their order turned at each round), because the machine may be busy with other work: load
-average $load_before when the runs began, $load_after when they ended; $bench_runs runs make the
-range, one further run checks that it repeats. Each move at a random moment of the status poll's 100 ms cycle, timed from
-xdotool's start to the move's mixer message in the trace (xdotool's own start, a few ms, is in
-every figure). Each 20 moves are one repetition: their median, and their 90th percentile for the
-worst case. With the library: \`--library\` on the 100,000 tagged files of
-\`bench/music_library.cpp\` and $tones generated WAVs of 60 s, a fresh index and tempo cache at
-each start; $moves moves begun as soon as the library's window was up, during its first scan
-(the analysis began $scan_shortest to $scan_longest s after the window; it had begun by
-$scan_done of those $((starts * moves)) moves), and $moves once a \`corvane-songs analyse\` child
-was at work at the lowest priority (one still was after $analysed of those $((starts * moves))).
-Without it, $((2 * moves)) moves in two drags. Each repetition with the library is divided by
-the one of the same place in the same run without it: the scan's by the first drag's, the
-analysis's by the second's; the ratios' range is over those pairs.
+average $load_before when the runs began, $load_after when they ended; $bench_runs runs make
+the range, one further run checks that it repeats. Each move at a random moment of the status
+poll's 100 ms cycle, timed from xdotool's start to the move's mixer message in the trace
+(xdotool's own start, a few ms, is in every figure). Each 20 moves are one repetition: their
+median, and their 90th percentile for the worst case. With the library: \`--library\` on the
+100,000 tagged files of \`bench/music_library.cpp\` and $tones generated WAVs of 60 s, a fresh
+index and tempo cache at each start; $moves moves begun as soon as the library's window was up,
+during its first scan (the analysis began $scan_shortest to $scan_longest s after the window; it
+had begun by $scan_done of those $((starts * moves)) moves), and $moves once a
+\`corvane-songs analyse\` child was at work at the lowest priority, running the analysis on all
+cores but one (one still was after $analysed of those $((starts * moves))). Without it,
+$((2 * moves)) moves in two drags. Each repetition with the library is divided by the one of
+the same place in the same round without it, the scan's by the first drag's, the analysis's by
+the second's: the ratios' range is over those pairs.
 SECTION
