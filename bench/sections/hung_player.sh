@@ -150,9 +150,9 @@ percentile for the worst case; the range is the lowest to the highest repetition
 The console's requests to a player run in that player's own queue, each sent as a call of the
 bus it never waits for: a stopped player holds up only its own queue (the studio window shows
 it as not answering after 100 ms; a command that waited there over 2 s is dropped), while the
-status poll and the mixer's messages go on. The Play row: in each
-run, $stalls times, deck 1's player paused, stopped for 0.3 s (SIGSTOP, SIGCONT), Play clicked
-0.3 s later (held 60 ms), timed from the press's xdotool start to the first busctl read of
-PlaybackStatus that says Playing (read every 10 ms or so); each press is a repetition, and one
-that had no effect within 3 s counts as lost.
+status poll and the mixer's messages go on. The Play row: in each run, $stalls times, deck 1's
+player paused, stopped for 0.3 s (SIGSTOP, SIGCONT), Play clicked 0.3 s later (held 60 ms),
+timed from the press's xdotool start to the first busctl read of PlaybackStatus that says
+Playing (read every 10 ms or so); each press is a repetition, and one that had no effect
+within 3 s counts as lost.
 SECTION
