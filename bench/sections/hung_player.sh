@@ -9,8 +9,11 @@
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-# Moves of each kind in a run: eight repetitions of 20.
-moves=160
+# A run drags the fader in cycles of three kinds (both players answering, deck 2's stopped,
+# both stopped), each kind's drag three repetitions of 20 moves; the kinds take turns, so that a
+# burst of the machine's other work falls on them alike.
+cycles=3
+moves=60
 stalls=6
 # The console's controls, as the runs under Xvfb aim at them.
 export CORVANE_LAYOUT_PROBE="${CORVANE_LAYOUT_PROBE:-$build/tests/e2e/layout-probe}"
@@ -71,7 +74,7 @@ fader_figures() {
 # measure_run RUN: a bus, two players and the console started afresh, with a tempo cache of
 # their own; the moves of each kind and the stalls, then everything ended again.
 measure_run() {
-  local run=$1 older_pid stall kind
+  local run=$1 older_pid cycle stall kind
   [[ -n $MPRIS_BUS_PID ]] || mpris_start_bus # mpris_begin started the first
   export XDG_CACHE_HOME="$E2E_WORK/cache-$run"
   mpris_start_player older "$E2E_WORK/a.wav"
@@ -85,15 +88,17 @@ measure_run() {
   e2e_wait_for "$trace" '{"player":1,"query":104,"wparam":0,"answer":3}'
   sleep 3 # what the console does once at a new song (the tempo of a song never saved) is done
 
-  drag_waits "$E2E_WORK/answering-$run.txt" 92 "$moves"
-  kill -STOP "$older_pid"
-  sleep 0.5
-  drag_waits "$E2E_WORK/one-$run.txt" 140 "$moves"
-  kill -STOP "$newer_pid"
-  sleep 0.5
-  drag_waits "$E2E_WORK/both-$run.txt" 140 "$moves"
-  kill -CONT "$older_pid" "$newer_pid"
-  sleep 1
+  for ((cycle = 0; cycle < cycles; cycle++)); do
+    drag_waits "$E2E_WORK/answering-$run.txt" $((cycle == 0 ? 92 : 140)) "$moves"
+    kill -STOP "$older_pid"
+    sleep 0.5
+    drag_waits "$E2E_WORK/one-$run.txt" 140 "$moves"
+    kill -STOP "$newer_pid"
+    sleep 0.5
+    drag_waits "$E2E_WORK/both-$run.txt" 140 "$moves"
+    kill -CONT "$older_pid" "$newer_pid"
+    sleep 1 # the players answer what waited for them
+  done
   for ((stall = 0; stall < stalls; stall++)); do play_after_stall "$E2E_WORK/play-$run.txt"; done
   e2e_on click Exit_Panel
   e2e_wait_for_exit
@@ -104,6 +109,7 @@ measure_run() {
 }
 
 for run in $(run_names); do measure_run "$run"; done
+cp -r "$figures" "$E2E_ARTIFACTS/"
 lost=$(cat "$E2E_WORK"/play-*.txt | grep -c lost || true)
 runs=$((bench_runs + 1))
 answering_median=$(figure_median "$figures/answering-median")
@@ -141,9 +147,10 @@ within one poll tick (100 ms), none lost $(figure_cells ms_text "$figures/play")
 The Linux program with \`--mpris\` (release build) on two mpv players under a private Xvfb and
 session bus. A run is one start of a session bus, the two players and the console (a tempo
 cache of its own, so that each start finds the same work); $bench_runs runs make the range, one
-further run checks that it repeats. In each run the master fader is moved $moves times with
-both players answering, $moves times with deck 2's player stopped (SIGSTOP) and $moves times
-with both stopped, each move at a random moment of the status poll's 100 ms cycle, timed from
+further run checks that it repeats. In each run the master fader is moved $((cycles * moves))
+times of each kind, in $cycles cycles of $moves with both players answering, $moves with deck 2's
+player stopped (SIGSTOP) and $moves with both stopped (then both go on, SIGCONT, and answer what
+waited), each move at a random moment of the status poll's 100 ms cycle, timed from
 xdotool's start to the move's mixer message in the trace (so xdotool's own start, a few ms, is
 in every figure). Each 20 moves of a kind are one repetition: their median, and their 90th
 percentile for the worst case; the range is the lowest to the highest repetition of the runs.

@@ -137,6 +137,7 @@ measure_run() {
 load_before=$(cut -d' ' -f1 /proc/loadavg)
 turn=0
 for run in $(run_names); do measure_run "$run"; done
+cp -r "$figures" "$work/"
 load_after=$(cut -d' ' -f1 /proc/loadavg)
 
 starts=$(((bench_runs + 1) * rounds))

@@ -132,7 +132,7 @@ for run in $(run_names); do measure_run "$run"; done
 runs=$((bench_runs + 1))
 late_moves=$(cat "$E2E_WORK"/moves-*.txt | grep -c late || true)
 measured_clicks=$(cat "$E2E_WORK"/clicks-*.txt | wc -l)
-cp "$E2E_WORK"/moved-*.txt "$E2E_WORK"/moves-*.txt "$E2E_WORK"/clicks-*.txt \
+cp -r "$figures" "$E2E_WORK"/moved-*.txt "$E2E_WORK"/moves-*.txt "$E2E_WORK"/clicks-*.txt \
   "$E2E_WORK/trace.jsonl" "$E2E_WORK/input.txt" "$work/"
 
 # figure_row FIGURE LABEL GOAL LIMIT: a row, its goal met when the figure's median is at most
