@@ -40,7 +40,7 @@ sox "$E2E_WORK/click.wav" "$E2E_WORK/clicks.wav" repeat $((clicks - 1))
 # start_run RUN: the server, the players (deck 1's tone playing, deck 2's paused) and the
 # console, started afresh with a tempo cache of their own.
 start_run() {
-  local older
+  local older player
   [[ -n $MPRIS_BUS_PID ]] || mpris_start_bus # mpris_begin started the first
   export XDG_CACHE_HOME="$E2E_WORK/cache-$1"
   sound_start_pulseaudio
