@@ -3,8 +3,8 @@
 # does; aubio's own `aubio tempo`; soundstretch's -bpm on a WAV sox decodes): the accuracy on
 # every track of the generated set (tests/analysis/made_tracks.h), the time per minute of audio
 # on one core, the decoding counted on every side; a five-minute track against its goal; and the
-# console's peak memory on the --mpris path after it has analysed ten tracks, beside the same
-# with every song stored (nothing analysed). Each figure is measured in the common form's runs
+# console's peak memory on the --mpris path, mixing on a sound server, after it has analysed ten
+# tracks, beside the same with every song stored (nothing analysed). Each figure is measured in the common form's runs
 # and a further run (bench/lib/figures.sh); the tables by kind of music and by track are the
 # first run's. Prints a Markdown section.
 # Usage: analysis.sh LINUX_RELEASE_BUILD_DIR WORK_DIR
@@ -116,9 +116,10 @@ long_run() {
   done
 }
 
-# memory_start MODE RUN: the console's peak resident memory on the --mpris path once both decks
-# have gone through ten tracks, analysed (cache and song file empty) or all stored beforehand
-# (nothing analysed), in a start of its own; the analysed start also counts the tempos found.
+# memory_start MODE RUN: the console's peak resident memory on the --mpris path, mixing on a
+# private sound server as it does by default, once both decks have gone through ten tracks:
+# analysed (cache and song file empty) or all stored beforehand (nothing analysed), in a start
+# of its own; the analysed start also counts the tempos found.
 memory_start() {
   local mode=$1 run=$2 tracks=() track
   (
@@ -127,8 +128,12 @@ memory_start() {
     source "$root/tests/e2e/xvfb_session.sh"
     # shellcheck source=tests/e2e/mpris_session.sh
     source "$root/tests/e2e/mpris_session.sh"
+    # shellcheck source=tests/e2e/sound_session.sh
+    source "$root/tests/e2e/sound_session.sh"
     e2e_begin "analysis-memory-$mode" "$build/src/sdl/corvane" "$work/memory"
     mpris_begin
+    sound_start_pulseaudio
+    MPRIS_AO=pulse
     for track in house_124.flac techno_132_dense.wav trance_150.wav dnb_172.flac hiphop_84.wav \
       dembow_96.mp3 dubstep_140.wav ballad_72.flac waltz_90.ogg reggaeton_90.flac; do
       cp "$set_folder/$track" "$E2E_WORK/$track"
@@ -214,7 +219,7 @@ printf '| Our time over bpm-tools'"'"' on the same track in the same run | ≤ 1
 printf '| A five-minute track, ours, one core (%d analyses a run) | < 2 s %s %s |\n' \
   "$long_repetitions" "$(figure_cells seconds_text "$figures/five-minutes")" \
   "$(met "$(median five-minutes)" lt 2)"
-printf '| The console'"'"'s peak memory on --mpris after ten tracks analysed (%d starts a run) | within 2 MB of every song stored %s %s |\n' \
+printf '| The console'"'"'s peak memory on --mpris, mixing on the sound server, after ten tracks analysed (%d starts a run) | within 2 MB of every song stored %s %s |\n' \
   "$memory_repetitions" "$(figure_cells megabytes "$figures/memory-analysed")" "$memory_met"
 printf '| The same with every song stored, nothing analysed (%d starts a run) | — %s — |\n' \
   "$memory_repetitions" "$(figure_cells megabytes "$figures/memory-stored")"
@@ -273,8 +278,9 @@ worst. A run's accuracy is its count of tracks right; the answers do not change 
 unless the range says so. A change's tempo is its first section's, a drift's its mean; ✗ marks
 an answer outside the goal. The five-minute track is seven of the set's tracks in a row, cut at
 five minutes, analysed $long_repetitions times a run. The memory runs play the ten tracks named in
-\`bench/sections/analysis.sh\` on two mpv players under Xvfb, skip through all of them on both
-decks and read the console's VmHWM (1 MB is 10^6 bytes); each run starts the console
+\`bench/sections/analysis.sh\` on two mpv players under Xvfb with a private PulseAudio server,
+on which the console mixes (its default), skip through all of them on both decks and read the
+console's VmHWM (1 MB is 10^6 bytes); each run starts the console
 $memory_repetitions times with every song stored and $memory_repetitions times with none,
 in turn, and its goal compares the two medians. The set is this project's own and the analysis
 was tuned on it: music unlike it may need \`--tempo-range\`.
