@@ -105,21 +105,22 @@ cat <<TEXT
 | A drag move of deck 1's volume alone | — $(cells time_text drag) — |
 | The same move after the 10 ms of the flood before it (100 messages) | within a mouse's 10 ms between moves $(cells time_text drag-flood) $(met "$(median drag-flood)" lt 10000) |
 
-How they are taken: $bench_runs runs and a further run, each starting both programs anew.
-\`bench/midi_latency.cpp\` runs the whole console on the simulated studio with the Linux
-program's MIDI ports, which read a JACK server through libjack (and ALSA's sequencer through
-librtmidi), on a private JACK server (\`jackd -d dummy -r 48000 -p 128\`, a 2.7 ms period); a
-JACK client of its own sends one control change on the master fader every 7 ms from its process
-callback, which takes the moment it writes it; the console's thread sleeps until the ports'
-process callback wakes it, takes the message and places the knob, and the moment
-\`midiArrived\` returns, with the card's message sent, ends the figure. The JACK period itself
-is not in it: the message is counted from the cycle that carries it, as a controller's message
-is from the cable's end. Each run sends $messages messages, taken in order in $groups groups of
-$group: each group's median is a repetition of the first figure and its 99th percentile one of
-the second, so that a range runs from the quickest group to the slowest over the runs.
-\`bench/midi_flood.cpp\` (Google Benchmark, $repetitions repetitions a run, each at least
-$min_time s, interleaved at random; each repetition's time a repetition of its figure) floods
-the master fader with values sweeping its track: a batch at one wake is coalesced into one
-placement; the tick and the drag move are measured alone and right after the flood's share of
-their interval, all on the console's one thread.
+How they are taken: $bench_runs runs and a further run, each starting both programs anew (the
+JACK server stays up across them). \`bench/midi_latency.cpp\` runs the whole console on the
+simulated studio with the Linux program's MIDI ports, which read a JACK server through libjack
+(and ALSA's sequencer through librtmidi), on a private JACK server (\`jackd -d dummy -r 48000
+-p 128\`, a 2.7 ms period); a JACK client of its own sends one control change on the master
+fader every 7 ms from its process callback, which takes the moment it writes it; the ports' own
+process callback queues the message and rings their doorbell (an eventfd a thread of theirs
+waits on), which wakes the console's thread; it takes the message and places the knob, and the
+moment \`midiArrived\` returns, with the card's message sent, ends the figure. The JACK period
+itself is not in it: the message is counted from the cycle that carries it, as a controller's
+message is from the cable's end. Each run sends $messages messages, taken in order in $groups
+groups of $group: each group's median is a repetition of the first figure and its 99th
+percentile one of the second, so that a range runs from the quickest group to the slowest over
+the runs. \`bench/midi_flood.cpp\` (Google Benchmark, $repetitions repetitions a run, each at
+least $min_time s, interleaved at random; each repetition's time a repetition of its figure)
+floods the master fader with values sweeping its track: a batch at one wake is coalesced into
+one placement; the tick and the drag move are measured alone and right after the flood's share
+of their interval, all on the console's one thread.
 TEXT
