@@ -4,9 +4,9 @@
 # every track of the generated set (tests/analysis/made_tracks.h), the time per minute of audio
 # on one core, the decoding counted on every side; a five-minute track against its goal; and the
 # console's peak memory on the --mpris path, mixing on a sound server, after it has analysed ten
-# tracks, beside the same with every song stored (nothing analysed). Each figure is measured in the common form's runs
-# and a further run (bench/lib/figures.sh); the tables by kind of music and by track are the
-# first run's. Prints a Markdown section.
+# tracks, beside the same with every song stored (nothing analysed). Each figure is measured in
+# the common form's runs and a further run (bench/lib/figures.sh); the tables by kind of music
+# and by track are the first run's. Prints a Markdown section.
 # Usage: analysis.sh LINUX_RELEASE_BUILD_DIR WORK_DIR
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -79,7 +79,7 @@ kinds=(ours bpm aubio soundstretch)
 # tempo_run RUN: every command once on every track, in turn on each track, so that a peer's
 # time is taken beside ours under the same load; each track's time per minute is a repetition of
 # its command's figure, and ours over bpm-tools' on the track one of the ratio. The answers go
-# to rows-RUN.tsv: "name truth tempo..." in the order of the kinds.
+# to rows-RUN.tsv: "name truth tempo..." in the order of the kinds, ✗ after a wrong one.
 tempo_run() {
   local run=$1 name truth file minutes line kind time ours_time tempo
   local -A tracks_right=()
@@ -90,13 +90,18 @@ tempo_run() {
     line="$name"$'\t'"$truth"
     for kind in "${kinds[@]}"; do
       time=$(seconds "$kind" "$file")
-      figure_add "$figures/per-minute-$kind" "$run" "$(awk -v t="$time" -v m="$minutes" 'BEGIN { print t / m }')"
+      figure_add "$figures/per-minute-$kind" "$run" \
+        "$(awk -v t="$time" -v m="$minutes" 'BEGIN { print t / m }')"
       [[ $kind == ours ]] && ours_time=$time
       [[ $kind == bpm ]] && figure_add "$figures/ours-over-bpm" "$run" \
         "$(awk -v a="$ours_time" -v b="$time" 'BEGIN { print a / b }')"
       tempo=$(answer "$kind")
+      if right "$tempo" "$truth"; then
+        tracks_right[$kind]=$((${tracks_right[$kind]:-0} + 1))
+      else
+        tempo+=" ✗"
+      fi
       line+=$'\t'"$tempo"
-      right "$tempo" "$truth" && tracks_right[$kind]=$((${tracks_right[$kind]:-0} + 1))
     done
     printf '%s\n' "$line" >>"$work/rows-$run.tsv"
   done < <("$maker" --list)
@@ -191,8 +196,11 @@ names=(ours bpm-tools aubio soundstretch)
 # median FIGURE, lowest FIGURE: the figure's median and its lowest repetition over the runs.
 median() { figure_median "$figures/$1"; }
 lowest() { figure_stats "$figures/$1" | cut -d' ' -f2; }
+# row LABEL GOAL FORMAT FIGURE MET: a row of the table.
+row() { printf '| %s | %s %s %s |\n' "$1" "$2" "$(figure_cells "$3" "$figures/$4")" "$5"; }
 # Every run's count of our tracks right is the whole set.
-accuracy_met=$(met "$(awk -v t="$set_size" -v low="$(lowest right-ours)" 'BEGIN { if (low != "") print t - low }')" le 0)
+accuracy_met=$(met "$(awk -v t="$set_size" -v low="$(lowest right-ours)" \
+  'BEGIN { if (low != "") print t - low }')" le 0)
 # The analysed peak within 2 MB of the stored one, in starts that found all ten tempos.
 memory_met=$(met "$(awk -v a="$(median memory-analysed)" -v s="$(median memory-stored)" \
   'BEGIN { if (a != "" && s != "") print a - s }')" le 2e6)
@@ -206,26 +214,24 @@ echo "|---|---|---|---|---|---|"
 for i in "${!kinds[@]}"; do
   goal="—" met_cell="—"
   [[ ${kinds[i]} == ours ]] && goal="every track" met_cell=$accuracy_met
-  printf '| Accuracy, %s: tracks of the %d within 0.05 BPM of their tempo, or without one where they have no beat | %s %s %s |\n' \
-    "${names[i]}" "$set_size" "$goal" "$(figure_cells number_text "$figures/right-${kinds[i]}")" \
-    "$met_cell"
+  row "Accuracy, ${names[i]}: tracks of the $set_size within 0.05 BPM of their tempo, or without \
+one where they have no beat" "$goal" number_text "right-${kinds[i]}" "$met_cell"
 done
 for i in "${!kinds[@]}"; do
-  printf '| Time per minute of audio, one core, %s (each track a repetition) | — %s — |\n' \
-    "${names[i]}" "$(figure_cells seconds_text "$figures/per-minute-${kinds[i]}")"
+  row "Time per minute of audio, one core, ${names[i]} (each track a repetition)" — seconds_text \
+    "per-minute-${kinds[i]}" —
 done
-printf '| Our time over bpm-tools'"'"' on the same track in the same run | ≤ 1.00x %s %s |\n' \
-  "$(figure_cells ratio_text "$figures/ours-over-bpm")" "$(met "$(median ours-over-bpm)" le 1)"
-printf '| A five-minute track, ours, one core (%d analyses a run) | < 2 s %s %s |\n' \
-  "$long_repetitions" "$(figure_cells seconds_text "$figures/five-minutes")" \
-  "$(met "$(median five-minutes)" lt 2)"
-printf '| The console'"'"'s peak memory on --mpris, mixing on the sound server, after ten tracks analysed (%d starts a run) | within 2 MB of every song stored %s %s |\n' \
-  "$memory_repetitions" "$(figure_cells megabytes "$figures/memory-analysed")" "$memory_met"
-printf '| The same with every song stored, nothing analysed (%d starts a run) | — %s — |\n' \
-  "$memory_repetitions" "$(figure_cells megabytes "$figures/memory-stored")"
+row "Our time over bpm-tools' on the same track in the same run" "≤ 1.00x" ratio_text \
+  ours-over-bpm "$(met "$(median ours-over-bpm)" le 1)"
+row "A five-minute track, ours, one core ($long_repetitions analyses a run)" "< 2 s" seconds_text \
+  five-minutes "$(met "$(median five-minutes)" lt 2)"
+row "The console's peak memory on --mpris, mixing on the sound server, after ten tracks analysed \
+($memory_repetitions starts a run)" "within 2 MB of every song stored" megabytes memory-analysed \
+  "$memory_met"
+row "The same with every song stored, nothing analysed ($memory_repetitions starts a run)" — \
+  megabytes memory-stored —
 
 awk -F'\t' -v header="Ours | bpm-tools | aubio | soundstretch" '
-  function right(v, t) { return t == 0 ? v == "none" : (v != "none" && (v > t ? v - t : t - v) <= 0.05) }
   function kind(name) { sub(/_.*/, "", name); sub(/\..*/, "", name); return name }
   {
     n++
@@ -233,9 +239,8 @@ awk -F'\t' -v header="Ours | bpm-tools | aubio | soundstretch" '
     tools = NF - 2
     cells = ""
     for (i = 1; i <= tools; i++) {
-      v = $(2 + i)
-      if (right(v, $2)) { within[i, k]++; total[i]++ }
-      cells = cells sprintf(" %s%s |", v, right(v, $2) ? "" : " ✗")
+      if ($(2 + i) !~ /✗/) { within[i, k]++; total[i]++ }
+      cells = cells " " $(2 + i) " |"
     }
     row[n] = sprintf("| %s | %s |%s", $1, $2 == 0 ? "none" : $2, cells)
   }
@@ -268,22 +273,22 @@ tempo as the console shows it, with an empty cache each time; bpm-tools is
 \`sox FILE -r 44100 -e float -c 1 -t raw - | bpm -m 70 -x 180\`, over the same range as ours, fed
 as its \`bpm-tag\` feeds it; aubio is \`aubio tempo -i FILE\`; soundstretch is
 \`soundstretch DECODED.wav -bpm\` on what \`sox FILE DECODED.wav\` decodes. There are
-$bench_runs runs and a further run; each run starts every command once on every track, the
-four in turn on one track before the next, all on one core (\`taskset\`), so that the peers are
-timed beside ours under the same load. A time is the wall time of the whole command, decoding
-and the processes' start included, divided by the track's minutes; each track's is a
-repetition, so a time's range runs from the quickest track to the slowest over the runs, and
-the ratio's from the track where ours does best beside bpm-tools to the one where it does
-worst. A run's accuracy is its count of tracks right; the answers do not change from run to run
-unless the range says so. A change's tempo is its first section's, a drift's its mean; ✗ marks
-an answer outside the goal. The five-minute track is seven of the set's tracks in a row, cut at
-five minutes, analysed $long_repetitions times a run. The memory runs play the ten tracks named in
+$bench_runs runs and a further run; each run starts every command once on every track, the four
+in turn on one track before the next, all on one core (\`taskset\`), so that the peers are timed
+beside ours under the same load. A time is the wall time of the whole command, decoding and the
+processes' start included, divided by the track's minutes; each track's is a repetition, so a
+time's range runs from the quickest track to the slowest over the runs, and the ratio's from the
+track where ours does best beside bpm-tools to the one where it does worst. A run's accuracy is
+its count of tracks right, the same in every run unless its range shows otherwise. A change's
+tempo is its first section's, a drift's its mean; ✗ marks an answer outside the goal. The
+five-minute track is seven of the set's tracks in a row, cut at five minutes, analysed
+$long_repetitions times a run. The memory runs play the ten tracks named in
 \`bench/sections/analysis.sh\` on two mpv players under Xvfb with a private PulseAudio server,
 on which the console mixes (its default), skip through all of them on both decks and read the
-console's VmHWM (1 MB is 10^6 bytes); each run starts the console
-$memory_repetitions times with every song stored and $memory_repetitions times with none,
-in turn, and its goal compares the two medians. The set is this project's own and the analysis
-was tuned on it: music unlike it may need \`--tempo-range\`.
+console's VmHWM (1 MB is 10^6 bytes); each run starts the console $memory_repetitions times with
+every song stored and $memory_repetitions times with none stored, in turn, and the goal compares
+the two medians. The set is this project's own and the analysis was tuned on it: music unlike
+it may need \`--tempo-range\`.
 TEXT
 if [[ -n $analysed_fewest && $analysed_fewest -lt 10 ]]; then
   printf '\nA memory start found the tempo of only %d of the ten tracks.\n' "$analysed_fewest"
