@@ -51,7 +51,7 @@ seconds() {
     soundstretch) command='sox -V1 "$2" "$0/decoded.wav" && soundstretch "$0/decoded.wav" -bpm' ;;
   esac
   start=$(date +%s.%N)
-  taskset -c "$core" bash -c "$command" "$work" "$tool" "$2" >"$work/out.txt" 2>&1 || true
+  taskset -c "$core" bash -c "$command" "$work" "$tool" "$2" </dev/null >"$work/out.txt" 2>&1 || true
   end=$(date +%s.%N)
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f\n", b - a }'
 }
