@@ -15,8 +15,8 @@ work="$2"
 # flood benchmark's repetitions in a run, each at least min_time seconds.
 messages=2000
 group=200
-repetitions=7
-min_time=0.2
+repetitions=15
+min_time=0.05
 latency="$build/bench/midi-latency"
 flood="$build/bench/midi_flood_bench"
 for program in "$latency" "$flood"; do
