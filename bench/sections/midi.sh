@@ -14,7 +14,7 @@ work="$2"
 # A run's messages, taken in groups whose median and 99th percentile are repetitions; and the
 # flood benchmark's repetitions in a run, each at least min_time seconds.
 messages=2000
-group=200
+group=100
 repetitions=15
 min_time=0.05
 latency="$build/bench/midi-latency"
