@@ -51,7 +51,6 @@ latency_run() {
       return v[rank]
     }
     function flush() {
-      if (count < size) return
       printf "%s %.9g\n", run, sorted_at(int((count + 1) / 2)) >>(out "/latency-median")
       printf "%s %.9g\n", run, sorted_at(int(count * 0.99)) >>(out "/latency-p99")
       count = 0
