@@ -273,23 +273,27 @@ double milliseconds(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-// One repetition: the console's start, then the bare window's, each stopped before the next
-// starts.
+// One repetition: the console's start and the bare window's, each stopped before the next
+// starts, the one that goes first turned at each repetition so that neither always finds the
+// other's pages cached.
 void BM_StartBesideBareWindow(benchmark::State& state) {
   const ConsoleLayout layout = consoleLayout();
+  static bool consoleFirst = true;
   for (auto _ : state) {
     RunFolder folder;
     FolderWatch watch(folder);
+    const auto consoleStart = [&] { return Console(folder, watch).startToFirstFrame(); };
+    const auto bareStart = [&] { return BareWindow(folder, watch, layout).startToFirstFrame(); };
     Clock::duration console{};
     Clock::duration bare{};
-    {
-      Console program(folder, watch);
-      console = program.startToFirstFrame();
+    if (consoleFirst) {
+      console = consoleStart();
+      bare = bareStart();
+    } else {
+      bare = bareStart();
+      console = consoleStart();
     }
-    {
-      BareWindow window(folder, watch, layout);
-      bare = window.startToFirstFrame();
-    }
+    consoleFirst = !consoleFirst;
     state.SetIterationTime(seconds(console));
     state.counters["console_ms"] = milliseconds(console);
     state.counters["bare_ms"] = milliseconds(bare);

@@ -90,7 +90,8 @@ bare_pid=""
 end_mpris_run() {
   local status=$?
   [[ -z $bare_pid ]] || { kill "$bare_pid" 2>/dev/null || true; wait "$bare_pid" 2>/dev/null || true; }
-  (exit "$status")
+  set +e
+  (exit "$status")  # sound_cleanup reads the run's status from $?
   sound_cleanup
 }
 
