@@ -65,7 +65,10 @@ void Host::run(ui::Application& app, const std::function<void()>& onWake) {
     presentAll();
     // The first frame is on the screen: the start-up benchmark times the program to here.
     ui::Form* main = app.mainForm();
-    if (std::exchange(firstFrame, false) && main) inputLog_.presented(main->name());
+    if (std::exchange(firstFrame, false) && main) {
+      inputLog_.presented(main->name());
+      if (afterFirstFrame_) std::exchange(afterFirstFrame_, nullptr)();
+    }
     SDL_Event event;
     const int timeout = waitTimeoutMs(app.nextDeadline(), clock_.preciseNowMs());
     const bool woken = SDL_WaitEventTimeout(&event, timeout) != 0;

@@ -167,7 +167,8 @@ void run(Desk& desk, app::Console& console, studio::StudioWindow& studioWindow,
   console.useMidi(&desk.midi, midiMappingFile());
   console.start();
   if (options.midiLearn) console.form1().setMidiLearning(true);
-  showBeside(desk.host, console.form1(), studioWindow);
+  // The console's window comes first; the studio window follows its first frame.
+  desk.host.afterFirstFrame([&] { showBeside(desk.host, console.form1(), studioWindow); });
   Library library(options, console.form1(), putOn, desk.locale.decimalSeparator());
   desk.host.setShortcut([&](std::uint16_t key, ui::ShiftState shift) {
     if (key != 'L' || shift != (ui::Shift::Ctrl | ui::Shift::Shift)) return false;
