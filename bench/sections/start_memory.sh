@@ -291,7 +291,8 @@ What the start time and the memory go to, beside the bare window:
   whole start, $(ms_text "$(median_of_figure start_bare_ms)"), is SDL's start (its X connections
   and the input method's compose table) and one frame, which the console's start holds too; the
   console's median is $(ms_text "$(median_of_figure start_console_ms)"), with its fonts (Wine's
-  Tahoma, found without fontconfig), the first paint of its two windows, the song file, the
-  studio and the MIDI ports' first look on a thread of their own.
+  Tahoma, found without fontconfig, which starts only for another face), the main window's
+  first paint, the song file, the simulated studio and the MIDI ports' first look on a thread
+  of their own; the studio window is shown once that first frame is on the screen.
 $(memory_list)
 EOF
