@@ -21,7 +21,7 @@ done
 export CORVANE_LAYOUT_PROBE="${CORVANE_LAYOUT_PROBE:-$build/tests/e2e/layout-probe}"
 # Repetitions of each run: the starts are short and spread widely on a busy machine.
 start_repetitions=10
-memory_repetitions=3
+memory_repetitions=4
 mpris_repetitions=2
 # Starts of each program that only load it: `corvane --help` and the bare window's usage.
 load_repetitions=20
