@@ -1,7 +1,8 @@
-// Start and memory of the Linux program: from its exec to its first frame presented (the line
-// "presented Form1" of its input log), and its peak resident memory after ten seconds with
-// both decks playing, with what is resident then and the graphics libraries mapped. Needs a
-// display: the benchmarks' run gives them Xvfb.
+// Start and memory of the Linux program beside a bare SDL window on the host's present path
+// (bench/bare_window.cpp), the two in turn within each repetition: from each one's exec to its
+// first frame presented (the line "presented Form1" of its input log), and their peak resident
+// memory after ten seconds, the console's with both decks playing, the bare window's idle, with
+// what is resident then. Needs a display: bench/sections/start_memory.sh gives them Xvfb.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -22,6 +23,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/console/console_fixture.h"
@@ -116,34 +118,29 @@ class FolderWatch {
   int descriptor_ = -1;
 };
 
-// The Linux program with its simulated studio of two players, started in the run's folder.
-class Program {
+// A program of the run, started in the run's folder with an input log of its own.
+class Process {
  public:
-  Program(const RunFolder& folder, FolderWatch& watch) : folder_(folder), watch_(watch) {
-    std::ofstream{inputLog()};
-    std::ofstream{trace()};
+  Process(const RunFolder& folder, FolderWatch& watch, std::string program,
+          std::vector<std::string> arguments, const std::string& name)
+      : folder_(folder),
+        watch_(watch),
+        program_(std::move(program)),
+        arguments_(std::move(arguments)),
+        inputLog_(folder.file((name + "-input.txt").c_str())) {
+    std::ofstream{inputLog_};
   }
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
-  ~Program() { stop(); }
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  ~Process() { stop(); }
 
   // Starts the program and waits for its first frame: the time from its exec to that frame.
   Clock::duration startToFirstFrame() {
     const Clock::time_point exec = Clock::now();
     spawn();
-    if (!watch_.waitForLine(inputLog(), "presented Form1", StartWait))
-      throw std::runtime_error("the program presented no frame");
+    if (!watch_.waitForLine(inputLog_, "presented Form1", StartWait))
+      throw std::runtime_error(program_ + " presented no frame");
     return Clock::now() - exec;
-  }
-
-  // Clicks at window coordinates of the console until the line reaches the trace.
-  void clickUntilTraced(const std::string& window, ui::Point at, const std::string& line) {
-    const std::string click = "xdotool mousemove --window " + window + " " + std::to_string(at.x) +
-                              " " + std::to_string(at.y) + " click 1";
-    for (int i = 0; i < ClickTries; ++i) {
-      if (std::system(click.c_str()) == 0 && watch_.waitForLine(trace(), line, ClickWait)) return;
-    }
-    throw std::runtime_error("no click brought " + line);
   }
 
   // A size the kernel's status of the program gives in kB, in bytes: "VmHWM" (the peak
@@ -154,7 +151,7 @@ class Program {
       double kilobytes = 0;
       if (field == name + ":" && status >> kilobytes) return kilobytes * 1024;
     }
-    throw std::runtime_error("no " + name + " for the program");
+    throw std::runtime_error("no " + name + " for " + program_);
   }
 
   // The shared libraries the program has mapped.
@@ -168,17 +165,15 @@ class Program {
     return found;
   }
 
- private:
-  std::string inputLog() const { return folder_.file("input.txt"); }
-  std::string trace() const { return folder_.file("trace.jsonl"); }
+ protected:
+  FolderWatch& watch() const { return watch_; }
 
+ private:
   void spawn() {
-    const std::string program = CORVANE_PROGRAM;
-    const std::string tracePath = trace();
-    std::vector<char*> arguments = {const_cast<char*>(program.c_str()),
-                                    const_cast<char*>("--trace"),
-                                    const_cast<char*>(tracePath.c_str()), nullptr};
-    const std::string log = "CORVANE_INPUT_LOG=" + inputLog();
+    std::vector<char*> arguments = {program_.data()};
+    for (std::string& argument : arguments_) arguments.push_back(argument.data());
+    arguments.push_back(nullptr);
+    const std::string log = "CORVANE_INPUT_LOG=" + inputLog_;
     std::vector<char*> environment;
     for (char** variable = environ; *variable; ++variable)
       if (!std::string(*variable).starts_with("CORVANE_INPUT_LOG="))
@@ -190,10 +185,10 @@ class Program {
     posix_spawn_file_actions_addchdir_np(&actions, folder_.path().c_str());
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int error = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, arguments.data(),
+    const int error = ::posix_spawn(&pid_, program_.c_str(), &actions, nullptr, arguments.data(),
                                     environment.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) throw std::runtime_error("cannot start " + program);
+    if (error != 0) throw std::runtime_error("cannot start " + program_);
   }
 
   // As the desktop's logout does: SIGTERM, and the console closes through its close box.
@@ -214,38 +209,98 @@ class Program {
 
   const RunFolder& folder_;
   FolderWatch& watch_;
+  std::string program_;
+  std::vector<std::string> arguments_;
+  std::string inputLog_;
   pid_t pid_ = 0;
+};
+
+// The Linux program with its simulated studio of two players, tracing into the run's folder.
+class Console : public Process {
+ public:
+  Console(const RunFolder& folder, FolderWatch& watch)
+      : Process(folder, watch, CORVANE_PROGRAM, {"--trace", folder.file("trace.jsonl")}, "console"),
+        trace_(folder.file("trace.jsonl")) {
+    std::ofstream{trace_};
+  }
+
+  // Clicks at window coordinates of the console until the line reaches the trace.
+  void clickUntilTraced(const std::string& window, ui::Point at, const std::string& line) {
+    const std::string click = "xdotool mousemove --window " + window + " " + std::to_string(at.x) +
+                              " " + std::to_string(at.y) + " click 1";
+    for (int i = 0; i < ClickTries; ++i) {
+      if (std::system(click.c_str()) == 0 && watch().waitForLine(trace_, line, ClickWait)) return;
+    }
+    throw std::runtime_error("no click brought " + line);
+  }
+
+ private:
+  std::string trace_;
+};
+
+// What the console shows and where: its caption, its client size and both Play buttons, from
+// the layout.
+struct ConsoleLayout {
+  std::string caption;
+  int width = 0;
+  int height = 0;
+  ui::Point play1;
+  ui::Point play2;
+};
+
+ConsoleLayout consoleLayout() {
+  console_test::ConsoleSetup setup;
+  setup.start = false;
+  console_test::TwoDeckConsole console(std::move(setup));
+  return {console.form().caption(), console.form().width(), console.form().height(),
+          console_test::TwoDeckConsole::centreOf(console.form().PlayButton1),
+          console_test::TwoDeckConsole::centreOf(console.form().PlayButton2)};
+}
+
+// The bare window of the console's size.
+class BareWindow : public Process {
+ public:
+  BareWindow(const RunFolder& folder, FolderWatch& watch, const ConsoleLayout& layout)
+      : Process(folder, watch, CORVANE_BARE_WINDOW,
+                {std::to_string(layout.width), std::to_string(layout.height)}, "bare") {}
 };
 
 double seconds(Clock::duration duration) {
   return std::chrono::duration<double>(duration).count();
 }
 
-void BM_FirstFrame(benchmark::State& state) {
+double milliseconds(Clock::duration duration) {
+  return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// One repetition: the console's start and the bare window's, each stopped before the next
+// starts, the one that goes first turned at each repetition so that neither always finds the
+// other's pages cached.
+void BM_StartBesideBareWindow(benchmark::State& state) {
+  const ConsoleLayout layout = consoleLayout();
+  static bool consoleFirst = true;
   for (auto _ : state) {
     RunFolder folder;
     FolderWatch watch(folder);
-    Program program(folder, watch);
-    state.SetIterationTime(seconds(program.startToFirstFrame()));
+    const auto consoleStart = [&] { return Console(folder, watch).startToFirstFrame(); };
+    const auto bareStart = [&] { return BareWindow(folder, watch, layout).startToFirstFrame(); };
+    Clock::duration console{};
+    Clock::duration bare{};
+    if (consoleFirst) {
+      console = consoleStart();
+      bare = bareStart();
+    } else {
+      bare = bareStart();
+      console = consoleStart();
+    }
+    consoleFirst = !consoleFirst;
+    state.SetIterationTime(seconds(console));
+    state.counters["console_ms"] = milliseconds(console);
+    state.counters["bare_ms"] = milliseconds(bare);
+    state.counters["ratio"] = milliseconds(console) / milliseconds(bare);
   }
 }
-BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// The console's window and both Play buttons, from the layout.
-struct PlayButtons {
-  std::string caption;
-  ui::Point deck1;
-  ui::Point deck2;
-};
-
-PlayButtons playButtons() {
-  console_test::ConsoleSetup setup;
-  setup.start = false;
-  console_test::TwoDeckConsole console(std::move(setup));
-  return {console.form().caption(),
-          console_test::TwoDeckConsole::centreOf(console.form().PlayButton1),
-          console_test::TwoDeckConsole::centreOf(console.form().PlayButton2)};
-}
+BENCHMARK(BM_StartBesideBareWindow)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The X window of the title, as xdotool names it.
 std::string windowNamed(const std::string& title) {
@@ -255,33 +310,43 @@ std::string windowNamed(const std::string& title) {
   return found.substr(0, found.find('\n'));
 }
 
-void BM_PeakMemoryPlaying(benchmark::State& state) {
-  const PlayButtons buttons = playButtons();
+// The peak and what is resident at its reading: pages of files (the libraries and the
+// program), the program's own memory, and memory shared with the X server (the windows'
+// pictures), with the shared libraries mapped.
+void countMemory(benchmark::State& state, const std::string& prefix, const Process& process) {
+  state.counters[prefix + "bytes"] = process.statusBytes("VmHWM");
+  for (const char* part : {"VmRSS", "RssFile", "RssAnon", "RssShmem"})
+    state.counters[prefix + part] = process.statusBytes(part);
+  state.counters[prefix + "libraries"] = static_cast<double>(process.sharedLibraries().size());
+}
+
+// One repetition: the console with both decks playing and the bare window idle beside it, for
+// ten seconds.
+void BM_PeakMemoryBesideBareWindow(benchmark::State& state) {
+  const ConsoleLayout layout = consoleLayout();
   for (auto _ : state) {
     RunFolder folder;
     FolderWatch watch(folder);
-    Program program(folder, watch);
+    Console program(folder, watch);
     program.startToFirstFrame();
-    const std::string id = windowNamed(buttons.caption);
-    program.clickUntilTraced(id, buttons.deck1, R"({"player":1,"command":40045,"lparam":1000})");
-    program.clickUntilTraced(id, buttons.deck2, R"({"player":2,"command":40045,"lparam":1000})");
+    const std::string id = windowNamed(layout.caption);
+    program.clickUntilTraced(id, layout.play1, R"({"player":1,"command":40045,"lparam":1000})");
+    program.clickUntilTraced(id, layout.play2, R"({"player":2,"command":40045,"lparam":1000})");
+    BareWindow window(folder, watch, layout);
+    window.startToFirstFrame();
     std::this_thread::sleep_for(PlayingTime);
-    state.counters["peak_resident_bytes"] = program.statusBytes("VmHWM");
-    // What is resident at that moment: pages of files (the libraries and the program), the
-    // program's own memory, and memory shared with the X server (the windows' pictures).
-    for (const char* part : {"VmRSS", "RssFile", "RssAnon", "RssShmem"})
-      state.counters[part] = program.statusBytes(part);
-    const std::set<std::string> libraries = program.sharedLibraries();
-    state.counters["shared_libraries"] = static_cast<double>(libraries.size());
+    countMemory(state, "console_", program);
+    countMemory(state, "bare_", window);
+    state.counters["ratio"] = program.statusBytes("VmHWM") / window.statusBytes("VmHWM");
     // OpenGL, EGL and Mesa's drivers, which the host does without.
     double graphics = 0;
-    for (const std::string& file : libraries)
+    for (const std::string& file : program.sharedLibraries())
       for (const char* part : {"/libGL", "/libEGL", "/libgallium", "/libLLVM", "_dri"})
         if (file.find(part) != std::string::npos) ++graphics;
-    state.counters["graphics_libraries"] = graphics;
+    state.counters["console_graphics_libraries"] = graphics;
     state.SetIterationTime(seconds(PlayingTime));
   }
 }
-BENCHMARK(BM_PeakMemoryPlaying)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PeakMemoryBesideBareWindow)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #   figure_add FILE RUN VALUE [bound]  appends a measurement
 #   figure_cells FORMAT FILE           "| median | low–high | further |" of a table row
 #   figure_stats FILE                  "median low high runs further" (further empty if none)
+# shellcheck shell=bash
 
 # How many runs a range is made from, at least three; one further run follows them.
 bench_runs=${BENCH_RUNS:-3}

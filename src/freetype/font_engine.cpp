@@ -1,4 +1,5 @@
-// FreeType glyph rendering with a glyph cache per font; faces pinned or found by fontconfig.
+// FreeType glyph rendering with a glyph cache per font; faces pinned or found by fontconfig,
+// which starts only for a face not pinned.
 #include "freetype/font_engine.h"
 
 #include <fontconfig/fontconfig.h>
@@ -57,31 +58,54 @@ struct FaceFile {
   bool boldWeight = false;  // the file holds a real bold weight
 };
 
-std::optional<FaceFile> matchWithFontconfig(const std::string& family, bool bold) {
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (!match) return std::nullopt;
-  std::optional<FaceFile> found;
-  FcChar8* file = nullptr;
-  FcChar8* matchedFamily = nullptr;
-  int weight = FC_WEIGHT_REGULAR;
-  if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-      FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
-      lowerCase(reinterpret_cast<const char*>(matchedFamily)) == lowerCase(family)) {
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-    found = FaceFile{reinterpret_cast<const char*>(file), weight >= FC_WEIGHT_BOLD};
+// fontconfig, started at the first face the pinned ones do not give: its configuration and
+// caches take milliseconds and hundreds of kilobytes that the console's own faces never need.
+class Fontconfig {
+ public:
+  Fontconfig() = default;
+  ~Fontconfig() {
+    if (started_) FcFini();
   }
-  FcPatternDestroy(match);
-  return found;
-}
+  Fontconfig(const Fontconfig&) = delete;
+  Fontconfig& operator=(const Fontconfig&) = delete;
 
-FaceFile resolveFace(const std::string& family, bool bold) {
+  std::optional<FaceFile> match(const std::string& family, bool bold) {
+    start();
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return std::nullopt;
+    std::optional<FaceFile> found;
+    FcChar8* file = nullptr;
+    FcChar8* matchedFamily = nullptr;
+    int weight = FC_WEIGHT_REGULAR;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
+        lowerCase(reinterpret_cast<const char*>(matchedFamily)) == lowerCase(family)) {
+      FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+      found = FaceFile{reinterpret_cast<const char*>(file), weight >= FC_WEIGHT_BOLD};
+    }
+    FcPatternDestroy(match);
+    return found;
+  }
+
+ private:
+  void start() {
+    if (std::exchange(started_, true)) return;
+    FcInit();
+    // Without this, fontconfig does not know Wine's fonts and matches Tahoma with DejaVu.
+    FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(WineFontDir));
+  }
+
+  bool started_ = false;
+};
+
+FaceFile resolveFace(Fontconfig& fontconfig, const std::string& family, bool bold) {
   const std::string key = lowerCase(family);
   for (const PinnedFace& pinned : PinnedFaces) {
     const std::string path = std::string(WineFontDir) + "/" + pinned.file;
@@ -89,8 +113,8 @@ FaceFile resolveFace(const std::string& family, bool bold) {
       return {path, pinned.boldWeight};
     }
   }
-  if (auto found = matchWithFontconfig(family, bold)) return *found;
-  if (auto fallback = matchWithFontconfig(FallbackFamily, bold)) return *fallback;
+  if (auto found = fontconfig.match(family, bold)) return *found;
+  if (auto fallback = fontconfig.match(FallbackFamily, bold)) return *fallback;
   throw std::runtime_error("no font found for " + family + " nor " + FallbackFamily);
 }
 
@@ -178,21 +202,18 @@ void blend(ui::Bitmap& target, int x, int y, ui::Color color, std::uint8_t alpha
 }  // namespace
 
 struct FontEngine::Impl {
+  Fontconfig fontconfig;
   FT_Library library = nullptr;
   std::map<std::pair<std::string, FT_Long>, FT_Face> faces;  // by file and face index
   std::map<std::tuple<std::string, int, bool>, SizedFont> fonts;
 
   Impl() {
     if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("FreeType did not start");
-    FcInit();
-    // Without this, fontconfig does not know Wine's fonts and matches Tahoma with DejaVu.
-    FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(WineFontDir));
   }
 
   ~Impl() {
     for (auto& [path, face] : faces) FT_Done_Face(face);
     FT_Done_FreeType(library);
-    FcFini();
   }
 
   FT_Face openFace(const std::string& path, FT_Long index = 0) {
@@ -229,7 +250,7 @@ struct FontEngine::Impl {
     const auto key = std::make_tuple(lowerCase(typeface.name), height, typeface.bold);
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
-    const FaceFile file = resolveFace(typeface.name, typeface.bold);
+    const FaceFile file = resolveFace(fontconfig, typeface.name, typeface.bold);
     SizedFont sized;
     sized.face = openFace(file.path);
     sized.height = height;
@@ -357,7 +378,7 @@ void FontEngine::draw(ui::Bitmap& target, const ui::Rect& clip, int x, int y,
 }
 
 std::string FontEngine::fileFor(const ui::FontSpec& font) {
-  return resolveFace(font.name, font.bold).path;
+  return resolveFace(impl_->fontconfig, font.name, font.bold).path;
 }
 
 }  // namespace freetype

@@ -1,4 +1,5 @@
-// The font engine of the Linux program: FreeType glyphs, faces found through fontconfig.
+// The font engine of the Linux program: FreeType glyphs, faces found through fontconfig (started
+// only for a face that Wine's fonts do not give).
 #pragma once
 
 #include <memory>

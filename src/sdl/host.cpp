@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -13,8 +12,8 @@
 #include "base/text_encoding.h"
 #include "sdl/clock.h"
 #include "sdl/form_window.h"
+#include "sdl/video_start.h"
 #include "sdl/window_scale.h"
-#include "sdl/x11_errors.h"
 #include "sdl/x11_input.h"
 #include "ui/application.h"
 #include "ui/form.h"
@@ -35,13 +34,6 @@ SDL_SystemCursor systemCursor(ui::Cursor cursor) {
   return SDL_SYSTEM_CURSOR_ARROW;
 }
 
-// The scale after the first screen's density, where SDL tells it.
-int screenScale() {
-  float dotsPerInch = 0;
-  if (SDL_GetDisplayDPI(0, &dotsPerInch, nullptr, nullptr) != 0) return 1;
-  return scaleForDensity(dotsPerInch);
-}
-
 bool printable(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return byte >= 0x20 && byte != 0x7F;
@@ -51,24 +43,7 @@ bool printable(char c) {
 
 Host::Host(Clock& clock, ErrorReporter reporter, InputLog inputLog, int scale)
     : clock_(clock), reporter_(std::move(reporter)), inputLog_(std::move(inputLog)) {
-  // The host captures the mouse itself, for the window that was pressed; SDL's own capture
-  // would go to the window with the keyboard focus.
-  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
-  // A click that activates a window acts at once, as on Windows. SDL would drop a press that
-  // comes within 10 ms of the focus change, which is what a click-to-focus desktop delivers.
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  // The host paints every pixel itself: the windows' surfaces stay in memory and go to the
-  // screen as they are. SDL would otherwise put them on a renderer's textures and bring in the
-  // OpenGL stack for nothing, which with a software GL takes most of the program's memory.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // A tooltip is destroyed as soon as it hides, perhaps just after SDL sent it a wakeup.
-  passLateWakeups();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
-  }
-  // The X server's own events come too, each before what SDL makes of it: they carry the time
-  // the server got the input, where SDL's stamp is when it was read.
-  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  startVideo();
   scale_ = scale > 0 ? scale : screenScale();
 }
 
@@ -90,7 +65,10 @@ void Host::run(ui::Application& app, const std::function<void()>& onWake) {
     presentAll();
     // The first frame is on the screen: the start-up benchmark times the program to here.
     ui::Form* main = app.mainForm();
-    if (std::exchange(firstFrame, false) && main) inputLog_.presented(main->name());
+    if (std::exchange(firstFrame, false) && main) {
+      inputLog_.presented(main->name());
+      if (afterFirstFrame_) std::exchange(afterFirstFrame_, nullptr)();
+    }
     SDL_Event event;
     const int timeout = waitTimeoutMs(app.nextDeadline(), clock_.preciseNowMs());
     const bool woken = SDL_WaitEventTimeout(&event, timeout) != 0;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "sdl/error_report.h"
@@ -49,6 +50,10 @@ class Host final : public ui::Host {
   void setShortcut(std::function<bool(std::uint16_t key, ui::ShiftState shift)> shortcut) {
     shortcut_ = std::move(shortcut);
   }
+
+  // Runs `action` once, as soon as the main form's first frame is on the screen: what the
+  // program shows beside the main window waits until the main window is there.
+  void afterFirstFrame(std::function<void()> action) { afterFirstFrame_ = std::move(action); }
 
   // How many screen pixels wide and high each pixel of a form is.
   int scale() const { return scale_; }
@@ -108,6 +113,7 @@ class Host final : public ui::Host {
   ui::Application* app_ = nullptr;
   std::function<bool(std::uint16_t, ui::ShiftState)> shortcut_;
   std::function<void()> onWake_;  // what run() was given, run on in the error report's loop
+  std::function<void()> afterFirstFrame_;
   std::vector<std::unique_ptr<FormWindow>> windows_;
   TooltipWindow tooltip_;
   std::array<SDL_Cursor*, 4> cursors_{};

@@ -210,16 +210,20 @@ void run(Desk& desk, app::Console& console, studio::StudioWindow& studioWindow,
   console.useMidi(&desk.midi, midiMappingFile());
   console.start();
   if (options.midiLearn) console.form1().setMidiLearning(true);
-  showBeside(desk.host, console.form1(), studioWindow);
   const auto place = [&](music_library::LibraryWindow& window) {
     placeLibrary(desk.host, console.form1(), studioWindow, window);
   };
+  // The console's window comes first; the studio window follows its first frame, and the
+  // library's window both, placed beside them.
+  desk.host.afterFirstFrame([&] {
+    showBeside(desk.host, console.form1(), studioWindow);
+    if (options.library) library.open(desk.app, place);
+  });
   desk.host.setShortcut([&](std::uint16_t key, ui::ShiftState shift) {
     if (key != 'L' || shift != (ui::Shift::Ctrl | ui::Shift::Shift)) return false;
     library.open(desk.app, place);
     return true;
   });
-  if (options.library) library.open(desk.app, place);
   desk.host.run(desk.app, [&] {
     onWake();
     console.midiArrived();

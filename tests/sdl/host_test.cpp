@@ -317,6 +317,20 @@ TEST_F(HostEvents, TheKeypadFollowsNumLock) {
                                              "key 96 " + None, "close"}));
 }
 
+// What the program shows beside the main window waits for the main window's first frame, and
+// comes once, before the input that waits.
+TEST_F(HostEvents, TheActionAfterTheFirstFrameRunsOnceWithTheMainFormPainted) {
+  host_.afterFirstFrame([this] {
+    events_.push_back(first_.surface().width() == first_.width() ? "after a painted first frame"
+                                                                 : "after no frame");
+  });
+  motion(windowOf("First"), 10, 20);
+  motion(windowOf("First"), 10, 30);
+  EXPECT_EQ(run(), (std::vector<std::string>{"after a painted first frame",
+                                             "First move " + None + " 10,20",
+                                             "First move " + None + " 10,30", "close"}));
+}
+
 TEST_F(HostEvents, QuitClosesTheMainFormAndEndsTheLoop) {
   EXPECT_EQ(run(), (std::vector<std::string>{"close"}));
   EXPECT_TRUE(app_.quitRequested());
