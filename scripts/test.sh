@@ -41,8 +41,11 @@ step "checking the Debian package" env \
 step "packaging the same build again" bash tests/package/check_repackage.sh
 
 # Each fuzz target for the same 20,000 inputs every time (seed 1, from its seeds alone): about
-# 150 s in all on one core of a loaded machine, most of it the track and console targets (about
-# 110 s and 35 s); the time is only a bound for a machine far slower than that.
+# 270 s in all on one core of a loaded machine, most of it the track and console targets (about
+# 185 s and 70 s); the time is only a bound for a machine far slower than that. Runs with the
+# same seed may still come to other inputs: one that came to FLAC files whose header says 4 Hz
+# (each of their samples made thousands of the tracker's) ran into the bound, which the analysis
+# now refuses at once.
 step "running each fuzz target for a fixed count" bash scripts/fuzz.sh --runs 20000 --seed 1 --time 900
 
 step "configuring the Windows build" cmake --preset windows-i686

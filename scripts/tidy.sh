@@ -14,8 +14,10 @@ build=${1:-build/linux-debug}
 mapfile -t folders < <(sed -nE 's|^([a-z_]+)(/[a-z_]+)?:.*|\1|p' src/layers.txt | sort -u)
 pattern="^src/($(IFS='|'; echo "${folders[*]}"))/.*\.cpp$"
 mapfile -t files < <(git ls-files 'src/*.cpp' | grep -E "$pattern")
-# The portable folders' names, anchored, so that a header is checked in the files that include it.
-header_filter="/src/($(IFS='|'; echo "${folders[*]}"))/"
+# The portable folders' names, anchored, so that a header is checked in the files that include it:
+# in the source tree, and through the links of a library's own include folder (build/*/layers/),
+# which is where the portable libraries find their headers.
+header_filter="/(src|layers/[a-z_]+)/($(IFS='|'; echo "${folders[*]}"))/"
 if ! run-clang-tidy -quiet -j "$(nproc)" -p "$build" -header-filter "$header_filter" \
   "${files[@]}" >"$build/clang-tidy.txt" 2>&1; then
   grep -E '(warning|error):' "$build/clang-tidy.txt" | sed -r 's/\x1b\[[0-9;]*m//g' | sort -u >&2

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 
 namespace analysis {
 namespace {
@@ -21,6 +22,9 @@ constexpr uint_t WindowSize = 256;
 constexpr uint_t HopSize = 64;
 // Frames decoded at a time.
 constexpr sf_count_t Block = 4096;
+// No music comes at a rate below this. Each sample of a file at a few hertz (a broken header's)
+// would become thousands of the tracker's, and a small file cost as much as days of audio.
+constexpr int LowestRate = 4000;
 // aubio leaves out the beats of hops it takes for silence; the drums of a track may have true
 // silence between them, and the onsets decide what is heard.
 constexpr smpl_t NoSilence = -200;
@@ -102,6 +106,10 @@ SoundFile opened(const std::string& path, SF_INFO& info) {
   SoundFile file(sf_open(path.c_str(), SFM_READ, &info));
   if (!file) throw AnalysisError("not a sound file the decoder knows");
   if (info.channels <= 0 || info.samplerate <= 0) throw AnalysisError("no audio in the file");
+  if (info.samplerate < LowestRate) {
+    throw AnalysisError("a sample rate of " + std::to_string(info.samplerate) +
+                        " Hz is too low for music");
+  }
   return file;
 }
 

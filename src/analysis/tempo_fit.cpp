@@ -44,6 +44,7 @@ constexpr int GridRounds = 4;
 constexpr double ChangeShare = 0.008;
 constexpr double ShortestSectionS = 20;
 constexpr double SplitStepS = 1;
+constexpr double CoarseSplitStepS = 8;
 constexpr double ChangeNearS = 5;
 
 struct Line {
@@ -300,15 +301,15 @@ struct Split {
   Fit after;
 };
 
-std::optional<Split> bestSplit(const std::vector<double>& beatsS,
-                               const std::vector<double>& onsetsS) {
+// The split from `fromS` to `toS` in steps of `stepS` where the two lines through the beats
+// before and after it keep the most; none where no split gives two lines.
+std::optional<double> mostKeptSplit(const std::vector<double>& beatsS, double fromS, double toS,
+                                    double stepS) {
   const double first = beatsS.front();
   const double end = beatsS.back() + 1;
-  const double span = beatsS.back() - first;
-  // Sought on the beats alone, which is quick; the two sections found are fitted with the onsets.
   std::optional<double> bestS;
   std::size_t mostKept = 0;
-  for (double split = first + span / 4; split <= first + span * 3 / 4; split += SplitStepS) {
+  for (double split = fromS; split <= toS; split += stepS) {
     const auto before = fit(beatsWithin(beatsS, first, split), {});
     const auto after = fit(beatsWithin(beatsS, split, end), {});
     if (before && after && (!bestS || before->kept + after->kept > mostKept)) {
@@ -316,6 +317,25 @@ std::optional<Split> bestSplit(const std::vector<double>& beatsS,
       mostKept = before->kept + after->kept;
     }
   }
+  return bestS;
+}
+
+std::optional<Split> bestSplit(const std::vector<double>& beatsS,
+                               const std::vector<double>& onsetsS) {
+  const double first = beatsS.front();
+  const double end = beatsS.back() + 1;
+  const double span = beatsS.back() - first;
+  const double lowest = first + span / 4;
+  const double highest = first + span * 3 / 4;
+  // Sought on the beats alone, which is quick; the two sections found are fitted with the onsets.
+  // The beats kept fall off steadily on either side of the change, so a coarse search finds the
+  // stretch around it, and a fine one the split within: a long track costs a few fits more, not
+  // one for each of its seconds.
+  const std::optional<double> coarseS = mostKeptSplit(beatsS, lowest, highest, CoarseSplitStepS);
+  if (!coarseS) return std::nullopt;
+  const std::optional<double> bestS =
+      mostKeptSplit(beatsS, std::max(lowest, *coarseS - CoarseSplitStepS),
+                    std::min(highest, *coarseS + CoarseSplitStepS), SplitStepS);
   if (!bestS) return std::nullopt;
   const auto before = fit(beatsWithin(beatsS, first, *bestS), onsetsS);
   const auto after = fit(beatsWithin(beatsS, *bestS, end), onsetsS);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mpris/facts.h"
@@ -53,9 +54,33 @@ using OutcomeHandler = std::function<void(Outcome)>;
 // How long a call waits for its reply before the bus gives up on it.
 constexpr auto CallGiveUp = std::chrono::seconds(5);
 
+// The players and the calls to them that the player windows make: the session bus's, or a
+// test's own. Each `done` runs later, in the bus's process(), or at once for a call the bus
+// cannot make.
+class PlayerCalls {
+ public:
+  virtual ~PlayerCalls() = default;
+
+  // The players on the bus, newest first.
+  virtual std::vector<BusPlayer*> present() const = 0;
+  // A player on the bus by its window; nullptr for none or one that left.
+  virtual BusPlayer* find(platform::WindowHandle window) const = 0;
+  // Every player found since the start, in the order found.
+  virtual const std::vector<std::unique_ptr<BusPlayer>>& everyPlayer() const = 0;
+  // Reads a property of the player's Player interface into its facts.
+  virtual void fetch(BusPlayer& player, const std::string& property, OutcomeHandler done) = 0;
+  // Methods of the player's Player interface: one without arguments (Play, Pause, Next, ...),
+  // Seek by an offset, SetPosition on a track, OpenUri.
+  virtual void call(BusPlayer& player, const std::string& method, OutcomeHandler done) = 0;
+  virtual void seek(BusPlayer& player, std::int64_t offsetUs, OutcomeHandler done) = 0;
+  virtual void setPosition(BusPlayer& player, const std::string& trackId, std::int64_t positionUs,
+                           OutcomeHandler done) = 0;
+  virtual void openUri(BusPlayer& player, const std::string& url, OutcomeHandler done) = 0;
+};
+
 // Runs on the caller's thread: nothing arrives but in process(), replies included, so no call
 // ever waits on a player.
-class Bus {
+class Bus final : public PlayerCalls {
  public:
   // Connects to the session bus of DBUS_SESSION_BUS_ADDRESS and finds the players on it;
   // throws sdbus::Error when there is no bus. Joins and leaves are traced.
@@ -71,16 +96,24 @@ class Bus {
   // The connection's file, readable when something came to be processed.
   int fd() const { return connection_->getEventLoopPollData().fd; }
 
-  // The players on the bus, newest first.
-  std::vector<BusPlayer*> present() const;
-  // A player on the bus by its window; nullptr for none or one that left.
-  BusPlayer* find(platform::WindowHandle window) const;
-  // Every player found since the start, in the order found.
-  const std::vector<std::unique_ptr<BusPlayer>>& everyPlayer() const { return players_; }
+  std::vector<BusPlayer*> present() const override;
+  BusPlayer* find(platform::WindowHandle window) const override;
+  const std::vector<std::unique_ptr<BusPlayer>>& everyPlayer() const override { return players_; }
 
-  // Reads a property of the player's Player interface into its facts; `done` runs in a later
-  // process().
-  void fetch(BusPlayer& player, const std::string& property, OutcomeHandler done);
+  void fetch(BusPlayer& player, const std::string& property, OutcomeHandler done) override;
+  void call(BusPlayer& player, const std::string& method, OutcomeHandler done) override {
+    invoke(player, method, std::move(done));
+  }
+  void seek(BusPlayer& player, std::int64_t offsetUs, OutcomeHandler done) override {
+    invoke(player, "Seek", std::move(done), offsetUs);
+  }
+  void setPosition(BusPlayer& player, const std::string& trackId, std::int64_t positionUs,
+                   OutcomeHandler done) override {
+    invoke(player, "SetPosition", std::move(done), sdbus::ObjectPath(trackId), positionUs);
+  }
+  void openUri(BusPlayer& player, const std::string& url, OutcomeHandler done) override {
+    invoke(player, "OpenUri", std::move(done), url);
+  }
   // Calls a method of the player's Player interface; `done` runs in a later process(), or at
   // once for arguments the bus cannot carry.
   template <typename... Args>

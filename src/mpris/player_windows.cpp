@@ -15,8 +15,6 @@
 namespace mpris {
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
 constexpr std::int64_t UsPerMs = 1000;
 
 // Copies NUL-terminated, cut to size - 1 characters; the number of characters copied.
@@ -33,12 +31,21 @@ bool isQuery(const PlayerRequest& request) {
          request.request == Request::PlayState;
 }
 
+// Whether the request decides the song or the play state; a jump or a wind moves the position
+// alone, and leaves a skip's pause held.
+bool decidesSongOrState(Request request) {
+  return request == Request::Play || request == Request::PauseToggle ||
+         request == Request::Previous || request == Request::Next || request == Request::OpenFile;
+}
+
 }  // namespace
 
-PlayerWindows::PlayerWindows(Bus& bus, sim::Trace& trace)
+PlayerWindows::PlayerWindows(PlayerCalls& bus, sim::Trace& trace,
+                             std::function<Clock::time_point()> now)
     : bus_(bus),
       trace_(trace),
-      skipPauses_([&bus](BusPlayer& player) { bus.invoke(player, "Pause", [](Outcome) {}); }) {}
+      now_(std::move(now)),
+      skipPauses_([this](const BusPlayer& player) { repause(player); }) {}
 
 platform::WindowHandle PlayerWindows::findWindow(const char* className) {
   if (className == nullptr || !sim::equalsIgnoringCase(className, sim::PlayerClassName)) return 0;
@@ -72,25 +79,55 @@ void PlayerWindows::sendMessage(platform::WindowHandle window,
                                 platform::AnswerHandler answered) {
   std::deque<Sent>& sent = sent_[window];
   sent.push_back({message, std::move(answered), nextId_++});
+  commandHandedOver(window, sent.back());
   if (sent.size() == 1) startFirst(window);
+}
+
+// The skip's own pause toggle comes after its song change, which marks the player: that one
+// starts the hold instead, when it is sent.
+void PlayerWindows::commandHandedOver(platform::WindowHandle window, Sent& sent) {
+  BusPlayer* player = bus_.find(window);
+  const auto request = requestOf(sent.message.message, sent.message.wParam, sent.message.lParam);
+  if (player == nullptr || !request || !decidesSongOrState(request->request)) return;
+  if (request->request == Request::PauseToggle && player->playsAsWinamp) return;
+  sent.resumesSkip =
+      request->request == Request::PauseToggle && skipPauses_.watching(*player, now_());
+  skipPauses_.commanded(*player);
+  std::erase_if(sent_[window],
+                [](const Sent& waiting) { return waiting.repause && !waiting.started; });
+}
+
+void PlayerWindows::repause(const BusPlayer& player) {
+  std::deque<Sent>& sent = sent_[player.window];
+  if (std::any_of(sent.begin(), sent.end(), [](const Sent& waiting) { return waiting.repause; }))
+    return;
+  Sent pause{{}, {}, nextId_++};
+  pause.repause = true;
+  sent.push_back(std::move(pause));
+  if (sent.size() == 1) startFirst(player.window);
 }
 
 void PlayerWindows::startFirst(platform::WindowHandle window) {
   Sent& first = sent_[window].front();
   BusPlayer* player = bus_.find(window);
   const auto request = requestOf(first.message.message, first.message.wParam, first.message.lParam);
-  if (player == nullptr || !request) {
+  if (player == nullptr || (!request && !first.repause)) {
     finishFirst(window, first.id,
                 {player == nullptr ? platform::Delivery::Gone : platform::Delivery::Answered, 0});
     return;
   }
   first.started = true;
-  first.startedAt = SteadyClock::now();
-  answer(*player, *request, first.message.text,
+  first.startedAt = now_();
+  if (first.repause) {
+    bus_.call(*player, "Pause",
+              [this, window, id = first.id](Outcome) { finishFirst(window, id, {}); });
+    return;
+  }
+  answer(*player, *request, first,
          [this, window, player, id = first.id, message = first.message, request = *request,
           startedAt = first.startedAt](std::optional<std::int32_t> result) {
-           const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-               SteadyClock::now() - startedAt);
+           const auto waited =
+               std::chrono::duration_cast<std::chrono::milliseconds>(now_() - startedAt);
            trace(*player, message, request, result, waited.count());
            finishFirst(window, id,
                        result ? platform::MessageAnswer{platform::Delivery::Answered, *result}
@@ -128,7 +165,7 @@ void PlayerWindows::handOver() {
 bool PlayerWindows::answering(const BusPlayer& player) const {
   const auto sent = sent_.find(player.window);
   if (sent == sent_.end() || sent->second.empty() || !sent->second.front().started) return true;
-  return SteadyClock::now() - sent->second.front().startedAt < AnsweringWithin;
+  return now_() - sent->second.front().startedAt < AnsweringWithin;
 }
 
 void PlayerWindows::commandDropped(platform::WindowHandle window, const std::string& line) {
@@ -141,7 +178,7 @@ void PlayerWindows::commandDropped(platform::WindowHandle window, const std::str
   std::cerr << "corvane: " << dropped_.back() << std::endl;
 }
 
-void PlayerWindows::answer(BusPlayer& player, const PlayerRequest& request, const std::string& file,
+void PlayerWindows::answer(BusPlayer& player, const PlayerRequest& request, const Sent& sent,
                            Done done) {
   const auto commandDone = [done](Outcome outcome) {
     done(outcome == Outcome::Unanswered ? std::nullopt : std::optional<std::int32_t>(0));
@@ -162,21 +199,20 @@ void PlayerWindows::answer(BusPlayer& player, const PlayerRequest& request, cons
     case Request::Jump: setPosition(player, request.targetMs, commandDone); return;
     case Request::Play:
       player.playsAsWinamp = false;
-      skipPauses_.commanded(player);
       setPosition(player, 0, [this, &player, commandDone](Outcome restart) {
         if (restart == Outcome::Unanswered) {
           commandDone(restart);
           return;
         }
-        bus_.invoke(player, "Play", commandDone);
+        bus_.call(player, "Play", commandDone);
       });
       return;
-    case Request::PauseToggle: togglePause(player, commandDone); return;
+    case Request::PauseToggle: togglePause(player, sent.resumesSkip, commandDone); return;
     case Request::Previous: changeSong(player, "Previous", commandDone); return;
     case Request::Next: changeSong(player, "Next", commandDone); return;
-    case Request::Forward: bus_.invoke(player, "Seek", commandDone, StepUs); return;
-    case Request::Back: bus_.invoke(player, "Seek", commandDone, -StepUs); return;
-    case Request::OpenFile: openFile(player, file, std::move(done)); return;
+    case Request::Forward: bus_.seek(player, StepUs, commandDone); return;
+    case Request::Back: bus_.seek(player, -StepUs, commandDone); return;
+    case Request::OpenFile: openFile(player, sent.message.text, std::move(done)); return;
   }
   done(0);
 }
@@ -197,23 +233,22 @@ void PlayerWindows::query(BusPlayer& player, const char* property, Done done, An
 // toggle that a skip sends next: it counts as playing for that toggle instead, which so leaves
 // it paused, as a skipped Winamp is.
 void PlayerWindows::changeSong(BusPlayer& player, const char* method, OutcomeHandler done) {
-  skipPauses_.commanded(player);
   const bool paused = player.playsAsWinamp || player.facts.playbackStatus == "Paused";
-  bus_.invoke(player, method, [&player, paused, done](Outcome outcome) {
+  bus_.call(player, method, [&player, paused, done](Outcome outcome) {
     player.playsAsWinamp = paused && outcome == Outcome::Answered;
     done(outcome);
   });
 }
 
 // A player may ignore a pause that comes right after the song change and play the new song:
-// the pause is watched for a while.
-void PlayerWindows::togglePause(BusPlayer& player, OutcomeHandler done) {
+// the pause is held for a while. The DJ's toggle meanwhile takes the player out of the pause the
+// skip left it in, whether or not the player kept it so far.
+void PlayerWindows::togglePause(BusPlayer& player, bool resumesSkip, OutcomeHandler done) {
   if (std::exchange(player.playsAsWinamp, false)) {
-    skipPauses_.skipped(player, SteadyClock::now());
-    bus_.invoke(player, "Pause", std::move(done));
+    skipPauses_.skipped(player, now_());
+    bus_.call(player, "Pause", std::move(done));
   } else {
-    skipPauses_.commanded(player);
-    bus_.invoke(player, "PlayPause", std::move(done));
+    bus_.call(player, resumesSkip ? "Play" : "PlayPause", std::move(done));
   }
 }
 
@@ -226,8 +261,7 @@ void PlayerWindows::setPosition(BusPlayer& player, std::int64_t targetMs, Outcom
       done(outcome);
       return;
     }
-    bus_.invoke(player, "SetPosition", done, sdbus::ObjectPath(player.facts.trackId),
-                targetMs * UsPerMs);
+    bus_.setPosition(player, player.facts.trackId, targetMs * UsPerMs, done);
   });
 }
 
@@ -239,18 +273,15 @@ void PlayerWindows::openFile(BusPlayer& player, const std::string& url, Done don
     if (outcome == Outcome::Refused) return done(0);
     next();
   };
-  bus_.invoke(player, "Pause", [this, &player, url, done, step](Outcome paused) {
+  bus_.call(player, "Pause", [this, &player, url, done, step](Outcome paused) {
     step(paused, [this, &player, url, done, step] {
-      bus_.invoke(
-          player, "OpenUri",
-          [this, &player, url, done, step](Outcome opened) {
-            step(opened, [this, &player, url, done, step] {
-              trace_.write({{"player", player.number}, {"open", url}});
-              bus_.invoke(player, "Pause",
-                          [done, step](Outcome again) { step(again, [done] { done(1); }); });
-            });
-          },
-          url);
+      bus_.openUri(player, url, [this, &player, url, done, step](Outcome opened) {
+        step(opened, [this, &player, url, done, step] {
+          trace_.write({{"player", player.number}, {"open", url}});
+          bus_.call(player, "Pause",
+                    [done, step](Outcome again) { step(again, [done] { done(1); }); });
+        });
+      });
     });
   });
 }

@@ -23,7 +23,9 @@ class Trace;
 namespace mpris {
 
 // Each player's link: its messages go out one after the other as asynchronous calls, whose
-// replies the bus takes in process(); the answers are handed to the console in handOver().
+// replies the bus takes in process(); the answers are handed to the console in handOver(). The
+// pauses that hold a skip's pause go in the same queue, so that they neither overtake the
+// console's messages nor come after a command of the DJ's that ends them.
 // Commands and jumps are traced as the simulated players trace them, queries when the trace
 // asks for them, a message the bus gave up on always, and a command the console dropped.
 class PlayerWindows final : public platform::WindowSystem {
@@ -31,7 +33,10 @@ class PlayerWindows final : public platform::WindowSystem {
   // A player whose call has waited this long is shown as not answering.
   static constexpr auto AnsweringWithin = std::chrono::milliseconds(100);
 
-  PlayerWindows(Bus& bus, sim::Trace& trace);
+  using Clock = std::chrono::steady_clock;
+
+  PlayerWindows(PlayerCalls& bus, sim::Trace& trace,
+                std::function<Clock::time_point()> now = &Clock::now);
 
   platform::WindowHandle findWindow(const char* className) override;
   platform::WindowHandle nextWindow(platform::WindowHandle window) override;
@@ -51,7 +56,7 @@ class PlayerWindows final : public platform::WindowSystem {
   // The lines of the commands dropped so far, the latest last.
   const std::vector<std::string>& droppedLines() const { return dropped_; }
   // Pauses again a player that plays the song a skip left it paused at.
-  void holdSkipPauses() { skipPauses_.look(bus_.everyPlayer(), SkipPauses::Clock::now()); }
+  void holdSkipPauses() { skipPauses_.look(bus_.everyPlayer(), now_()); }
 
  private:
   using Done = std::function<void(std::optional<std::int32_t>)>;
@@ -59,8 +64,11 @@ class PlayerWindows final : public platform::WindowSystem {
     platform::WindowMessage message;
     platform::AnswerHandler answered;
     std::uint64_t id = 0;  // tells its reply from a later message's
-    std::chrono::steady_clock::time_point startedAt{};
+    Clock::time_point startedAt{};
     bool started = false;
+    bool repause = false;  // no message: the Pause that holds a skip's pause
+    // A pause toggle of the DJ's while the skip's pause was held: it plays the player.
+    bool resumesSkip = false;
   };
   struct Answer {
     platform::AnswerHandler answered;
@@ -68,16 +76,22 @@ class PlayerWindows final : public platform::WindowSystem {
   };
 
   void startFirst(platform::WindowHandle window);
+  // A message the DJ's command hands over: one that decides the song or the play state ends the
+  // player's held skip pause, and the re-pauses waiting in its queue.
+  void commandHandedOver(platform::WindowHandle window, Sent& sent);
+  // A Pause at the end of the player's queue, unless one is there already.
+  void repause(const BusPlayer& player);
   void finishFirst(platform::WindowHandle window, std::uint64_t id, platform::MessageAnswer answer);
   // The message's calls; `done` gets the answer, none when the bus gave up.
   // `file` is the message's text: the URL a load opens.
-  void answer(BusPlayer& player, const PlayerRequest& request, const std::string& file, Done done);
+  void answer(BusPlayer& player, const PlayerRequest& request, const Sent& sent, Done done);
   // A property read; the answer comes from the facts the read brought.
   template <typename AnswerOf>
   void query(BusPlayer& player, const char* property, Done done, AnswerOf answerOf);
   // Previous or Next, and the pause toggle, as a Winamp takes them.
   void changeSong(BusPlayer& player, const char* method, OutcomeHandler done);
-  void togglePause(BusPlayer& player, OutcomeHandler done);
+  // `resumesSkip`: Play, for a toggle of the DJ's that came while a skip's pause was held.
+  void togglePause(BusPlayer& player, bool resumesSkip, OutcomeHandler done);
   // Pause, OpenUri (mpv's MPRIS script replaces the playlist with the one file), Pause: answers 1
   // once the player holds the file paused, 0 when it refused a step or left; traced as
   // {"player":1,"open":"file:///..."} once it opened it.
@@ -87,8 +101,9 @@ class PlayerWindows final : public platform::WindowSystem {
   void trace(const BusPlayer& player, const platform::WindowMessage& message,
              const PlayerRequest& request, std::optional<std::int32_t> answer, long long waitedMs);
 
-  Bus& bus_;
+  PlayerCalls& bus_;
   sim::Trace& trace_;
+  std::function<Clock::time_point()> now_;
   std::map<platform::WindowHandle, std::deque<Sent>> sent_;
   std::vector<Answer> answers_;  // come, not yet handed over
   std::vector<std::string> dropped_;

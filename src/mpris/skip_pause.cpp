@@ -11,6 +11,11 @@ void SkipPauses::skipped(const BusPlayer& player, Clock::time_point now) {
   watched_[player.number] = {now + Watch, now};
 }
 
+bool SkipPauses::watching(const BusPlayer& player, Clock::time_point now) const {
+  const auto it = watched_.find(player.number);
+  return it != watched_.end() && now < it->second.until;
+}
+
 void SkipPauses::commanded(const BusPlayer& player) {
   watched_.erase(player.number);
 }

@@ -1,7 +1,8 @@
 // The pause a skip leaves a player in, made to hold. A Winamp skipped out of a pause is paused at
 // the new song's start; a player is sent Pause for it right after Next, and Strawberry,
 // Clementine and Rhythmbox ignore a pause that comes so soon, then start the new song. For a
-// while after the skip, a player that reports playing is paused again.
+// while after the skip, a player that reports playing is paused again, until the DJ commands
+// it otherwise.
 #pragma once
 
 #include <chrono>
@@ -21,12 +22,14 @@ class SkipPauses {
   static constexpr auto Watch = std::chrono::seconds(2);
   static constexpr auto Repeat = std::chrono::milliseconds(250);
 
-  // `pause` sends the player Pause.
+  // `pause` puts a Pause in the player's queue of calls.
   explicit SkipPauses(std::function<void(BusPlayer&)> pause) : pause_(std::move(pause)) {}
 
   // The skip's pause was sent to the player.
   void skipped(const BusPlayer& player, Clock::time_point now);
-  // Another command was: the player plays or pauses as that one has it.
+  // Whether the player is watched: a skip left it paused a moment ago, and no command since.
+  bool watching(const BusPlayer& player, Clock::time_point now) const;
+  // The DJ commanded the player's song or play state: it plays or pauses as that command has it.
   void commanded(const BusPlayer& player);
   // Pauses each player watched that reports playing; the watch ends after its while.
   void look(const std::vector<std::unique_ptr<BusPlayer>>& everyPlayer, Clock::time_point now);

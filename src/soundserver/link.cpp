@@ -286,10 +286,7 @@ void Server::Link::buildPath(const GroupHold& group, int deck, std::size_t path,
                              const std::string& sink) {
   PathState& state = decks_[static_cast<std::size_t>(deck)].paths[path];
   load(group, modules_.deckPath(deck, path == MasterPath ? Path::Master : Path::Monitor, sink),
-       [&state](std::uint32_t module) {
-         state.module = module;
-         state.built = true;
-       });
+       [&state](std::uint32_t module) { state.module = module; });
 }
 
 // PipeWire's session manager destroys a path's stream whose first link to its output failed (as
@@ -303,7 +300,7 @@ void Server::Link::rebuildDroppedPath(std::uint32_t module) {
     for (std::size_t p = 0; p < decks_[deck].paths.size(); ++p) {
       PathState& path = decks_[deck].paths[p];
       if (path.module != module || path.rebuilds >= MostRebuilds) continue;
-      path = PathState{PA_INVALID_INDEX, false, PA_INVALID_INDEX, 0, {}, false, path.rebuilds + 1};
+      path = PathState{PA_INVALID_INDEX, PA_INVALID_INDEX, 0, {}, false, path.rebuilds + 1};
       buildPath({}, static_cast<int>(deck), p,
                 p == MasterPath ? masterPathSink() : monitorPathSink());
     }

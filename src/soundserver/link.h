@@ -54,7 +54,6 @@ class Server::Link {
 
   struct PathState {
     std::uint32_t module = PA_INVALID_INDEX;
-    bool built = false;  // loaded, or refused by the server: nothing more to wait for
     std::uint32_t input = PA_INVALID_INDEX;
     std::uint8_t channels = 0;
     std::optional<double> applied;  // the gain last set on its input

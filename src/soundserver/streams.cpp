@@ -50,7 +50,7 @@ void Server::Link::forgetInput(std::uint32_t index) {
   for (DeckState& deck : decks_) {
     for (PathState& path : deck.paths) {
       if (path.input == index) {
-        path = PathState{path.module, path.built, PA_INVALID_INDEX, 0, {}, false, path.rebuilds};
+        path = PathState{path.module, PA_INVALID_INDEX, 0, {}, false, path.rebuilds};
       }
     }
   }

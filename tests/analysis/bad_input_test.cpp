@@ -103,6 +103,15 @@ const BadInput badInputs[] = {
        return f / "corrupt.wav";
      },
      "no beat"},
+    {"WavWhoseHeaderSaysAFewHertz",
+     [](const posix_test::TempFolder& f) {
+       // A tenth of a second of the track, at 4 Hz (and 8 bytes a second) as the header says.
+       std::string wav = contents(testSet("120_plain.wav")).substr(0, 44 + 8820);
+       wav.replace(24, 8, std::string("\x04\0\0\0\x08\0\0\0", 8));
+       write(f / "slow.wav", wav);
+       return f / "slow.wav";
+     },
+     "a sample rate of 4 Hz is too low for music"},
     {"Silence", [](const posix_test::TempFolder&) { return testSet("silence.wav"); }, "no beat"},
     {"Sine", [](const posix_test::TempFolder&) { return testSet("sine.flac"); }, "no beat"},
 };

@@ -119,4 +119,18 @@ TEST(TempoFit, ATempoChangeIsTwoSections) {
   EXPECT_EQ(analysis::TempoSections(steady, steady).size(), 1U);
 }
 
+// A ten-minute track whose tempo steps up anywhere in its middle half: the change is found to the
+// beat, however far it lies from the middle.
+TEST(TempoFit, ATempoChangeInALongTrackIsFoundWhereverItLies) {
+  for (const double changeS : {160.0, 371.0, 440.0}) {
+    std::vector<double> beats;
+    for (double t = 0.5; t < 600; t += 60 / (t < changeS ? 124.0 : 127.0)) beats.push_back(t);
+    const std::vector<analysis::Section> sections = analysis::TempoSections(beats, beats);
+    ASSERT_EQ(sections.size(), 2U) << changeS;
+    EXPECT_NEAR(sections[0].bpm, 124, 0.01) << changeS;
+    EXPECT_NEAR(sections[1].startS, changeS, 60 / 124.0) << changeS;
+    EXPECT_NEAR(sections[1].bpm, 127, 0.01) << changeS;
+  }
+}
+
 }  // namespace

@@ -68,7 +68,7 @@ expect_track() {
 # transport DECK PLAYER_NUMBER NAME PROCESS SECOND_FILE: Play from the song's start on the
 # deck's output, Pause, and Skip, which leaves the player paused at the next song.
 transport() {
-  local deck="$1" number="$2" name="$3" process="$4" second="$5" skipped
+  local deck="$1" number="$2" name="$3" process="$4" second="$5"
   mpris_call "$name" Seek x 5000000
   e2e_on click "PlayButton$deck"
   e2e_wait_for "$trace" "{\"player\":$number,\"command\":40045,\"lparam\":1000}"
@@ -89,21 +89,35 @@ transport() {
   expect_track "$name" "$second"
   # A player may start the new song after the skip's pause and be paused again: it ends paused,
   # as the console's last ten play-state queries (half a second) and the player tell.
-  skipped=$(grep -c . "$trace")
-  for _ in $(seq 100); do
-    states="$(after_line "$skipped" | awk -v p="{\"player\":$number,\"query\":104," '
-      index($0, p) == 1 { sub(/.*"answer":/, ""); sub(/\}/, ""); all = all $0 }
-      END { print substr(all, length(all) - 9) }')"
-    [[ "$states" == 3333333333 ]] && break
-    sleep 0.1
-  done
-  [[ "$states" == 3333333333 ]] || e2e_fail "after Skip deck $deck's last play states are $states"
+  expect_states "$number" "$(grep -c . "$trace")" 3333333333 "after Skip deck $deck"
   [[ "$(mpris_get "$name" PlaybackStatus)" == 's "Paused"' ]] ||
     e2e_fail "Skip on deck $deck left the player $(mpris_get "$name" PlaybackStatus)"
 }
 # after_line LINE_NUMBER: the trace's lines after that one.
 after_line() {
   tail -n "+$(($1 + 1))" "$trace"
+}
+# wait_after LINE_NUMBER LINE: waits up to 10 s until the trace holds LINE after that line.
+wait_after() {
+  for _ in $(seq 100); do
+    after_line "$1" | grep -qxF "$2" && return 0
+    sleep 0.1
+  done
+  e2e_fail "no $2 in the trace after its line $1"
+}
+# expect_states PLAYER_NUMBER LINE_NUMBER STATES WHAT: waits up to 10 s until the answers of
+# the player's last ten play-state queries after that line of the trace are STATES (half a
+# second of the console's status poll).
+expect_states() {
+  local states=""
+  for _ in $(seq 100); do
+    states="$(after_line "$2" | awk -v p="{\"player\":$1,\"query\":104," '
+      index($0, p) == 1 { sub(/.*"answer":/, ""); sub(/\}/, ""); all = all $0 }
+      END { print substr(all, length(all) - 9) }')"
+    [[ "$states" == "$3" ]] && return 0
+    sleep 0.1
+  done
+  e2e_fail "$4 the player's last play states are $states"
 }
 
 e2e_start_program --mpris --trace-queries
@@ -145,6 +159,24 @@ e2e_wait_for "$trace" "{\"player\":2,\"joined\":\"$strawberry\"}"
 e2e_wait_for "$trace" '{"player":2,"query":104,"wparam":0,"answer":0}'
 e2e_wait_for "$trace" '{"player":1,"query":104,"wparam":0,"answer":3}'
 transport 1 2 "$strawberry" "$MPRIS_PID" "$E2E_WORK/tone770.wav"
+# Skip again, and the pause toggle pressed as soon as the skip is sent, held 80 ms as a finger
+# holds it: the DJ takes the deck out of the skip's pause, which the console no longer holds.
+# Strawberry plays, and still plays when the console's last ten play-state queries are past the
+# two seconds the skip's pause is held for.
+skipped=$(grep -c . "$trace")
+e2e_on click Skip_fw1
+wait_after "$skipped" '{"player":2,"jump":0}'
+at=()
+layout_point at Form1 Pause_button1 || e2e_fail "no Pause_button1"
+e2e_move "${at[@]}"
+pressed=$(grep -c . "$trace")
+xdotool mousedown 1 sleep 0.08 mouseup 1
+wait_after "$pressed" '{"player":2,"command":40046,"lparam":0}'
+mpris_wait_for "$strawberry" PlaybackStatus 's "Playing"'
+sleep 2
+expect_states 2 "$(grep -c . "$trace")" 1111111111 "after the press after the skip"
+[[ "$(mpris_get "$strawberry" PlaybackStatus)" == 's "Playing"' ]] ||
+  e2e_fail "the press after the skip left Strawberry $(mpris_get "$strawberry" PlaybackStatus)"
 said="$(grep "cannot change its speed" "$E2E_WORK/stderr.txt" | sed 's/^[^:]*: //')"
 e2e_expect_lines "what the next console said" "${fixed_speed/Audacious/Strawberry}" "$said"
 
