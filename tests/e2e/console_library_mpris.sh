@@ -8,6 +8,7 @@
 # Usage: console_library_mpris.sh PROGRAM TEST_SET ARTIFACTS_DIR
 source "$(dirname "$0")/xvfb_session.sh"
 source "$(dirname "$0")/mpris_session.sh"
+source "$(dirname "$0")/library_set.sh"
 
 test_set="$2"
 e2e_begin library_mpris "$1" "$3"
@@ -15,17 +16,8 @@ mpris_begin
 trace="$E2E_WORK/trace.jsonl"
 
 music="$E2E_WORK/music folder"
-mkdir -p "$music/Set"
-sox "$test_set/123.5_bass.flac" --comment "ARTIST=Kraftwerk" --add-comment "TITLE=Autobahn" \
-  "$music/Set/autobahn.flac" trim 0 30
-sox "$test_set/100_bass.flac" --comment "ARTIST=Daft Punk" --add-comment "TITLE=Around" \
-  "$music/Set/around.flac" trim 0 30
-mpris_tone "$E2E_WORK/older.wav" 440 20
-mpris_tone "$E2E_WORK/newer.wav" 550 20
-mpris_start_player older "$E2E_WORK/older.wav"
-older="$MPRIS_NAME"
-mpris_start_player newer "$E2E_WORK/newer.wav"
-newer="$MPRIS_NAME"
+library_tracks "$music/Set" "$test_set"
+library_players
 
 export XDG_DATA_HOME="$E2E_WORK/data"
 e2e_start_program --mpris --mix players --trace-queries --library --music "$music"

@@ -7,6 +7,7 @@
 # Usage: console_library_tempo.sh PROGRAM TEST_SET ARTIFACTS_DIR
 source "$(dirname "$0")/xvfb_session.sh"
 source "$(dirname "$0")/mpris_session.sh"
+source "$(dirname "$0")/library_set.sh"
 
 test_set="$2"
 e2e_begin library_tempo "$1" "$3"
@@ -19,16 +20,8 @@ ln -s "$(readlink -f "$(dirname "$1")/corvane-tempo")" "$E2E_WORK/bin/corvane-te
 E2E_PROGRAM="$E2E_WORK/bin/corvane"
 
 music="$E2E_WORK/music"
-mkdir -p "$music"
-sox "$test_set/123.5_bass.flac" --comment "ARTIST=Kraftwerk" --add-comment "TITLE=Autobahn" \
-  "$music/autobahn.flac" trim 0 30
-sox "$test_set/100_bass.flac" --comment "ARTIST=Daft Punk" --add-comment "TITLE=Around" \
-  "$music/around.flac" trim 0 30
-mpris_tone "$E2E_WORK/older.wav" 440 20
-mpris_tone "$E2E_WORK/newer.wav" 550 20
-mpris_start_player older "$E2E_WORK/older.wav"
-older="$MPRIS_NAME"
-mpris_start_player newer "$E2E_WORK/newer.wav"
+library_tracks "$music" "$test_set"
+library_players
 
 export XDG_DATA_HOME="$E2E_WORK/data"
 index="$XDG_DATA_HOME/corvane/library.sqlite"
