@@ -13,7 +13,8 @@ library_tracks() {
 }
 
 # library_players: the two players, the older (deck 2's) and the newer (deck 1's), their bus
-# names in $older and $newer.
+# names in $older and $newer for the run that sources this.
+# shellcheck disable=SC2034
 library_players() {
   mpris_tone "$E2E_WORK/older.wav" 440 20
   mpris_tone "$E2E_WORK/newer.wav" 550 20
