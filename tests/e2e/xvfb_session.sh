@@ -40,22 +40,34 @@ e2e_cleanup() {
   exit $status
 }
 
-# Starts Xvfb on a display the server picks itself and exports DISPLAY: runs in parallel never
-# race for a number. E2E_SCREEN gives another screen than 1280x1024x24, at the server's own
-# density (100 dots per inch, the windows' scale 1).
+# Starts Xvfb on a display the server picks itself and exports DISPLAY, so that runs in parallel
+# do not pick numbers of their own; a server that loses its display to one started at the same
+# moment is started again. E2E_SCREEN gives another screen than 1280x1024x24, at the server's
+# own density (100 dots per inch, the windows' scale 1).
 e2e_start_xvfb() {
-  : >"$E2E_WORK/display.txt"
-  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$E2E_WORK/display.txt" \
-    >"$E2E_WORK/xvfb.txt" 2>&1 &
-  E2E_XVFB_PID=$!
-  for _ in $(seq 100); do
-    kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
-    if [[ -s "$E2E_WORK/display.txt" ]]; then
-      DISPLAY=":$(tr -dc 0-9 <"$E2E_WORK/display.txt")"
-      export DISPLAY
-      DISPLAY="$DISPLAY" xdpyinfo >/dev/null 2>&1 && return 0
-    fi
-    sleep 0.1
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    : >"$E2E_WORK/display.txt"
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp \
+      3>"$E2E_WORK/display.txt" >"$E2E_WORK/xvfb.txt" 2>&1 &
+    E2E_XVFB_PID=$!
+    for _ in $(seq 100); do
+      kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
+      if [[ -s "$E2E_WORK/display.txt" ]]; then
+        DISPLAY=":$(tr -dc 0-9 <"$E2E_WORK/display.txt")"
+        export DISPLAY
+        # Another run's server, started at the same moment, may hold the display this one
+        # named and answer for it while this one gives up: the display is the run's own only
+        # while its server still runs once it answers.
+        if xdpyinfo >/dev/null 2>&1 && sleep 0.2 && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
+          return 0
+        fi
+      fi
+      sleep 0.1
+    done
+    kill "$E2E_XVFB_PID" 2>/dev/null
+    wait "$E2E_XVFB_PID" 2>/dev/null
+    echo "the X server of attempt $attempt did not start: $(tail -n 1 "$E2E_WORK/xvfb.txt")" >&2
   done
   e2e_fail "the X server did not start (see $E2E_WORK/xvfb.txt)"
 }
