@@ -9,17 +9,35 @@ wine_env_prefix_kind="fonts: TrueType and bitmap"
 
 wine_env_log() { printf '[wine] %s\n' "$*" >&2; }
 
+# wine_env_start_xvfb <log folder>: Xvfb on a free display it picks itself and writes to fd 3,
+# DISPLAY exported. A server that loses its display to another started at the same moment (it
+# names the display, the other answers there, and it ends) is started again.
+wine_env_start_xvfb() {
+  local logs=$1 attempt
+  for attempt in 1 2 3 4 5; do
+    : >"$logs/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
+    WINE_ENV_XVFB=$!
+    if wait_until 10 "the X server" test -s "$logs/display"; then
+      DISPLAY=":$(tr -dc 0-9 <"$logs/display")"
+      export DISPLAY
+      if wait_until 10 "the X server's answer" xdpyinfo && sleep 0.2 &&
+        kill -0 "$WINE_ENV_XVFB" 2>/dev/null; then
+        return 0
+      fi
+    fi
+    kill "$WINE_ENV_XVFB" 2>/dev/null || true
+    wait "$WINE_ENV_XVFB" 2>/dev/null || true
+    wine_env_log "the X server of attempt $attempt did not start: $(tail -n 1 "$logs/xvfb.log")"
+  done
+  return 1
+}
+
 # wine_env_start <prefix folder> <log folder>
 wine_env_start() {
   local prefix=$1 logs=$2
   mkdir -p "$logs"
-  # Xvfb picks a free display and writes its number to fd 3.
-  : >"$logs/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
-  WINE_ENV_XVFB=$!
-  wait_until 10 "the X server" test -s "$logs/display" || return 1
-  DISPLAY=":$(tr -dc 0-9 <"$logs/display")"
-  export DISPLAY
+  wine_env_start_xvfb "$logs" || return 1
   export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   local fresh=false
   if [ "$(cat "$prefix/.corvane-ready" 2>/dev/null)" != "$wine_env_prefix_kind" ]; then

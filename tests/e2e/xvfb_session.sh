@@ -65,8 +65,8 @@ e2e_start_xvfb() {
       fi
       sleep 0.1
     done
-    kill "$E2E_XVFB_PID" 2>/dev/null
-    wait "$E2E_XVFB_PID" 2>/dev/null
+    kill "$E2E_XVFB_PID" 2>/dev/null || true
+    wait "$E2E_XVFB_PID" 2>/dev/null || true
     echo "the X server of attempt $attempt did not start: $(tail -n 1 "$E2E_WORK/xvfb.txt")" >&2
   done
   e2e_fail "the X server did not start (see $E2E_WORK/xvfb.txt)"
