@@ -24,6 +24,18 @@ void light(ui::Label& lamp) {
   lamp.setFontColor(palette::Lit);
 }
 
+// The deck whose back or forward control (as `back` and `forward` pick them) sent the event,
+// and the way it goes, given to `act`; nothing for another control.
+template <typename Back, typename Forward, typename Act>
+void actOnWay(const deck::Decks& decks, const ui::Control& sender, Back back, Forward forward,
+              Act act) {
+  if (const deck::Deck* deck = deck::DeckOf(decks, sender, back)) {
+    act(*deck, Way::Back);
+  } else if (const deck::Deck* ahead = deck::DeckOf(decks, sender, forward)) {
+    act(*ahead, Way::Forward);
+  }
+}
+
 }  // namespace
 
 Transport::Transport(PlayerLink& link, const PlayerControls& controls)
@@ -136,13 +148,10 @@ void Transport::stepCue(const deck::Deck& deck, Way way) {
 }
 
 void Transport::Cue_verstellen(ui::Control& sender) {
-  if (const deck::Deck* deck = deck::DeckOf(
-          decks_, sender, [](const deck::Deck& d) -> auto& { return d.cueForward; })) {
-    stepCue(*deck, Way::Forward);
-  } else if (const deck::Deck* back = deck::DeckOf(
-                 decks_, sender, [](const deck::Deck& d) -> auto& { return d.cueBack; })) {
-    stepCue(*back, Way::Back);
-  }
+  actOnWay(
+      decks_, sender, [](const deck::Deck& d) -> auto& { return d.cueBack; },
+      [](const deck::Deck& d) -> auto& { return d.cueForward; },
+      [this](const deck::Deck& deck, Way way) { stepCue(deck, way); });
 }
 
 void Transport::wind(const deck::Deck& deck, Way way) {
@@ -154,13 +163,10 @@ void Transport::wind(const deck::Deck& deck, Way way) {
 }
 
 void Transport::Spulen_Click(ui::Control& sender) {
-  if (const deck::Deck* deck = deck::DeckOf(
-          decks_, sender, [](const deck::Deck& d) -> auto& { return d.rewind; })) {
-    wind(*deck, Way::Back);
-  } else if (const deck::Deck* ahead = deck::DeckOf(
-                 decks_, sender, [](const deck::Deck& d) -> auto& { return d.forward; })) {
-    wind(*ahead, Way::Forward);
-  }
+  actOnWay(
+      decks_, sender, [](const deck::Deck& d) -> auto& { return d.rewind; },
+      [](const deck::Deck& d) -> auto& { return d.forward; },
+      [this](const deck::Deck& deck, Way way) { wind(deck, way); });
 }
 
 // Leaves a playing deck paused at the start of the new song, cue point 0, its lamp blinking.
@@ -177,13 +183,10 @@ void Transport::skip(const deck::Deck& deck, Way way) {
 }
 
 void Transport::Skip(ui::Control& sender) {
-  if (const deck::Deck* deck = deck::DeckOf(
-          decks_, sender, [](const deck::Deck& d) -> auto& { return d.skipBack; })) {
-    skip(*deck, Way::Back);
-  } else if (const deck::Deck* ahead = deck::DeckOf(
-                 decks_, sender, [](const deck::Deck& d) -> auto& { return d.skipForward; })) {
-    skip(*ahead, Way::Forward);
-  }
+  actOnWay(
+      decks_, sender, [](const deck::Deck& d) -> auto& { return d.skipBack; },
+      [](const deck::Deck& d) -> auto& { return d.skipForward; },
+      [this](const deck::Deck& deck, Way way) { skip(deck, way); });
 }
 
 // The hint is a question of the console's own: one that waited too long is passed over.
