@@ -52,7 +52,8 @@ class StandinPlayer {
     trace_.setQueriesTraced(options.traceQueries);
   }
 
-  const std::string& title() const { return title_; }
+  // The window's title, as Winamp's window has it from its first moment.
+  std::string title() const { return player_.title(); }
 
   // The player's clock runs on by the real time since it last ran, at its channel's rate.
   void catchUp() {
@@ -189,9 +190,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
   const int left = options.left >= 0 ? options.left : (options.number - 1) % 3 * (WindowWidth + 16);
   const int top = options.top >= 0 ? options.top : 620;
-  const HWND window = CreateWindowExA(
-      0, sim::PlayerClassName, "", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, left,
-      top, WindowWidth, WindowHeight, nullptr, nullptr, instance, nullptr);
+  const HWND window =
+      CreateWindowExA(0, sim::PlayerClassName, player.title().c_str(),
+                      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, left, top,
+                      WindowWidth, WindowHeight, nullptr, nullptr, instance, nullptr);
   player.show(window);
   ShowWindow(window, SW_SHOWNOACTIVATE);
   SetTimer(window, ClockTimer, ClockTickMs, nullptr);
